@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace snowsling::app
+{
+
+/// What the command line asked for. Unknown options are errors, so a typo never runs
+/// the game with defaults silently.
+struct CommandLine
+{
+    std::string command;                 // "play", "sim", "help"
+    std::optional<long long> frames;
+    std::optional<long long> runs;
+    std::optional<unsigned> seed;
+    std::optional<std::string> dataDir;
+    std::string error;                   // non-empty when parsing failed
+
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static std::string Usage();
+};
+
+}

@@ -1,0 +1,25 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/SimCommand.h"
+
+int main(int argc, char** argv)
+{
+    using snowsling::app::CommandLine;
+    const CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty())
+    {
+        std::cerr << "snowsling: " << line.error << "\n\n" << CommandLine::Usage();
+        return 2;
+    }
+    if (line.command == "help")
+    {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    if (line.command == "play")
+        std::cerr << "snowsling: this build has no renderer yet; running the headless simulation instead\n";
+    return snowsling::app::RunSim(line, std::cout, std::cerr);
+}

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Statics.h"
+
+namespace
+{
+
+/// Leaves no state behind between test programs' cases even for tests without a fixture.
+class ResetEnvironment final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        engine::ResetAllStatics();
+        engine::Debug::SetConsoleOutput(false);
+    }
+    void TearDown() override { engine::ResetAllStatics(); }
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ResetEnvironment());
+    return RUN_ALL_TESTS();
+}
