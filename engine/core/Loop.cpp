@@ -63,7 +63,16 @@ void RunStage(LoopStage stage)
     StageList& list = ListOf(stage);
     if (list.entries.empty())
         return;
-    ++list.depth;
+    struct WalkScope
+    {
+        StageList& list;
+        explicit WalkScope(StageList& l) : list(l) { ++list.depth; }
+        ~WalkScope()
+        {
+            if (--list.depth == 0 && list.dirty)
+                Tidy(list);
+        }
+    } scope(list);
     const std::size_t count = list.entries.size();
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -71,8 +80,6 @@ void RunStage(LoopStage stage)
         if (system != nullptr)
             system->RunStage(stage);
     }
-    if (--list.depth == 0 && list.dirty)
-        Tidy(list);
 }
 
 struct FrameScope

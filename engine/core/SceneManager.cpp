@@ -49,6 +49,16 @@ struct SceneManagerState
     Signal<Scene&, LoadSceneMode> sceneLoaded;
     Signal<const std::string&, int> sceneUnloaded;
     Signal<Scene*, Scene*> activeSceneChanged;
+
+    // The host unloads every scene before exit (Application::Shutdown). Anything still
+    // loaded here is left to the operating system: freeing it would run destructors
+    // against other libraries' statics whose destruction order is unknown.
+    ~SceneManagerState()
+    {
+        for (auto& scene : scenes)
+            static_cast<void>(scene.release());
+        static_cast<void>(keptAcrossLoads.release());
+    }
 };
 
 SceneManagerState g_scenes;

@@ -36,12 +36,17 @@ public:
     {
         Note("Update");
         if (onUpdate)
-            onUpdate();
+        {
+            auto once = std::move(onUpdate);
+            onUpdate = nullptr;
+            once();
+        }
     }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
+    /// Runs once, in the next Update.
     std::function<void()> onUpdate;
 
 private:
@@ -100,7 +105,6 @@ TEST_F(LifecycleTest, ObjectCreatedDuringAFrameWakesAtOnceAndStartsNextFrame)
     GameObject& spawner = GameObject::Create("Spawner");
     auto& recorder = spawner.AddComponent<Recorder>("spawner");
     recorder.onUpdate = [&] {
-        recorder.onUpdate = nullptr;
         GameObject::Create("Spawned").AddComponent<Recorder>("spawned");
     };
     Frames(1, 0.01f);
@@ -162,7 +166,6 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame)
     Ref<Recorder> childRef(childRecorder);
     // Created after the parent, so it updates after it: the parent's Update still ran.
     killerRecorder.onUpdate = [&] {
-        killerRecorder.onUpdate = nullptr;
         Object::Destroy(parent);
         EXPECT_FALSE(parent.IsAlive());
         EXPECT_FALSE(childRecorder.IsAlive());

@@ -61,6 +61,7 @@ protected:
         EngineTest::SetUp();
         g_order.clear();
         SceneManager::CreateScene("Test");
+        fixedSteps.count = 0;
         Loop::AddSystem(LoopStage::PhysicsStep, &fixedSteps);
     }
 

@@ -106,7 +106,8 @@ TEST_F(SceneManagerTest, SwapAndUnload)
     EXPECT_TRUE(unload->isDone());
     EXPECT_FALSE(bootRef);
     EXPECT_FALSE(bootRoot);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"BootRoot.OnDestroy"}));
+    // Start runs in the update phase, before the unload in the async phase.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"GameRoot.Start", "BootRoot.OnDestroy"}));
     EXPECT_EQ(SceneManager::sceneCount(), 1);
 
     // The last scene cannot be unloaded.
