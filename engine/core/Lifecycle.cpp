@@ -259,17 +259,29 @@ void Lifecycle::DestroyImmediately(GameObject& root)
         FreeObject(*alive);
 }
 
-void Lifecycle::RunFixedUpdate()
+namespace
+{
+
+/// One pass of a per-frame callback over the behaviours that have started and are
+/// enabled and alive, in wake order. Behaviours woken during the pass wait for the next.
+template <void (Behaviour::*Callback)()>
+void RunStartedPass(std::vector<Behaviour*>& list)
 {
     IterationScope scope;
-    auto& list = g_lifecycle.behaviours;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
     {
         Behaviour* b = list[i];
-        if (b != nullptr && b->_started && b->_enableNotified && b->IsAlive())
-            Guarded([&] { b->FixedUpdate(); });
+        if (b != nullptr && b->HasStarted() && b->IsEnabledAndActive() && b->IsAlive())
+            Guarded([&] { (b->*Callback)(); });
     }
+}
+
+}
+
+void Lifecycle::RunFixedUpdate()
+{
+    RunStartedPass<&Behaviour::FixedUpdate>(g_lifecycle.behaviours);
 }
 
 void Lifecycle::RunStart()
@@ -290,28 +302,12 @@ void Lifecycle::RunStart()
 
 void Lifecycle::RunUpdate()
 {
-    IterationScope scope;
-    auto& list = g_lifecycle.behaviours;
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Behaviour* b = list[i];
-        if (b != nullptr && b->_started && b->_enableNotified && b->IsAlive())
-            Guarded([&] { b->Update(); });
-    }
+    RunStartedPass<&Behaviour::Update>(g_lifecycle.behaviours);
 }
 
 void Lifecycle::RunLateUpdate()
 {
-    IterationScope scope;
-    auto& list = g_lifecycle.behaviours;
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Behaviour* b = list[i];
-        if (b != nullptr && b->_started && b->_enableNotified && b->IsAlive())
-            Guarded([&] { b->LateUpdate(); });
-    }
+    RunStartedPass<&Behaviour::LateUpdate>(g_lifecycle.behaviours);
 }
 
 void Lifecycle::EndOfFrame()

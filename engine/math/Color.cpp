@@ -54,18 +54,7 @@ float& Color::operator[](int index)
 
 float Color::operator[](int index) const
 {
-    assert(index >= 0 && index < 4);
-    switch (index)
-    {
-    case 0:
-        return r;
-    case 1:
-        return g;
-    case 2:
-        return b;
-    default:
-        return a;
-    }
+    return const_cast<Color&>(*this)[index];
 }
 
 Color Color::linear() const

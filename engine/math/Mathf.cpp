@@ -287,7 +287,8 @@ std::string Mathf::FormatFixed(float value, int decimals)
                                     std::chars_format::fixed, decimals);
         return out.append(buffer, result.ptr);
     }
-    auto rounded = static_cast<std::int64_t>(std::round(scaled));
+    // Ties go to even, as the engine's text formatter does.
+    auto rounded = static_cast<std::int64_t>(std::nearbyint(scaled));
     out += std::to_string(rounded / scale);
     if (decimals > 0)
     {

@@ -133,8 +133,9 @@ struct Mathf final
     static float LinearToGammaSpace(float value);
 
     /// Invariant fixed-point text with decimals digits (0..9) after the point, as
-    /// the math types' ToString use it: the exact value rounded half away from
-    /// zero, a minus kept for negative values ("-0.00"), "NaN", "Infinity".
+    /// the math types' ToString use it: the exact value rounded with ties to even
+    /// (as the engine's text formatter), a minus kept for negative values ("-0.00"),
+    /// "NaN", "Infinity".
     static std::string FormatFixed(float value, int decimals);
 };
 

@@ -78,18 +78,7 @@ float& Quaternion::operator[](int index)
 
 float Quaternion::operator[](int index) const
 {
-    assert(index >= 0 && index < 4);
-    switch (index)
-    {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    case 2:
-        return z;
-    default:
-        return w;
-    }
+    return const_cast<Quaternion&>(*this)[index];
 }
 
 Vector3 Quaternion::eulerAngles() const

@@ -26,18 +26,7 @@ float& Vector4::operator[](int index)
 
 float Vector4::operator[](int index) const
 {
-    assert(index >= 0 && index < 4);
-    switch (index)
-    {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    case 2:
-        return z;
-    default:
-        return w;
-    }
+    return const_cast<Vector4&>(*this)[index];
 }
 
 float Vector4::magnitude() const

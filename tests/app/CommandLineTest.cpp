@@ -36,7 +36,7 @@ TEST(CommandLineTest, RejectsBadInput)
         EXPECT_FALSE(CommandLine::Parse(args).error.empty()) << args[0] << " " << (args.size() > 1 ? args[1] : "");
 }
 
-class SimCommandTest : public engine::testing::EngineTest
+class SimCommandTest : public engine::tests::EngineTest
 {
 };
 

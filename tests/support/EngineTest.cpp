@@ -11,7 +11,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 
-namespace engine::testing
+namespace engine::tests
 {
 
 namespace

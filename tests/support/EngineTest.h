@@ -6,7 +6,7 @@
 
 #include "engine/core/Clock.h"
 
-namespace engine::testing
+namespace engine::tests
 {
 
 /// Base fixture for every test that touches engine state: resets all process-wide

@@ -26,7 +26,7 @@ public:
     void OnDestroy() override { g_notices.push_back("destroy"); }
 };
 
-class ApplicationTest : public testing::EngineTest
+class ApplicationTest : public tests::EngineTest
 {
 protected:
     void SetUp() override

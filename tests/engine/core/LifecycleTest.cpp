@@ -54,7 +54,7 @@ private:
     std::string _label;
 };
 
-class LifecycleTest : public testing::EngineTest
+class LifecycleTest : public tests::EngineTest
 {
 protected:
     void SetUp() override

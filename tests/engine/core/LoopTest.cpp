@@ -53,7 +53,7 @@ public:
     int count = 0;
 };
 
-class LoopTest : public testing::EngineTest
+class LoopTest : public tests::EngineTest
 {
 protected:
     void SetUp() override

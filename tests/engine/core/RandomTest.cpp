@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EngineTest.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -10,10 +12,8 @@ namespace engine
 namespace
 {
 
-class RandomTest : public testing::Test
+class RandomTest : public tests::EngineTest
 {
-protected:
-    void SetUp() override { Random::ResetForTests(); }
 };
 
 std::vector<float> Draw(int count)

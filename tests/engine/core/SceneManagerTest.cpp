@@ -26,7 +26,7 @@ public:
     void OnDestroy() override { g_events.push_back(gameObject().name() + ".OnDestroy"); }
 };
 
-class SceneManagerTest : public testing::EngineTest
+class SceneManagerTest : public tests::EngineTest
 {
 protected:
     void SetUp() override

@@ -26,7 +26,7 @@ void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected)
     EXPECT_NEAR(std::abs(Quaternion::Dot(actual, expected)), 1.0f, kTolerance);
 }
 
-class TransformTest : public testing::EngineTest
+class TransformTest : public tests::EngineTest
 {
 protected:
     void SetUp() override

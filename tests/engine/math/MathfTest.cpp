@@ -216,7 +216,7 @@ TEST(MathfTest, GammaConversionsRoundTrip)
         EXPECT_NEAR(Mathf::LinearToGammaSpace(Mathf::GammaToLinearSpace(v)), v, 1e-5f);
 }
 
-TEST(MathfTest, FormatFixedRoundsExactValueHalfAwayFromZero)
+TEST(MathfTest, FormatFixedRoundsExactValueTiesToEven)
 {
     struct Case
     {
@@ -224,8 +224,8 @@ TEST(MathfTest, FormatFixedRoundsExactValueHalfAwayFromZero)
         int decimals;
         const char* expected;
     };
-    const Case cases[] = {{0.125f, 2, "0.13"},   {-0.125f, 2, "-0.13"},
-                          {2.5f, 0, "3"},        {1.005f, 2, "1.00"},
+    const Case cases[] = {{0.125f, 2, "0.12"},   {-0.375f, 2, "-0.38"},
+                          {2.5f, 0, "2"},        {3.5f, 0, "4"},        {1.005f, 2, "1.00"},
                           {-0.001f, 2, "-0.00"}, {1234.5f, 1, "1234.5"},
                           {0.1f, 5, "0.10000"},  {3e20f, 2, "300000006012263202816.00"},
                           {NAN, 2, "NaN"},       {-INFINITY, 2, "-Infinity"}};

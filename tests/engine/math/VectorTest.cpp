@@ -186,7 +186,7 @@ TEST(Vector3Test, IndexingAndText)
     Vector3 v{1, -2.5f, 7.0f};
     v[2] = 0.125f;
     EXPECT_EQ(v[1], -2.5f);
-    EXPECT_EQ(v.ToString(), "(1.00, -2.50, 0.13)");
+    EXPECT_EQ(v.ToString(), "(1.00, -2.50, 0.12)");
     EXPECT_EQ(Vector2(0.5f, 2).ToString(), "(0.50, 2.00)");
     EXPECT_EQ(Vector4(1, 2, 3, 4).ToString(), "(1.00, 2.00, 3.00, 4.00)");
 }

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/Culture.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/TimeSpan.h"
+
+namespace engine
+{
+
+/// Anything with a `std::string ToString() const` member can be formatted (with no format string).
+template <typename T>
+concept HasToString = requires(const T& value)
+{
+    {
+        value.ToString()
+        } -> std::convertible_to<std::string>;
+};
+
+/// The integer types formatted as numbers. Plain `char` formats as a character and bool as True/False;
+/// signed/unsigned char are numbers, as .NET's sbyte/byte.
+template <typename T>
+concept FormatInteger =
+    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+    !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
+
+/// One type-erased argument of Format. Holds views of string arguments, so it must not outlive them;
+/// Format builds these on the fly and never keeps them.
+class FormatArg
+{
+public:
+    enum class Kind
+    {
+        Signed,
+        Unsigned,
+        Float,
+        Double,
+        Bool,
+        Char,
+        Text,
+        DateTime,
+        TimeSpan
+    };
+
+    template <FormatInteger T> FormatArg(T value) : _integerBytes(static_cast<int>(sizeof(T)))
+    {
+        if constexpr (std::is_signed_v<T>)
+        {
+            _kind = Kind::Signed;
+            _signed = static_cast<std::int64_t>(value);
+        }
+        else
+        {
+            _kind = Kind::Unsigned;
+            _unsigned = static_cast<std::uint64_t>(value);
+        }
+    }
+    FormatArg(float value) : _kind(Kind::Float), _float(value) {}
+    FormatArg(double value) : _kind(Kind::Double), _double(value) {}
+    FormatArg(bool value) : _kind(Kind::Bool), _bool(value) {}
+    FormatArg(char value) : _kind(Kind::Char), _char(value) {}
+    /// A null pointer formats as "" (as .NET's null).
+    FormatArg(const char* value) : _kind(Kind::Text), _text(value != nullptr ? value : "") {}
+    FormatArg(std::string_view value) : _kind(Kind::Text), _text(value) {}
+    FormatArg(const std::string& value) : _kind(Kind::Text), _text(value) {}
+    FormatArg(engine::DateTime value) : _kind(Kind::DateTime), _dateTime(value) {}
+    FormatArg(engine::TimeSpan value) : _kind(Kind::TimeSpan), _timeSpan(value) {}
+    template <HasToString T>
+    requires(!std::same_as<T, engine::DateTime> && !std::same_as<T, std::string>) FormatArg(const T& value)
+        : _kind(Kind::Text), _owned(value.ToString()), _ownsText(true)
+    {
+    }
+    /// Pointers other than C strings would silently turn into bool; refuse them.
+    template <typename T> FormatArg(const T*) = delete;
+
+    Kind GetKind() const { return _kind; }
+    std::int64_t SignedValue() const { return _signed; }
+    std::uint64_t UnsignedValue() const { return _unsigned; }
+    /// Width of the original integer type, for "X" of negative values.
+    int IntegerBytes() const { return _integerBytes; }
+    float FloatValue() const { return _float; }
+    double DoubleValue() const { return _double; }
+    bool BoolValue() const { return _bool; }
+    char CharValue() const { return _char; }
+    std::string_view Text() const { return _ownsText ? std::string_view(_owned) : _text; }
+    engine::DateTime DateTimeValue() const { return _dateTime; }
+    engine::TimeSpan TimeSpanValue() const { return _timeSpan; }
+
+private:
+    Kind _kind = Kind::Text;
+    std::int64_t _signed = 0;
+    std::uint64_t _unsigned = 0;
+    int _integerBytes = 8;
+    float _float = 0.0f;
+    double _double = 0.0;
+    bool _bool = false;
+    char _char = '\0';
+    std::string_view _text;
+    std::string _owned; // the text of a ToString() argument
+    bool _ownsText = false;
+    engine::DateTime _dateTime;
+    engine::TimeSpan _timeSpan;
+};
+
+/// Formats one value with one format string (the part after ':' in a composite item). A bad format
+/// string is a programmer error: it is logged (LogType::Error) and the format text comes back.
+std::string FormatValue(const FormatArg& value, std::string_view format, const CultureInfo& culture);
+
+/// The composite formatter over pre-built arguments; Format and FormatWith forward here.
+std::string FormatArgs(const CultureInfo& culture, std::string_view pattern, std::span<const FormatArg> args);
+
+/// .NET composite formatting: "{index[,alignment][:format]}" items, "{{" and "}}" for braces.
+/// Numbers: default (shortest round-trip text), F, N, D, P, E, G, X, R with optional precision, and
+/// custom patterns ("0.#", "#,##0", "+0;-0;0", ...). Dates: d D t T f F g G M Y s o u and custom
+/// patterns. TimeSpans: c g G and custom patterns. Strings and ToString() types: as is.
+/// Alignment pads with spaces: positive right-aligns, negative left-aligns.
+///
+/// Rounding of F, N, P and E is half away from zero on the exact binary value (0.125 -> "0.13" at F2,
+/// 2.675 -> "2.67"). A negative value that rounds to zero keeps its sign ("-0.00"), as .NET Core 3.0+.
+/// Custom patterns first cut a double to 15 significant digits (a float to 7), as .NET does.
+///
+/// A malformed pattern, an argument index out of range or a bad format string is a programmer error:
+/// it is logged (LogType::Error) and the pattern comes back unchanged. Nothing throws.
+template <typename... Args>
+std::string FormatWith(const CultureInfo& culture, std::string_view pattern, const Args&... args)
+{
+    const std::array<FormatArg, sizeof...(Args)> erased{FormatArg(args)...};
+    return FormatArgs(culture, pattern, erased);
+}
+
+/// FormatWith the current culture (invariant unless changed).
+template <typename... Args> std::string Format(std::string_view pattern, const Args&... args)
+{
+    return FormatWith(CultureInfo::Current(), pattern, args...);
+}
+
+/// One value with one format string, as "{0:<format>}" would give; an empty format is the default form.
+std::string ToString(double value, std::string_view format = {},
+                     const CultureInfo& culture = CultureInfo::Current());
+/// Keeps float precision: ToString(0.1f) is "0.1".
+std::string ToString(float value, std::string_view format = {},
+                     const CultureInfo& culture = CultureInfo::Current());
+std::string ToString(std::int64_t value, std::string_view format = {},
+                     const CultureInfo& culture = CultureInfo::Current());
+std::string ToString(DateTime value, std::string_view format = {},
+                     const CultureInfo& culture = CultureInfo::Current());
+std::string ToString(TimeSpan value, std::string_view format = {},
+                     const CultureInfo& culture = CultureInfo::Current());
+/// Every other integer type (int, unsigned, uint64, ...), keeping its own width for "X".
+template <FormatInteger T>
+requires(!std::same_as<T, std::int64_t>) std::string
+    ToString(T value, std::string_view format = {}, const CultureInfo& culture = CultureInfo::Current())
+{
+    return FormatValue(FormatArg(value), format, culture);
+}
+
+}
