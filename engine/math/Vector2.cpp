@@ -146,7 +146,13 @@ float Vector2Int::magnitude() const
 
 std::string Vector2Int::ToString() const
 {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    // Appending rather than "(" + ... avoids a false -Wrestrict from GCC 12 at -O2.
+    std::string out = "(";
+    out += std::to_string(x);
+    out += ", ";
+    out += std::to_string(y);
+    out += ")";
+    return out;
 }
 
 float Vector2Int::Distance(Vector2Int a, Vector2Int b)

@@ -249,7 +249,15 @@ float Vector3Int::magnitude() const
 
 std::string Vector3Int::ToString() const
 {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
+    // Appending rather than "(" + ... avoids a false -Wrestrict from GCC 12 at -O2.
+    std::string out = "(";
+    out += std::to_string(x);
+    out += ", ";
+    out += std::to_string(y);
+    out += ", ";
+    out += std::to_string(z);
+    out += ")";
+    return out;
 }
 
 float Vector3Int::Distance(Vector3Int a, Vector3Int b)
