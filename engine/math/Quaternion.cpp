@@ -1,5 +1,7 @@
 #include "engine/math/Quaternion.h"
 
+#include "engine/math/VectorAlgorithms.h"
+
 #include "engine/math/Mathf.h"
 
 #include <cassert>
@@ -11,11 +13,6 @@ namespace engine
 namespace
 {
 
-Vector3 AnyPerpendicular(Vector3 n)
-{
-    Vector3 axis = std::fabs(n.x) < 0.9f ? Vector3::right : Vector3::up;
-    return Vector3::Normalize(Vector3::Cross(n, axis));
-}
 
 // Quaternion of the orthonormal basis whose columns are right, up and forward.
 Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f)
@@ -141,16 +138,7 @@ void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const
 
 std::string Quaternion::ToString() const
 {
-    std::string out = "(";
-    out += Mathf::FormatFixed(x, 5);
-    out += ", ";
-    out += Mathf::FormatFixed(y, 5);
-    out += ", ";
-    out += Mathf::FormatFixed(z, 5);
-    out += ", ";
-    out += Mathf::FormatFixed(w, 5);
-    out += ")";
-    return out;
+    return detail::FormatTuple({x, y, z, w}, 5);
 }
 
 Quaternion Quaternion::Euler(float x, float y, float z)
@@ -202,7 +190,7 @@ Quaternion Quaternion::FromToRotation(Vector3 fromDirection, Vector3 toDirection
         return identity;
     if (cosAngle <= -1.0f + 1e-6f)
     {
-        Vector3 axis = AnyPerpendicular(Vector3::Normalize(fromDirection));
+        Vector3 axis = detail::AnyPerpendicular(Vector3::Normalize(fromDirection));
         return {axis.x, axis.y, axis.z, 0.0f};
     }
     // Half-way construction: (from x to, |from||to| + from.to) is twice the

@@ -1,5 +1,7 @@
 #include "engine/math/Vector2.h"
 
+#include "engine/math/VectorAlgorithms.h"
+
 #include "engine/math/Mathf.h"
 
 #include <cassert>
@@ -38,12 +40,7 @@ void Vector2::Normalize()
 
 std::string Vector2::ToString() const
 {
-    std::string out = "(";
-    out += Mathf::FormatFixed(x, 2);
-    out += ", ";
-    out += Mathf::FormatFixed(y, 2);
-    out += ")";
-    return out;
+    return detail::FormatTuple({x, y}, 2);
 }
 
 float Vector2::Distance(Vector2 a, Vector2 b)
@@ -58,12 +55,7 @@ Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t)
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta)
 {
-    Vector2 delta = target - current;
-    float sqrDistance = delta.sqrMagnitude();
-    if (sqrDistance == 0.0f ||
-        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
-        return target;
-    return current + delta / std::sqrt(sqrDistance) * maxDistanceDelta;
+    return detail::MoveTowardsVector(current, target, maxDistanceDelta);
 }
 
 float Vector2::Angle(Vector2 from, Vector2 to)
@@ -87,38 +79,13 @@ Vector2 Vector2::Reflect(Vector2 inDirection, Vector2 inNormal)
 
 Vector2 Vector2::ClampMagnitude(Vector2 vector, float maxLength)
 {
-    float sqrMag = vector.sqrMagnitude();
-    if (sqrMag > maxLength * maxLength)
-        return vector / std::sqrt(sqrMag) * maxLength;
-    return vector;
+    return detail::ClampMagnitudeVector(vector, maxLength);
 }
 
 Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime)
 {
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-
-    Vector2 change = current - target;
-    Vector2 originalTarget = target;
-    float maxChange = maxSpeed * smoothTime;
-    float sqrMag = change.sqrMagnitude();
-    if (sqrMag > maxChange * maxChange)
-        change = change / std::sqrt(sqrMag) * maxChange;
-    target = current - change;
-
-    Vector2 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * exp;
-    Vector2 output = target + (change + temp) * exp;
-
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f)
-    {
-        output = originalTarget;
-        currentVelocity = zero;
-    }
-    return output;
+    return detail::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
@@ -146,13 +113,7 @@ float Vector2Int::magnitude() const
 
 std::string Vector2Int::ToString() const
 {
-    // Appending rather than "(" + ... avoids a false -Wrestrict from GCC 12 at -O2.
-    std::string out = "(";
-    out += std::to_string(x);
-    out += ", ";
-    out += std::to_string(y);
-    out += ")";
-    return out;
+    return detail::FormatTuple({x, y});
 }
 
 float Vector2Int::Distance(Vector2Int a, Vector2Int b)

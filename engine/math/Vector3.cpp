@@ -1,5 +1,7 @@
 #include "engine/math/Vector3.h"
 
+#include "engine/math/VectorAlgorithms.h"
+
 #include "engine/math/Mathf.h"
 
 #include <cassert>
@@ -11,13 +13,6 @@ namespace engine
 namespace
 {
 
-// A unit vector perpendicular to the unit vector n; which one is arbitrary but
-// stable, picked against the world axis least aligned with n.
-Vector3 AnyPerpendicular(Vector3 n)
-{
-    Vector3 axis = std::fabs(n.x) < 0.9f ? Vector3::right : Vector3::up;
-    return Vector3::Normalize(Vector3::Cross(n, axis));
-}
 
 // Turns unit vector from by stepRadians in the plane it shares with unit vector
 // to (towards to for a positive step). For parallel or opposite vectors the
@@ -26,7 +21,7 @@ Vector3 TurnTowards(Vector3 from, Vector3 to, float stepRadians)
 {
     Vector3 perpendicular = to - from * Vector3::Dot(from, to);
     if (perpendicular.sqrMagnitude() < 1e-12f)
-        perpendicular = AnyPerpendicular(from);
+        perpendicular = detail::AnyPerpendicular(from);
     else
         perpendicular = perpendicular / perpendicular.magnitude();
     return from * std::cos(stepRadians) + perpendicular * std::sin(stepRadians);
@@ -68,14 +63,7 @@ void Vector3::Normalize()
 
 std::string Vector3::ToString() const
 {
-    std::string out = "(";
-    out += Mathf::FormatFixed(x, 2);
-    out += ", ";
-    out += Mathf::FormatFixed(y, 2);
-    out += ", ";
-    out += Mathf::FormatFixed(z, 2);
-    out += ")";
-    return out;
+    return detail::FormatTuple({x, y, z}, 2);
 }
 
 float Vector3::Distance(Vector3 a, Vector3 b)
@@ -85,8 +73,7 @@ float Vector3::Distance(Vector3 a, Vector3 b)
 
 Vector3 Vector3::Normalize(Vector3 v)
 {
-    float mag = v.magnitude();
-    return mag > 1e-5f ? v / mag : zero;
+    return detail::NormalizeOrZero(v);
 }
 
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t)
@@ -113,12 +100,7 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t)
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta)
 {
-    Vector3 delta = target - current;
-    float sqrDistance = delta.sqrMagnitude();
-    if (sqrDistance == 0.0f ||
-        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
-        return target;
-    return current + delta / std::sqrt(sqrDistance) * maxDistanceDelta;
+    return detail::MoveTowardsVector(current, target, maxDistanceDelta);
 }
 
 Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
@@ -171,38 +153,13 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis)
 
 Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength)
 {
-    float sqrMag = vector.sqrMagnitude();
-    if (sqrMag > maxLength * maxLength)
-        return vector / std::sqrt(sqrMag) * maxLength;
-    return vector;
+    return detail::ClampMagnitudeVector(vector, maxLength);
 }
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime)
 {
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-
-    Vector3 change = current - target;
-    Vector3 originalTarget = target;
-    float maxChange = maxSpeed * smoothTime;
-    float sqrMag = change.sqrMagnitude();
-    if (sqrMag > maxChange * maxChange)
-        change = change / std::sqrt(sqrMag) * maxChange;
-    target = current - change;
-
-    Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * exp;
-    Vector3 output = target + (change + temp) * exp;
-
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f)
-    {
-        output = originalTarget;
-        currentVelocity = zero;
-    }
-    return output;
+    return detail::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
@@ -218,7 +175,7 @@ void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent)
         normal = forward;
     tangent = Normalize(ProjectOnPlane(tangent, normal));
     if (tangent == zero)
-        tangent = AnyPerpendicular(normal);
+        tangent = detail::AnyPerpendicular(normal);
 }
 
 void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent, Vector3& binormal)
@@ -249,15 +206,7 @@ float Vector3Int::magnitude() const
 
 std::string Vector3Int::ToString() const
 {
-    // Appending rather than "(" + ... avoids a false -Wrestrict from GCC 12 at -O2.
-    std::string out = "(";
-    out += std::to_string(x);
-    out += ", ";
-    out += std::to_string(y);
-    out += ", ";
-    out += std::to_string(z);
-    out += ")";
-    return out;
+    return detail::FormatTuple({x, y, z});
 }
 
 float Vector3Int::Distance(Vector3Int a, Vector3Int b)

@@ -1,5 +1,7 @@
 #include "engine/math/Vector4.h"
 
+#include "engine/math/VectorAlgorithms.h"
+
 #include "engine/math/Mathf.h"
 
 #include <cassert>
@@ -46,16 +48,7 @@ void Vector4::Normalize()
 
 std::string Vector4::ToString() const
 {
-    std::string out = "(";
-    out += Mathf::FormatFixed(x, 2);
-    out += ", ";
-    out += Mathf::FormatFixed(y, 2);
-    out += ", ";
-    out += Mathf::FormatFixed(z, 2);
-    out += ", ";
-    out += Mathf::FormatFixed(w, 2);
-    out += ")";
-    return out;
+    return detail::FormatTuple({x, y, z, w}, 2);
 }
 
 float Vector4::Distance(Vector4 a, Vector4 b)
@@ -65,8 +58,7 @@ float Vector4::Distance(Vector4 a, Vector4 b)
 
 Vector4 Vector4::Normalize(Vector4 v)
 {
-    float mag = v.magnitude();
-    return mag > 1e-5f ? v / mag : zero;
+    return detail::NormalizeOrZero(v);
 }
 
 Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t)
@@ -76,12 +68,7 @@ Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t)
 
 Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta)
 {
-    Vector4 delta = target - current;
-    float sqrDistance = delta.sqrMagnitude();
-    if (sqrDistance == 0.0f ||
-        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
-        return target;
-    return current + delta / std::sqrt(sqrDistance) * maxDistanceDelta;
+    return detail::MoveTowardsVector(current, target, maxDistanceDelta);
 }
 
 Vector4 Vector4::Project(Vector4 a, Vector4 b)
