@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
@@ -123,6 +125,17 @@ void GameObject::SetSceneRecursive(Scene& scene)
     _scene = &scene;
     for (auto& child : _children)
         child->SetSceneRecursive(scene);
+}
+
+std::unique_ptr<GameObject> GameObject::TakeFromOwner()
+{
+    if (_parent == nullptr)
+        return _scene->TakeRoot(*this);
+    auto& siblings = _parent->_children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    return owned;
 }
 
 GameObject* GameObject::Find(std::string_view name)

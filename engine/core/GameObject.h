@@ -180,6 +180,8 @@ private:
     /// Recomputes activeInHierarchy below this object and runs the callbacks it implies.
     void RefreshActivation();
     void SetSceneRecursive(Scene& scene);
+    /// Takes this object out of its owner (its parent's children, or its scene's roots).
+    std::unique_ptr<GameObject> TakeFromOwner();
 
     Transform* _transform = nullptr;
     Scene* _scene = nullptr;

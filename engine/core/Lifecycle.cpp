@@ -109,20 +109,7 @@ void Lifecycle::DestroyPass(GameObject& object)
 void Lifecycle::FreeObject(GameObject& object)
 {
     // Ownership lies with the parent or the scene; taking it out frees the subtree.
-    if (GameObject* parent = object._parent)
-    {
-        auto& siblings = parent->_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
-        if (it != siblings.end())
-        {
-            std::unique_ptr<GameObject> owned = std::move(*it);
-            siblings.erase(it);
-        }
-    }
-    else
-    {
-        std::unique_ptr<GameObject> owned = object._scene->TakeRoot(object);
-    }
+    std::unique_ptr<GameObject> owned = object.TakeFromOwner();
 }
 
 void Lifecycle::DestroyComponentNow(Component& component)

@@ -73,6 +73,15 @@ const RegisteredScene* FindRegistered(std::string_view name)
     return nullptr;
 }
 
+bool IsRegisteredOrReport(std::string_view name)
+{
+    if (FindRegistered(name) != nullptr)
+        return true;
+    Debug::LogError(std::string("Scene '") + std::string(name) +
+                    "' couldn't be loaded because it has not been added to the build settings.");
+    return false;
+}
+
 void ChangeActive(Scene* scene)
 {
     Scene* previous = g_scenes.active;
@@ -122,12 +131,8 @@ std::optional<std::string> SceneManager::SceneNameForBuildIndex(int buildIndex)
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode)
 {
-    if (FindRegistered(name) == nullptr)
-    {
-        Debug::LogError(std::string("Scene '") + std::string(name) +
-                        "' couldn't be loaded because it has not been added to the build settings.");
+    if (!IsRegisteredOrReport(name))
         return nullptr;
-    }
     PendingOperation op;
     op.kind = PendingOperation::Kind::Load;
     op.name = std::string(name);
@@ -153,12 +158,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
 Scene* SceneManager::LoadScene(std::string_view name, LoadSceneMode mode)
 {
     ENGINE_ASSERT_MSG(!Loop::IsInFrame(), "LoadScene runs outside the frame loop; use LoadSceneAsync");
-    if (FindRegistered(name) == nullptr)
-    {
-        Debug::LogError(std::string("Scene '") + std::string(name) +
-                        "' couldn't be loaded because it has not been added to the build settings.");
+    if (!IsRegisteredOrReport(name))
         return nullptr;
-    }
     return BuildScene(std::string(name), mode);
 }
 

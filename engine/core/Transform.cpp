@@ -187,18 +187,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     const Quaternion worldRotation = rotation();
     const Vector3 worldScale = lossyScale();
 
-    std::unique_ptr<GameObject> owned;
-    if (GameObject* oldParent = self._parent)
-    {
-        auto& siblings = oldParent->_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &self; });
-        owned = std::move(*it);
-        siblings.erase(it);
-    }
-    else
-    {
-        owned = self._scene->TakeRoot(self);
-    }
+    std::unique_ptr<GameObject> owned = self.TakeFromOwner();
 
     self._parent = newParentObject;
     if (newParentObject != nullptr)
@@ -264,16 +253,13 @@ int Transform::GetSiblingIndex() const
 void Transform::SetSiblingIndex(int index)
 {
     GameObject& self = gameObject();
+    auto owned = self.TakeFromOwner();
     if (self._parent == nullptr)
     {
-        auto owned = self._scene->TakeRoot(self);
         self._scene->AddRootAt(std::move(owned), index);
         return;
     }
     auto& siblings = self._parent->_children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &self; });
-    auto owned = std::move(*it);
-    siblings.erase(it);
     const auto clamped = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(clamped), std::move(owned));
 }
