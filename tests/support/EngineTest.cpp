@@ -11,6 +11,10 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 
+#ifdef SNOWSLING_HAVE_EVENTS
+#include "events/EventBusRegistry.h"
+#endif
+
 namespace engine::tests
 {
 
@@ -27,9 +31,22 @@ std::filesystem::path MakeTempFolder()
 
 }
 
-void EngineTest::SetUp()
+namespace
+{
+
+void ResetEverything()
 {
     ResetAllStatics();
+#ifdef SNOWSLING_HAVE_EVENTS
+    snowsling::EventBusRegistry::ResetAll();
+#endif
+}
+
+}
+
+void EngineTest::SetUp()
+{
+    ResetEverything();
     Clock::Set(&clock);
     Time::MarkStartup();
     Debug::SetConsoleOutput(false);
@@ -39,7 +56,7 @@ void EngineTest::SetUp()
 
 void EngineTest::TearDown()
 {
-    ResetAllStatics();
+    ResetEverything();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
 }
