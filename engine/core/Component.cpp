@@ -11,6 +11,8 @@ namespace engine
 
 Component::~Component()
 {
+    // Raised before the Object part is torn down, while this component's own fields are intact.
+    RaiseDestroyNotice();
     Lifecycle::Forget(*this);
 }
 

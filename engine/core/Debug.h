@@ -110,6 +110,28 @@ public:
     std::vector<LogMessage> messages;
 };
 
+
+/// Runs `call`; an exception it throws is logged instead of passed on, so one failing
+/// callback cannot stop the loop or the callbacks after it. Assertion failures (programmer
+/// errors) still propagate. Returns false when `call` threw.
+template <typename F> bool Guarded(F&& call)
+{
+    try
+    {
+        call();
+        return true;
+    }
+    catch (const AssertionError&)
+    {
+        throw;
+    }
+    catch (const std::exception& e)
+    {
+        Debug::LogException(e);
+        return false;
+    }
+}
+
 }
 
 /// Programmer errors: stays on in every build. Logs an Assert message naming the condition and throws

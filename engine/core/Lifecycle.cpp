@@ -37,25 +37,6 @@ struct LifecycleState
 
 LifecycleState g_lifecycle;
 
-/// Engine callbacks never let a game exception escape into the loop: it is logged and
-/// the loop goes on with the next object. Programmer errors (assertions) do propagate.
-template <typename F>
-void Guarded(F&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const AssertionError&)
-    {
-        throw;
-    }
-    catch (const std::exception& e)
-    {
-        Debug::LogException(e);
-    }
-}
-
 struct IterationScope
 {
     IterationScope() { ++g_lifecycle.iterationDepth; }
@@ -89,6 +70,8 @@ void Lifecycle::DestroyCallback(Component& component)
         return;
     component._destroyed = true;
     Forget(component);
+    // Before OnDestroy, while the component is whole: its destroy token's callbacks may use it.
+    Guarded([&] { component.RaiseDestroyNotice(); });
     if (component._awoken)
         Guarded([&] { component.OnDestroy(); });
 }

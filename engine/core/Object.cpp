@@ -58,6 +58,7 @@ void Object::AllocateSlot()
 
 Object::~Object()
 {
+    RaiseDestroyNotice();
     auto& entry = ObjectRegistry::entries[_slot];
     entry.object = nullptr;
     ++entry.generation;
@@ -70,6 +71,25 @@ Object* Object::ResolveSlot(std::uint32_t index, std::uint32_t generation)
         return nullptr;
     const auto& entry = ObjectRegistry::entries[index];
     return entry.generation == generation ? entry.object : nullptr;
+}
+
+Signal<>& Object::destroyNotice()
+{
+    if (_destroyNotice == nullptr)
+        _destroyNotice = std::make_unique<Signal<>>();
+    return *_destroyNotice;
+}
+
+void Object::RaiseDestroyNotice()
+{
+    if (_destroyNoticeRaised)
+        return;
+    _destroyNoticeRaised = true;
+    if (_destroyNotice == nullptr)
+        return;
+    // Taken out first: a handler that asks for the notice again gets a fresh one that never fires.
+    std::unique_ptr<Signal<>> notice = std::move(_destroyNotice);
+    notice->Invoke();
 }
 
 void Object::Destroy(Object* obj, float delaySeconds)

@@ -2,9 +2,12 @@
 
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Signal.h"
 
 namespace engine
 {
@@ -45,6 +48,13 @@ public:
     std::uint32_t SlotGeneration() const { return _generation; }
     static Object* ResolveSlot(std::uint32_t index, std::uint32_t generation);
 
+    /// Raised once, as the object goes away: for a component at the end of the frame it was
+    /// destroyed in, just before its OnDestroy (the component is still whole); for other
+    /// objects as they are freed, when handlers must not use the object any more. Allocated on first use, so objects that never ask pay one null pointer; a handler
+    /// connected after the notice was raised is never called.
+    Signal<>& destroyNotice();
+    bool IsDestroyNoticeRaised() const { return _destroyNoticeRaised; }
+
 protected:
     /// Called when the destroy mark is set; game objects and components add their
     /// own bookkeeping (queueing the end-of-frame work).
@@ -58,12 +68,16 @@ private:
     friend class Lifecycle;
 
     void AllocateSlot();
+    /// Raises destroyNotice if anyone asked for it; later calls do nothing.
+    void RaiseDestroyNotice();
 
     std::string _name;
     int _instanceId = 0;
     std::uint32_t _slot = 0;
     std::uint32_t _generation = 0;
     bool _destroyMarked = false;
+    bool _destroyNoticeRaised = false;
+    std::unique_ptr<Signal<>> _destroyNotice;
 };
 
 }

@@ -1,0 +1,315 @@
+#include "engine/async/AsyncScheduler.h"
+
+#include "engine/async/OperationCanceledException.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+
+namespace engine
+{
+
+namespace detail
+{
+
+std::size_t NodeList::Size() const
+{
+    std::size_t n = 0;
+    for (const ListNode* node = _head.next; node != &_head; node = node->next)
+        ++n;
+    return n;
+}
+
+void NodeList::PushBack(ListNode& node)
+{
+    node.Unlink();
+    node.prev = _head.prev;
+    node.next = &_head;
+    _head.prev->next = &node;
+    _head.prev = &node;
+}
+
+ListNode* NodeList::PopFront()
+{
+    if (Empty())
+        return nullptr;
+    ListNode* node = _head.next;
+    node->Unlink();
+    return node;
+}
+
+void NodeList::TakeAll(NodeList& other)
+{
+    while (ListNode* node = other.PopFront())
+        PushBack(*node);
+}
+
+void NodeList::Clear()
+{
+    while (PopFront() != nullptr)
+    {
+    }
+}
+
+void TaskStateBase::Finish(TaskStatus finalStatus, bool resumeNow)
+{
+    status = finalStatus;
+    LogIfForgottenFailure();
+    if (!resumeNow)
+    {
+        while (ListNode* node = continuations.PopFront())
+            AsyncScheduler::Post(static_cast<AsyncWait&>(*node));
+        return;
+    }
+    // Callers keep this state alive; a resumed awaiter may drop its own reference.
+    NodeList batch;
+    batch.TakeAll(continuations);
+    while (ListNode* node = batch.PopFront())
+        AsyncScheduler::Resume(static_cast<AsyncWait&>(*node));
+}
+
+void TaskStateBase::FinishBody()
+{
+    if (!exception)
+    {
+        Finish(TaskStatus::Succeeded, true);
+        return;
+    }
+    TaskStatus finalStatus = TaskStatus::Faulted;
+    try
+    {
+        std::rethrow_exception(exception);
+    }
+    catch (const OperationCanceledException&)
+    {
+        finalStatus = TaskStatus::Cancelled;
+    }
+    catch (...)
+    {
+    }
+    Finish(finalStatus, true);
+}
+
+void TaskStateBase::LogIfForgottenFailure() const
+{
+    if (!forgotten || status != TaskStatus::Faulted || !exception)
+        return;
+    try
+    {
+        std::rethrow_exception(exception);
+    }
+    catch (const std::exception& e)
+    {
+        Debug::LogException(e);
+    }
+    catch (...)
+    {
+        Debug::LogError("A forgotten task failed with an exception that is not a std::exception");
+    }
+}
+
+PromiseBase::PromiseBase(std::shared_ptr<TaskStateBase> taskState) : state(std::move(taskState))
+{
+    AsyncScheduler::Track(*this);
+}
+
+}
+
+namespace
+{
+
+using detail::AsyncWait;
+using detail::ListNode;
+using detail::NodeList;
+using detail::PromiseBase;
+
+// Sums of float frame times may land a hair below a due time they should reach.
+constexpr double kTimeSlack = 1e-6;
+
+class SchedulerSystem final : public ILoopSystem
+{
+public:
+    void RunStage(LoopStage stage) override;
+};
+
+struct SchedulerState
+{
+    NodeList tasks; // PromiseBase of every live frame
+    NodeList asyncWaits; // frames, delays, conditions
+    NodeList fixedWaits;
+    NodeList ready; // awaiters of tasks completed off the loop
+    NodeList cancels; // waits whose token was cancelled
+    SchedulerSystem system;
+    bool registered = false;
+};
+
+SchedulerState g_scheduler;
+
+void EnsureRegistered()
+{
+    if (g_scheduler.registered)
+        return;
+    g_scheduler.registered = true;
+    RegisterStaticReset(&AsyncScheduler::ResetForTests);
+    Loop::AddSystem(LoopStage::FixedContinuations, &g_scheduler.system);
+    Loop::AddSystem(LoopStage::Async, &g_scheduler.system);
+}
+
+void RequestCancel(AsyncWait& wait)
+{
+    g_scheduler.cancels.PushBack(wait);
+}
+
+/// Ends a suspended task as Cancelled without resuming its body: destroying the frame runs
+/// its locals' destructors, then the task's awaiters see OperationCanceledException.
+void CancelTask(PromiseBase& promise)
+{
+    std::shared_ptr<detail::TaskStateBase> state = promise.state;
+    std::coroutine_handle<> frame = promise.frame;
+    frame.destroy();
+    state->exception = std::make_exception_ptr(OperationCanceledException());
+    state->Finish(TaskStatus::Cancelled, true);
+}
+
+void ProcessCancelsAndReady()
+{
+    while (!g_scheduler.cancels.Empty() || !g_scheduler.ready.Empty())
+    {
+        while (ListNode* node = g_scheduler.cancels.PopFront())
+            CancelTask(*static_cast<AsyncWait&>(*node).owner);
+        if (ListNode* node = g_scheduler.ready.PopFront())
+            AsyncScheduler::Resume(static_cast<AsyncWait&>(*node));
+    }
+}
+
+bool IsDue(AsyncWait& wait, int frame, double time, double unscaledTime)
+{
+    switch (wait.kind)
+    {
+    case AsyncWait::Kind::Frames:
+        return frame >= wait.dueFrame;
+    case AsyncWait::Kind::ScaledDelay:
+        return frame >= wait.dueFrame && time + kTimeSlack >= wait.dueTime;
+    case AsyncWait::Kind::UnscaledDelay:
+        return frame >= wait.dueFrame && unscaledTime + kTimeSlack >= wait.dueTime;
+    case AsyncWait::Kind::Condition:
+        try
+        {
+            return wait.predicate() == wait.awaitedValue;
+        }
+        catch (...)
+        {
+            wait.error = std::current_exception();
+            return true;
+        }
+    case AsyncWait::Kind::FixedStep:
+    case AsyncWait::Kind::TaskDone:
+        break;
+    }
+    return false;
+}
+
+void RunAsyncStage()
+{
+    ProcessCancelsAndReady();
+    // Only the waits queued before this stage: a wait queued by a resumed task is due later.
+    NodeList batch;
+    batch.TakeAll(g_scheduler.asyncWaits);
+    const int frame = Time::frameCount();
+    const double time = Time::timeAsDouble();
+    const double unscaledTime = Time::unscaledTimeAsDouble();
+    while (ListNode* node = batch.PopFront())
+    {
+        auto& wait = static_cast<AsyncWait&>(*node);
+        if (IsDue(wait, frame, time, unscaledTime))
+            AsyncScheduler::Resume(wait);
+        else if (!wait.IsLinked())
+            g_scheduler.asyncWaits.PushBack(wait);
+    }
+    ProcessCancelsAndReady();
+}
+
+void RunFixedStage()
+{
+    NodeList batch;
+    batch.TakeAll(g_scheduler.fixedWaits);
+    while (ListNode* node = batch.PopFront())
+        AsyncScheduler::Resume(static_cast<AsyncWait&>(*node));
+}
+
+void SchedulerSystem::RunStage(LoopStage stage)
+{
+    if (stage == LoopStage::Async)
+        RunAsyncStage();
+    else if (stage == LoopStage::FixedContinuations)
+        RunFixedStage();
+}
+
+}
+
+std::size_t AsyncScheduler::LiveTaskCount()
+{
+    return g_scheduler.tasks.Size();
+}
+
+void AsyncScheduler::Track(detail::PromiseBase& promise)
+{
+    EnsureRegistered();
+    g_scheduler.tasks.PushBack(promise);
+}
+
+void AsyncScheduler::Queue(detail::AsyncWait& wait)
+{
+    EnsureRegistered();
+    switch (wait.kind)
+    {
+    case AsyncWait::Kind::TaskDone:
+        break;
+    case AsyncWait::Kind::FixedStep:
+        g_scheduler.fixedWaits.PushBack(wait);
+        break;
+    default:
+        g_scheduler.asyncWaits.PushBack(wait);
+        break;
+    }
+    // Runs at once when the token is already cancelled: the wait then ends in the next Async stage.
+    if (wait.token.CanBeCanceled())
+        wait.registration = wait.token.Register([&wait] { RequestCancel(wait); });
+}
+
+void AsyncScheduler::Post(detail::AsyncWait& wait)
+{
+    EnsureRegistered();
+    g_scheduler.ready.PushBack(wait);
+}
+
+void AsyncScheduler::Resume(detail::AsyncWait& wait)
+{
+    wait.registration.Dispose();
+    std::coroutine_handle<> handle = wait.handle;
+    handle.resume();
+}
+
+void AsyncScheduler::ResetForTests()
+{
+    // Frames go without being resumed. A frame's locals may hold other tasks, whose frames are
+    // still tracked here and go next.
+    while (ListNode* node = g_scheduler.tasks.PopFront())
+    {
+        auto& promise = static_cast<PromiseBase&>(*node);
+        if (promise.state != nullptr && promise.state->status == TaskStatus::Pending)
+        {
+            promise.state->exception = std::make_exception_ptr(OperationCanceledException());
+            promise.state->status = TaskStatus::Cancelled;
+        }
+        promise.frame.destroy();
+    }
+    g_scheduler.asyncWaits.Clear();
+    g_scheduler.fixedWaits.Clear();
+    g_scheduler.ready.Clear();
+    g_scheduler.cancels.Clear();
+    Loop::RemoveSystem(&g_scheduler.system);
+    g_scheduler.registered = false;
+}
+
+}

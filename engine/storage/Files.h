@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+/// The outcome of a file operation. Failures carry a reason fit for the log ("cannot open
+/// /data/saves/a.dat: No such file or directory"); the helpers never log themselves, so callers
+/// choose their own wording.
+struct FileStatus
+{
+    bool ok = true;
+    /// The file (or a folder on its path) does not exist.
+    bool notFound = false;
+    std::string error;
+
+    explicit operator bool() const { return ok; }
+
+    static FileStatus Success() { return {}; }
+    static FileStatus Failure(std::string error, bool notFound = false) { return {false, notFound, std::move(error)}; }
+};
+
+/// A FileStatus with the value read; `value` is empty when the read failed.
+template <class T>
+struct FileResult : FileStatus
+{
+    T value{};
+};
+
+/// One step of an atomic write, as the fault hook sees it.
+enum class WriteStep
+{
+    Open,
+    Write,
+    Sync,
+    Rename,
+};
+
+/// Whole-file helpers for the data folder. Synchronous, usable from any thread (the fault hook
+/// excepted), POSIX only.
+struct Files
+{
+    static FileResult<std::string> ReadText(const std::filesystem::path& file);
+    static FileResult<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file);
+    /// The file's lines without their ends; LF, CR and CRLF each end a line (see SplitLines).
+    static FileResult<std::vector<std::string>> ReadLines(const std::filesystem::path& file);
+    /// Splits at LF, CR and CRLF. A final line end adds no empty line; "" gives no lines and
+    /// "a\n\nb" gives "a", "", "b".
+    static std::vector<std::string> SplitLines(std::string_view text);
+
+    /// Replaces `file` as a whole: writes `<file>.tmp`, flushes it to the disk, then renames it
+    /// over `file`. A failure at any step leaves the previous `file` untouched, removes the
+    /// temporary file and returns the reason; the folder must exist (see CreateFolders).
+    static FileStatus WriteText(const std::filesystem::path& file, std::string_view text);
+    static FileStatus WriteBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+    /// Makes the folder and any missing parents; succeeds when it already exists.
+    static FileStatus CreateFolders(const std::filesystem::path& folder);
+    static bool Exists(const std::filesystem::path& path);
+    /// Deletes a file (or an empty folder). A path that does not exist is a success.
+    static FileStatus Delete(const std::filesystem::path& path);
+
+    /// The path WriteText/WriteBytes stage their content in.
+    static std::filesystem::path TemporaryPathFor(const std::filesystem::path& file);
+
+    /// Test hook: called before each step of every atomic write; returning true makes that
+    /// step fail as an I/O error would. Cleared by ResetAllStatics.
+    static void SetWriteFaultForTests(std::function<bool(WriteStep)> fault);
+    static void ResetForTests();
+};
+
+}

@@ -1,0 +1,372 @@
+#include "engine/storage/PlayerPrefs.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+
+#include <sqlite3.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Statics.h"
+
+namespace engine
+{
+
+namespace
+{
+
+using Value = std::variant<int, float, std::string>;
+
+constexpr const char* kTypeNames[] = {"int", "float", "string"};
+
+struct KeyHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+std::string Quoted(std::string_view text)
+{
+    std::string result = "\"";
+    result += text;
+    result += '"';
+    return result;
+}
+
+/// The SQLite connection and its prepared statements. Every statement is prepared once with
+/// placeholders; values are only ever bound, never spliced into SQL text.
+class PrefsDatabase
+{
+public:
+    ~PrefsDatabase() { Close(); }
+
+    /// Opens (creating when missing) and reads every stored value into `values`. On failure
+    /// the connection is closed again and `error` says why; the file is left as it was.
+    bool Open(const std::filesystem::path& file, ValueMap& values, std::string& error)
+    {
+        int code = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+        if (code != SQLITE_OK)
+            return Fail(error);
+        // Wait a little for another process (the sqlite3 tool, a second game) holding a lock.
+        sqlite3_busy_timeout(_db, 2000);
+
+        std::optional<std::string> journal = QueryText("PRAGMA journal_mode = WAL");
+        if (!journal)
+            return Fail(error);
+        if (*journal != "wal")
+            Debug::LogWarning("PlayerPrefs: " + file.string() + " runs in journal mode " + *journal +
+                              " instead of WAL");
+        // WAL with NORMAL keeps every commit across a crash of the game; only a power loss can
+        // drop the last commits, and it never corrupts the store. FULL would sync on every write.
+        if (!Execute("PRAGMA synchronous = NORMAL") ||
+            !Execute("CREATE TABLE IF NOT EXISTS prefs ("
+                     "key TEXT PRIMARY KEY NOT NULL, "
+                     "type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), "
+                     "value)") ||
+            !ReadAll(values) ||
+            !Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", _put) ||
+            !Prepare("DELETE FROM prefs WHERE key = ?1", _remove) || !Prepare("DELETE FROM prefs", _removeAll))
+        {
+            values.clear();
+            return Fail(error);
+        }
+        return true;
+    }
+
+    bool Put(std::string_view key, const Value& value, std::string& error)
+    {
+        BindText(_put, 1, key);
+        BindText(_put, 2, kTypeNames[value.index()]);
+        if (const int* number = std::get_if<int>(&value))
+            sqlite3_bind_int(_put, 3, *number);
+        else if (const float* real = std::get_if<float>(&value))
+            sqlite3_bind_double(_put, 3, static_cast<double>(*real));
+        else
+            BindText(_put, 3, std::get<std::string>(value));
+        return Run(_put, error);
+    }
+
+    bool Remove(std::string_view key, std::string& error)
+    {
+        BindText(_remove, 1, key);
+        return Run(_remove, error);
+    }
+
+    bool RemoveAll(std::string& error) { return Run(_removeAll, error); }
+
+private:
+    void Close()
+    {
+        for (sqlite3_stmt** statement : {&_put, &_remove, &_removeAll})
+        {
+            sqlite3_finalize(*statement);
+            *statement = nullptr;
+        }
+        if (_db != nullptr)
+            sqlite3_close_v2(_db);
+        _db = nullptr;
+    }
+
+    bool Fail(std::string& error)
+    {
+        error = _db != nullptr ? sqlite3_errmsg(_db) : "out of memory";
+        Close();
+        return false;
+    }
+
+    bool Prepare(const char* sql, sqlite3_stmt*& statement)
+    {
+        return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK;
+    }
+
+    bool Execute(const char* sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            return false;
+        int code;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+        {
+        }
+        sqlite3_finalize(statement);
+        return code == SQLITE_DONE;
+    }
+
+    std::optional<std::string> QueryText(const char* sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        std::optional<std::string> result;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            result = ColumnText(statement, 0);
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+    static std::string ColumnText(sqlite3_stmt* statement, int column)
+    {
+        // Blob first: it yields the bytes as stored, where text could convert them.
+        const void* data = sqlite3_column_type(statement, column) == SQLITE_BLOB
+                               ? sqlite3_column_blob(statement, column)
+                               : static_cast<const void*>(sqlite3_column_text(statement, column));
+        int size = sqlite3_column_bytes(statement, column);
+        return data != nullptr ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                               : std::string();
+    }
+
+    bool ReadAll(ValueMap& values)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(_db, "SELECT key, type, value FROM prefs", -1, &statement, nullptr) != SQLITE_OK)
+            return false;
+        int code;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+        {
+            std::string key = ColumnText(statement, 0);
+            std::string type = ColumnText(statement, 1);
+            if (std::optional<Value> value = ReadValue(statement, key, type))
+                values.insert_or_assign(std::move(key), std::move(*value));
+        }
+        sqlite3_finalize(statement);
+        return code == SQLITE_DONE;
+    }
+
+    /// The stored value, or nullopt (with a warning) for a row edited into a shape we never write.
+    static std::optional<Value> ReadValue(sqlite3_stmt* statement, const std::string& key, const std::string& type)
+    {
+        const int storage = sqlite3_column_type(statement, 2);
+        if (type == "int" && storage == SQLITE_INTEGER)
+        {
+            sqlite3_int64 number = sqlite3_column_int64(statement, 2);
+            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+            {
+                Debug::LogWarning("PlayerPrefs: the stored integer " + Quoted(key) + " does not fit 32 bits; ignored");
+                return std::nullopt;
+            }
+            return Value(static_cast<int>(number));
+        }
+        if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER))
+            return Value(static_cast<float>(sqlite3_column_double(statement, 2)));
+        // SQLite keeps a NaN as NULL.
+        if (type == "float" && storage == SQLITE_NULL)
+            return Value(std::numeric_limits<float>::quiet_NaN());
+        if (type == "string")
+            return Value(ColumnText(statement, 2));
+        Debug::LogWarning("PlayerPrefs: the stored value " + Quoted(key) + " of type " + Quoted(type) +
+                          " has an unreadable value; ignored");
+        return std::nullopt;
+    }
+
+    static void BindText(sqlite3_stmt* statement, int index, std::string_view text)
+    {
+        // SQLITE_STATIC: the text outlives the step, and Run clears the bindings right after.
+        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+
+    bool Run(sqlite3_stmt* statement, std::string& error)
+    {
+        int code = sqlite3_step(statement);
+        if (code != SQLITE_DONE)
+            error = sqlite3_errmsg(_db);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return code == SQLITE_DONE;
+    }
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _put = nullptr;
+    sqlite3_stmt* _remove = nullptr;
+    sqlite3_stmt* _removeAll = nullptr;
+};
+
+struct PrefsState
+{
+    bool opened = false;
+    /// Null while the preferences live in memory only.
+    std::unique_ptr<PrefsDatabase> database;
+    std::filesystem::path file;
+    ValueMap values;
+};
+
+PrefsState g_prefs;
+// Registration survives resets, so this flag is never cleared.
+bool g_resetRegistered = false;
+
+PrefsState& Prefs()
+{
+    if (!g_resetRegistered)
+    {
+        RegisterStaticReset(&PlayerPrefs::ResetForTests);
+        g_resetRegistered = true;
+    }
+    if (g_prefs.opened)
+        return g_prefs;
+    g_prefs.opened = true;
+    g_prefs.file = PlayerPrefs::databasePath();
+    std::string error = "the data folder cannot be created";
+    if (Application::EnsurePersistentDataPath())
+    {
+        auto database = std::make_unique<PrefsDatabase>();
+        if (database->Open(g_prefs.file, g_prefs.values, error))
+        {
+            g_prefs.database = std::move(database);
+            return g_prefs;
+        }
+    }
+    Debug::LogError("PlayerPrefs: cannot use " + g_prefs.file.string() + " (" + error +
+                    "); preferences are kept in memory for this session");
+    return g_prefs;
+}
+
+void Store(std::string_view key, Value value)
+{
+    PrefsState& prefs = Prefs();
+    std::string error;
+    if (prefs.database && !prefs.database->Put(key, value, error))
+        Debug::LogError("PlayerPrefs: cannot store " + Quoted(key) + " in " + prefs.file.string() + ": " + error);
+    if (auto it = prefs.values.find(key); it != prefs.values.end())
+        it->second = std::move(value);
+    else
+        prefs.values.emplace(std::string(key), std::move(value));
+}
+
+template <class T>
+const T* Find(std::string_view key)
+{
+    PrefsState& prefs = Prefs();
+    auto it = prefs.values.find(key);
+    return it != prefs.values.end() ? std::get_if<T>(&it->second) : nullptr;
+}
+
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue)
+{
+    const int* value = Find<int>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value)
+{
+    Store(key, value);
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue)
+{
+    const float* value = Find<float>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value)
+{
+    Store(key, value);
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue)
+{
+    const std::string* value = Find<std::string>(key);
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value)
+{
+    Store(key, std::string(value));
+}
+
+bool PlayerPrefs::HasKey(std::string_view key)
+{
+    PrefsState& prefs = Prefs();
+    return prefs.values.find(key) != prefs.values.end();
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key)
+{
+    PrefsState& prefs = Prefs();
+    std::string error;
+    if (prefs.database && !prefs.database->Remove(key, error))
+        Debug::LogError("PlayerPrefs: cannot delete " + Quoted(key) + " from " + prefs.file.string() + ": " + error);
+    if (auto it = prefs.values.find(key); it != prefs.values.end())
+        prefs.values.erase(it);
+}
+
+void PlayerPrefs::DeleteAll()
+{
+    PrefsState& prefs = Prefs();
+    std::string error;
+    if (prefs.database && !prefs.database->RemoveAll(error))
+        Debug::LogError("PlayerPrefs: cannot delete the preferences in " + prefs.file.string() + ": " + error);
+    prefs.values.clear();
+}
+
+void PlayerPrefs::Save()
+{
+    Prefs();
+}
+
+bool PlayerPrefs::isPersistent()
+{
+    return Prefs().database != nullptr;
+}
+
+std::filesystem::path PlayerPrefs::databasePath()
+{
+    return Application::persistentDataPath() / "prefs.db";
+}
+
+void PlayerPrefs::ResetForTests()
+{
+    g_prefs.database.reset();
+    g_prefs = PrefsState();
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine
+{
+
+/// The stored preferences: a durable store of integers, floats and texts by key.
+///
+/// Backed by the SQLite database `<Application::persistentDataPath()>/prefs.db`, opened on first
+/// use. Every setter and deleter commits at once, so Save has nothing left to do. Reads are served
+/// from memory (the whole store is read when it opens).
+///
+/// Each key holds one value of one type: a value read as another type than it was stored with
+/// reads as absent (the default is returned). When the database cannot be opened or read, an
+/// error is logged and the preferences live in memory for the rest of the session; the file is
+/// never deleted or rewritten. Game thread only. ResetAllStatics closes the database; the next
+/// use opens it again, from the data folder current at that moment.
+struct PlayerPrefs
+{
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetFloat(std::string_view key, float value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetString(std::string_view key, std::string_view value);
+
+    /// Whether the key holds a value of any type.
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    /// Kept for callers written against the usual API: every change is already committed.
+    static void Save();
+
+    /// False while the preferences live in memory only (the database could not be used).
+    static bool isPersistent();
+    /// The database file in the current data folder.
+    static std::filesystem::path databasePath();
+
+    static void ResetForTests();
+};
+
+}

@@ -1,0 +1,397 @@
+#include "engine/tween/Tween.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/tween/Virtual.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine
+{
+namespace
+{
+
+class TweenTest : public tests::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        tests::EngineTest::SetUp();
+        Time::SetMaximumDeltaTime(1.0f); // frames of up to 1 s keep the cases short
+    }
+
+    Tweener FloatTween(float end, float duration)
+    {
+        return Tween::To<float>([this] { return value; }, [this](float v) { value = v; }, end, duration)
+            .SetEase(Ease::Linear);
+    }
+
+    float value = 0.0f;
+};
+
+TEST_F(TweenTest, ReachesItsEndValueExactlyAtItsDurationAndCompletesOnce)
+{
+    int completed = 0;
+    int updates = 0;
+    value = 0.1f;
+    Tweener tween = FloatTween(0.7f, 1.0f).OnComplete([&] { ++completed; }).OnUpdate([&] { ++updates; });
+
+    Frames(5, 0.1f);
+    EXPECT_NEAR(value, 0.4f, 1e-5f);
+    EXPECT_TRUE(tween.IsPlaying());
+    Frames(4, 0.1f);
+    EXPECT_EQ(completed, 0);
+    Frames(1, 0.1f);
+    EXPECT_EQ(value, 0.7f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(updates, 10);
+    EXPECT_FALSE(tween.IsActive());
+    Frames(3, 0.1f);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, RoundingOfFloatFrameTimesDoesNotDelayTheEnd)
+{
+    // 50 frames of 0.02f sum to slightly less than 1 s.
+    int completed = 0;
+    FloatTween(1.0f, 1.0f).OnComplete([&] { ++completed; });
+    Frames(50, 0.02f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(value, 1.0f);
+}
+
+TEST_F(TweenTest, ATweenCreatedDuringAFrameFirstMovesInTheNextFrame)
+{
+    Tweener inner;
+    Tween::DelayedCall(0.0f, [&] { inner = FloatTween(1.0f, 1.0f); });
+    Frames(1, 0.25f);
+    ASSERT_TRUE(inner.IsActive());
+    EXPECT_EQ(value, 0.0f);
+    Frames(1, 0.25f);
+    EXPECT_NEAR(value, 0.25f, 1e-6f);
+}
+
+TEST_F(TweenTest, DelayWaitsAndTheStartValueIsReadWhenTheDelayEnds)
+{
+    int started = 0;
+    FloatTween(10.0f, 1.0f).SetDelay(0.5f).OnStart([&] { ++started; });
+    Frames(1, 0.25f);
+    value = 6.0f; // changed during the delay: the tween starts from here
+    Frames(1, 0.25f);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(value, 6.0f);
+    Frames(2, 0.25f);
+    EXPECT_NEAR(value, 8.0f, 1e-5f);
+    Frames(2, 0.25f);
+    EXPECT_EQ(value, 10.0f);
+    EXPECT_EQ(started, 1);
+}
+
+TEST_F(TweenTest, LoopTypesShapeTheLaterCycles)
+{
+    struct Case
+    {
+        LoopType type;
+        float atOneAndHalf;
+        float atEnd;
+    };
+    const Case cases[] = {
+        {LoopType::Restart, 0.5f, 1.0f},
+        {LoopType::Yoyo, 0.5f, 0.0f},
+        {LoopType::Incremental, 1.5f, 2.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        value = 0.0f;
+        int steps = 0;
+        Tweener tween = FloatTween(1.0f, 1.0f).SetLoops(2, c.type).OnStepComplete([&] { ++steps; });
+        Frames(3, 0.5f);
+        EXPECT_NEAR(value, c.atOneAndHalf, 1e-5f);
+        Frames(1, 0.5f);
+        EXPECT_EQ(value, c.atEnd);
+        EXPECT_EQ(steps, 2);
+        EXPECT_FALSE(tween.IsActive());
+    }
+}
+
+TEST_F(TweenTest, EndlessLoopsRunUntilKilled)
+{
+    Tweener tween = FloatTween(1.0f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+    Frames(43, 0.25f); // 10.75 s: the eleventh cycle, forward again
+    EXPECT_NEAR(value, 0.75f, 1e-4f);
+    EXPECT_EQ(tween.CompletedLoops(), 10);
+    tween.Complete();
+    EXPECT_TRUE(tween.IsActive()); // endless loops cannot complete
+    tween.Kill();
+    EXPECT_FALSE(tween.IsActive());
+}
+
+TEST_F(TweenTest, RelativeAndFromForms)
+{
+    value = 5.0f;
+    FloatTween(3.0f, 1.0f).SetRelative();
+    Frames(2, 0.5f);
+    EXPECT_EQ(value, 8.0f);
+
+    value = 5.0f;
+    FloatTween(1.0f, 1.0f).From();
+    EXPECT_EQ(value, 1.0f); // applied at once
+    Frames(1, 0.5f);
+    EXPECT_NEAR(value, 3.0f, 1e-5f);
+    Frames(1, 0.5f);
+    EXPECT_EQ(value, 5.0f);
+
+    value = 5.0f;
+    FloatTween(2.0f, 1.0f).From(true);
+    EXPECT_EQ(value, 7.0f);
+    Frames(2, 0.5f);
+    EXPECT_EQ(value, 5.0f);
+}
+
+TEST_F(TweenTest, UnscaledTweensRunWhileGameTimeIsStopped)
+{
+    float scaled = 0.0f;
+    float unscaled = 0.0f;
+    Tween::To<float>([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f);
+    Tween::To<float>([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f).SetUpdate(true);
+    Time::SetTimeScale(0.0f);
+    Frames(4, 0.25f);
+    EXPECT_EQ(scaled, 0.0f);
+    EXPECT_EQ(unscaled, 1.0f);
+}
+
+TEST_F(TweenTest, KillStopsWhereItStandsAndCompleteJumpsToTheEnd)
+{
+    std::vector<std::string> log;
+    Tweener killed = FloatTween(1.0f, 1.0f)
+                         .OnComplete([&] { log.push_back("killed:complete"); })
+                         .OnKill([&] { log.push_back("killed:kill"); });
+    Frames(2, 0.25f);
+    killed.Kill();
+    killed.Kill();
+    EXPECT_NEAR(value, 0.5f, 1e-6f);
+    EXPECT_EQ(log, (std::vector<std::string>{"killed:kill"}));
+
+    log.clear();
+    float other = 0.0f;
+    Tweener completed = Tween::To<float>([&] { return other; }, [&](float v) { other = v; }, 4.0f, 1.0f)
+                            .OnComplete([&] { log.push_back("complete"); })
+                            .OnKill([&] { log.push_back("kill"); });
+    completed.Kill(true);
+    EXPECT_EQ(other, 4.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"complete", "kill"}));
+    EXPECT_FALSE(completed.IsActive());
+}
+
+TEST_F(TweenTest, KillingAndCompletingFromItsOwnCallbacksIsSafe)
+{
+    Tweener self;
+    int updates = 0;
+    self = FloatTween(1.0f, 1.0f).OnUpdate([&] {
+        if (++updates == 2)
+            self.Kill();
+    });
+    int completes = 0;
+    Tweener second;
+    second = Tween::To<float>([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f)
+                 .OnUpdate([&] { second.Complete(); })
+                 .OnComplete([&] { ++completes; });
+    Frames(4, 0.1f);
+    EXPECT_EQ(updates, 2);
+    EXPECT_FALSE(self.IsActive());
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(second.IsActive());
+}
+
+TEST_F(TweenTest, NoAutoKillKeepsACompletedTweenForRestart)
+{
+    Tweener tween = FloatTween(1.0f, 1.0f).SetAutoKill(false);
+    Frames(2, 0.5f);
+    EXPECT_TRUE(tween.IsComplete());
+    EXPECT_TRUE(tween.IsActive());
+    tween.Restart();
+    EXPECT_EQ(value, 0.0f);
+    Frames(1, 0.5f);
+    EXPECT_NEAR(value, 0.5f, 1e-6f);
+}
+
+TEST_F(TweenTest, ATweenLinkedToADestroyedObjectStopsWithoutCallbacks)
+{
+    GameObject& object = GameObject::Create("Moved");
+    int callbacks = 0;
+    Tweener tween = Tween::LocalMove(object.transform(), Vector3(10.0f, 0.0f, 0.0f), 1.0f)
+                        .SetEase(Ease::Linear)
+                        .OnKill([&] { ++callbacks; })
+                        .OnComplete([&] { ++callbacks; });
+    EXPECT_TRUE(Tween::IsTweening(object.transform()));
+    Frames(1, 0.25f);
+    Object::Destroy(object);
+    Frames(1, 0.25f);
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_EQ(callbacks, 0);
+    Frames(4, 0.25f);
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, KillByTargetFindsOnlyThatTargetsTweens)
+{
+    GameObject& a = GameObject::Create("A");
+    GameObject& b = GameObject::Create("B");
+    Tween::Scale(a.transform(), 2.0f, 1.0f);
+    Tween::Scale(a.transform(), 3.0f, 1.0f);
+    Tweener other = Tween::Scale(b.transform(), 2.0f, 1.0f);
+    EXPECT_EQ(Tween::Kill(a.transform(), true), 2);
+    EXPECT_EQ(a.transform().localScale(), Vector3(3.0f, 3.0f, 3.0f));
+    EXPECT_TRUE(other.IsActive());
+}
+
+TEST_F(TweenTest, TransformFormsReachTheirTargets)
+{
+    GameObject& object = GameObject::Create("Spun");
+    Transform& t = object.transform();
+    Tween::LocalRotate(t, Vector3(0.0f, 360.0f, 0.0f), 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+    Tween::Move(t, Vector3(1.0f, 2.0f, 3.0f), 1.0f);
+    Tween::ScaleY(t, 0.5f, 1.0f);
+    Frames(2, 0.25f);
+    EXPECT_NEAR(t.localEulerAngles().y, 180.0f, 1e-3f);
+    Frames(2, 0.25f);
+    EXPECT_EQ(t.position(), Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(t.localScale(), Vector3(1.0f, 0.5f, 1.0f));
+    EXPECT_NEAR(Quaternion::Angle(t.localRotation(), Quaternion::identity), 0.0f, 0.05f);
+}
+
+TEST_F(TweenTest, PunchesAndShakesSwingAndReturnToTheStart)
+{
+    GameObject& object = GameObject::Create("Punched");
+    Transform& t = object.transform();
+    t.SetLocalPosition(Vector3(1.0f, 2.0f, 3.0f));
+    Tween::PunchScale(t, Vector3(0.5f, 0.5f, 0.5f), 1.0f, 10, 1.0f);
+    Tween::PunchRotation(t, Vector3(0.0f, 0.0f, 30.0f), 1.0f, 2);
+    Tween::ShakePosition(t, 1.0f, 0.5f);
+    Frames(1, 0.05f); // the first swing's peak
+    EXPECT_GT(t.localScale().x, 1.3f);
+    EXPECT_GT(Quaternion::Angle(t.localRotation(), Quaternion::identity), 1.0f);
+    EXPECT_GT(Vector3::Distance(t.localPosition(), Vector3(1.0f, 2.0f, 3.0f)), 0.01f);
+    Frames(19, 0.05f);
+    EXPECT_EQ(t.localScale(), Vector3::one);
+    EXPECT_EQ(t.localRotation(), Quaternion::identity);
+    EXPECT_EQ(t.localPosition(), Vector3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(TweenTest, ShakesRepeatForTheSameSeed)
+{
+    auto run = [this] {
+        Random::InitState(42);
+        Vector3 v;
+        Tween::Shake([&] { return v; }, [&](Vector3 x) { v = x; }, 1.0f, Vector3(1.0f, 1.0f, 0.0f));
+        std::vector<Vector3> path;
+        for (int i = 0; i < 5; ++i)
+        {
+            Frames(1, 0.1f);
+            path.push_back(v);
+        }
+        EXPECT_EQ(path[0].z, 0.0f); // strength is per axis
+        Tween::KillAll();
+        return path;
+    };
+    const auto first = run();
+    const auto second = run();
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i], second[i]);
+}
+
+TEST_F(TweenTest, DelayedCallsRunOnceOnRealTimeUnlessToldOtherwise)
+{
+    int real = 0;
+    int game = 0;
+    int killed = 0;
+    Tween::DelayedCall(0.5f, [&] { ++real; });
+    Tween::DelayedCall(0.5f, [&] { ++game; }, false);
+    Tweener cancelled = Tween::DelayedCall(0.5f, [&] { ++killed; });
+    cancelled.Kill();
+    Time::SetTimeScale(0.0f);
+    Frames(1, 0.25f);
+    EXPECT_EQ(real, 0);
+    Frames(3, 0.25f);
+    EXPECT_EQ(real, 1);
+    EXPECT_EQ(game, 0);
+    EXPECT_EQ(killed, 0);
+
+    int early = 0;
+    Tween::DelayedCall(5.0f, [&] { ++early; }).Complete();
+    EXPECT_EQ(early, 1);
+}
+
+TEST_F(TweenTest, VirtualFloatAndCurveEase)
+{
+    std::vector<float> seen;
+    AnimationCurve pulse({Keyframe(0.0f, 0.0f), Keyframe(0.5f, 1.0f), Keyframe(1.0f, 0.0f)});
+    Virtual::Float(1.0f, 0.5f, 1.0f, [&](float v) { seen.push_back(v); }).SetEase(pulse);
+    Frames(4, 0.25f);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_NEAR(seen[1], 0.5f, 1e-6f); // the curve's peak reaches the end value
+    EXPECT_EQ(seen[3], 1.0f);          // and falls back to the start
+}
+
+TEST_F(TweenTest, SafeModeKillsATweenWhoseSetterThrows)
+{
+    LogRecorder recorder;
+    int completes = 0;
+    Tweener tween = Tween::To<float>([] { return 0.0f; }, [](float) { throw std::runtime_error("boom"); }, 1.0f, 1.0f)
+                        .OnComplete([&] { ++completes; });
+    Frames(1, 0.1f);
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_TRUE(recorder.Contains(LogType::Warning, "Tween killed after an exception in its update: boom"));
+
+    Tween::settings().safeMode = false;
+    Tween::To<float>([] { return 0.0f; }, [](float) { throw std::runtime_error("boom"); }, 1.0f, 1.0f);
+    EXPECT_THROW(Frames(1, 0.1f), std::runtime_error);
+}
+
+TEST_F(TweenTest, SettingsCapacityAndWarnings)
+{
+    LogRecorder recorder;
+    Tween::SetTweensCapacity(2, 1);
+    for (int i = 0; i < 3; ++i)
+        FloatTween(1.0f, 1.0f);
+    EXPECT_EQ(Tween::tweenersCapacity(), 4);
+    EXPECT_TRUE(recorder.Contains(LogType::Warning, "Tween capacity exceeded: grown to 4 tweeners and 1 sequences"));
+
+    recorder.Clear();
+    Tween::To<float>([] { return 2.0f; }, [](float) {}, 2.0f, 1.0f);
+    GameObject& hidden = GameObject::Create("Hidden");
+    hidden.SetActive(false);
+    Tween::Scale(hidden.transform(), 2.0f, 1.0f);
+    Frames(1);
+    EXPECT_TRUE(recorder.Contains(LogType::Warning, "Tween end value equals the start value"));
+    EXPECT_TRUE(recorder.Contains(LogType::Warning, "Tween started on an inactive target: Hidden"));
+
+    recorder.Clear();
+    Tween::settings().warnOnEqualEndValue = false;
+    Tween::settings().warnOnDisabledTarget = false;
+    Tween::To<float>([] { return 2.0f; }, [](float) {}, 2.0f, 1.0f);
+    Tween::Scale(hidden.transform(), 3.0f, 1.0f);
+    Frames(1);
+    EXPECT_EQ(recorder.Count(LogType::Warning), 0u);
+}
+
+TEST_F(TweenTest, DefaultEaseAppliesToNewTweens)
+{
+    Tween::settings().defaultEase = Ease::InQuad;
+    Tween::To<float>([this] { return value; }, [this](float v) { value = v; }, 1.0f, 1.0f);
+    Frames(1, 0.5f);
+    EXPECT_NEAR(value, 0.25f, 1e-6f);
+}
+
+}
+}

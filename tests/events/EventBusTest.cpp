@@ -1,0 +1,590 @@
+#include "events/EventBus.h"
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/math/Vector3.h"
+#include "events/EventBusExtensions.h"
+#include "events/EventBusRegistry.h"
+#include "tests/support/EngineTest.h"
+
+namespace snowsling
+{
+namespace
+{
+
+struct PingEvent : IEvent
+{
+    int value = 0;
+};
+
+struct OtherEvent : IEvent
+{
+    int value = 0;
+};
+
+// No default member initialisers: Raise<T>() must value-initialise, not default-initialise.
+struct ZeroEvent : IEvent
+{
+    int count;
+    float ratio;
+    bool flag;
+    const char* name;
+    std::string text;
+    engine::Vector3 position;
+};
+
+PingEvent Ping(int value)
+{
+    PingEvent event;
+    event.value = value;
+    return event;
+}
+
+/// A receiver that logs every call ("name:value" or "name()") and then runs an
+/// optional action, so cases can change the bus from inside a delivery.
+struct Probe
+{
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    std::function<void(const PingEvent&)> onEvent;
+    std::function<void()> onNoArgs;
+
+    void On(const PingEvent& event)
+    {
+        log->push_back(name + ":" + std::to_string(event.value));
+        if (onEvent)
+            onEvent(event);
+    }
+    void OnNoArgs()
+    {
+        log->push_back(name + "()");
+        if (onNoArgs)
+            onNoArgs();
+    }
+    void OnOther(const OtherEvent& event) { log->push_back(name + " other:" + std::to_string(event.value)); }
+
+    // Built afresh on every call, as the game does at every registration and deregistration.
+    EventBinding<PingEvent> WithArgs() { return Bind<&Probe::On>(this); }
+    EventBinding<void> WithoutArgs() { return Bind<&Probe::OnNoArgs>(this); }
+};
+
+class EventBusTest : public engine::tests::EngineTest
+{
+protected:
+    Probe& Make(const std::string& name)
+    {
+        Probe& probe = probes.emplace_back();
+        probe.name = name;
+        probe.log = &log;
+        return probe;
+    }
+
+    static void Raise(int value) { EventBus<>::Raise(Ping(value)); }
+
+    std::string Log() const
+    {
+        std::string joined;
+        for (const std::string& entry : log)
+            joined += (joined.empty() ? "" : " ") + entry;
+        return joined;
+    }
+
+    void StartCase()
+    {
+        EventBusRegistry::ResetAll();
+        probes.clear();
+        log.clear();
+    }
+
+    std::deque<Probe> probes; // stable addresses: the bus keeps receiver pointers
+    std::vector<std::string> log;
+};
+
+TEST_F(EventBusTest, DeliversByPriorityThenRegistrationOrder)
+{
+    struct Registration
+    {
+        const char* name;
+        bool takesEvent;
+        std::int32_t priority;
+    };
+    struct Case
+    {
+        const char* label;
+        std::vector<Registration> registrations;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"equal priorities keep registration order",
+         {{"a", true, 0}, {"b", true, 0}, {"c", true, 0}},
+         "a:1 b:1 c:1"},
+        {"higher priority registered later runs first",
+         {{"a", true, 0}, {"b", true, 0}, {"c", true, 1}},
+         "c:1 a:1 b:1"},
+        {"mixed priorities are stable",
+         {{"a", true, 0}, {"b", true, 5}, {"c", true, 0}, {"d", true, 5}, {"e", true, -1}},
+         "b:1 d:1 a:1 c:1 e:1"},
+        {"parameterless at 10 still runs after handlers taking the event",
+         {{"x", false, 10}, {"a", true, 0}, {"y", false, 0}, {"b", true, -3}},
+         "a:1 b:1 x() y()"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        StartCase();
+        for (const Registration& r : c.registrations)
+        {
+            Probe& probe = Make(r.name);
+            if (r.takesEvent)
+                EventBus<>::Register(probe.WithArgs(), r.priority);
+            else
+                EventBus<>::Register<PingEvent>(probe.WithoutArgs(), r.priority);
+        }
+        Raise(1);
+        EXPECT_EQ(Log(), c.expected);
+    }
+}
+
+TEST_F(EventBusTest, LongListsStayInRegistrationOrderAcrossLazySorts)
+{
+    std::string expected;
+    for (int i = 0; i < 20; ++i)
+    {
+        Probe& probe = Make("p" + std::to_string(i));
+        EventBus<>::Register(probe.WithArgs());
+    }
+    Raise(1);
+    Probe& late = Make("late");
+    EventBus<>::Register(late.WithArgs(), 1);
+    for (int i = 20; i < 23; ++i)
+        EventBus<>::Register(Make("p" + std::to_string(i)).WithArgs());
+    log.clear();
+    Raise(2);
+
+    expected = "late:2";
+    for (int i = 0; i < 23; ++i)
+        expected += " p" + std::to_string(i) + ":2";
+    EXPECT_EQ(Log(), expected);
+}
+
+TEST_F(EventBusTest, DuplicateRegistrationAddsNothing)
+{
+    Probe& a = Make("a");
+    Probe& b = Make("b");
+    EventBus<>::Register(b.WithArgs(), 1);
+    EventBus<>::Register(a.WithArgs());
+    Subscription duplicate = EventBus<>::Register(a.WithArgs(), 5); // keeps priority 0
+    EventBus<>::Register<PingEvent>(a.WithoutArgs());
+    EventBus<>::Register<PingEvent>(a.WithoutArgs());
+    Raise(1);
+    EXPECT_EQ(Log(), "b:1 a:1 a()");
+
+    // One deregistration removes a duplicated handler entirely, through the duplicate's
+    // subscription as well as through Deregister.
+    duplicate.Dispose();
+    EventBus<>::Deregister<PingEvent>(a.WithoutArgs());
+    log.clear();
+    Raise(2);
+    EXPECT_EQ(Log(), "b:2");
+}
+
+struct Base
+{
+    virtual ~Base() = default;
+    virtual void OnPing(const PingEvent&) { calls.push_back("base"); }
+    void OnByValue(PingEvent event) { calls.push_back("copy:" + std::to_string(event.value)); }
+    void OnConst() const { ++constCalls; }
+    std::vector<std::string> calls;
+    mutable int constCalls = 0;
+};
+
+struct Derived : Base
+{
+    void OnPing(const PingEvent&) override { calls.push_back("derived"); }
+};
+
+int g_freeCalls = 0;
+void FreeHandler(const PingEvent&)
+{
+    ++g_freeCalls;
+}
+
+TEST_F(EventBusTest, HandlerIdentityIsReceiverAndOperation)
+{
+    Derived first;
+    Derived second;
+    g_freeCalls = 0;
+    EventBus<>::Register(Bind<&Base::OnPing>(&first));
+    EventBus<>::Register(Bind<&Base::OnPing>(&second)); // other receiver: a new handler
+    EventBus<>::Register(Bind<&Base::OnByValue>(&first)); // other operation: a new handler
+    EventBus<>::Register<PingEvent>(Bind<&Base::OnConst>(&first));
+    EventBus<>::Register(Bind<&FreeHandler>());
+    EventBus<>::Register(Bind<&FreeHandler>());
+    Raise(3);
+    EXPECT_EQ(first.calls, (std::vector<std::string>{"derived", "copy:3"}));
+    EXPECT_EQ(second.calls, (std::vector<std::string>{"derived"}));
+    EXPECT_EQ(first.constCalls, 1);
+    EXPECT_EQ(g_freeCalls, 1);
+
+    EventBus<>::Deregister(Bind<&Base::OnPing>(&first));
+    EventBus<>::Deregister<PingEvent>(Bind<&Base::OnConst>(&first));
+    EventBus<>::Deregister(Bind<&FreeHandler>());
+    Raise(4);
+    EXPECT_EQ(first.calls, (std::vector<std::string>{"derived", "copy:3", "copy:4"}));
+    EXPECT_EQ(second.calls, (std::vector<std::string>{"derived", "derived"}));
+    EXPECT_EQ(first.constCalls, 1);
+    EXPECT_EQ(g_freeCalls, 1);
+}
+
+ZeroEvent g_seenZero;
+int g_zeroCalls = 0;
+
+TEST_F(EventBusTest, DefaultRaiseDeliversTheAllZeroEvent)
+{
+    // Dirty the storage first so a default-initialised event could not pass by luck.
+    g_seenZero.count = 7;
+    g_seenZero.ratio = 1.5f;
+    g_seenZero.flag = true;
+    g_seenZero.name = "dirty";
+    g_seenZero.text = "dirty";
+    g_seenZero.position = {1.0f, 2.0f, 3.0f};
+    g_zeroCalls = 0;
+    EventBus<>::Register(Bind<[](const ZeroEvent& event)
+                              {
+                                  g_seenZero = event;
+                                  ++g_zeroCalls;
+                              }>());
+    EventBus<>::Raise<ZeroEvent>();
+
+    EXPECT_EQ(g_zeroCalls, 1);
+    EXPECT_EQ(g_seenZero.count, 0);
+    EXPECT_EQ(g_seenZero.ratio, 0.0f);
+    EXPECT_FALSE(g_seenZero.flag);
+    EXPECT_EQ(g_seenZero.name, nullptr);
+    EXPECT_TRUE(g_seenZero.text.empty());
+    EXPECT_EQ(g_seenZero.position.x, 0.0f);
+    EXPECT_EQ(g_seenZero.position.y, 0.0f);
+    EXPECT_EQ(g_seenZero.position.z, 0.0f);
+}
+
+TEST_F(EventBusTest, ChangesDuringADelivery)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void()> setup;
+        const char* expected; // two deliveries, values 1 and 2
+    };
+    const std::vector<Case> cases = {
+        {"a handler that deregisters itself is called once; later ones still run",
+         [this]
+         {
+             Probe& a = Make("a");
+             a.onEvent = [&a](const PingEvent&) { EventBus<>::Deregister(a.WithArgs()); };
+             EventBus<>::Register(a.WithArgs());
+             EventBus<>::Register(Make("b").WithArgs());
+         },
+         "a:1 b:1 b:2"},
+        {"deregistering a handler not yet reached prevents its call",
+         [this]
+         {
+             Probe& a = Make("a");
+             Probe& b = Make("b");
+             Probe& y = Make("y");
+             a.onEvent = [&b, &y](const PingEvent&)
+             {
+                 EventBus<>::Deregister(b.WithArgs());
+                 EventBus<>::Deregister<PingEvent>(y.WithoutArgs());
+             };
+             EventBus<>::Register(a.WithArgs());
+             EventBus<>::Register(b.WithArgs());
+             EventBus<>::Register<PingEvent>(y.WithoutArgs());
+         },
+         "a:1 a:2"},
+        {"a handler taking the event registered during delivery waits for the next",
+         [this]
+         {
+             Probe& a = Make("a");
+             Probe& n = Make("n");
+             a.onEvent = [&n](const PingEvent&) { EventBus<>::Register(n.WithArgs(), 100); };
+             EventBus<>::Register(a.WithArgs());
+         },
+         "a:1 n:2 a:2"},
+        {"a parameterless handler registered by one taking the event runs in the same delivery",
+         [this]
+         {
+             Probe& a = Make("a");
+             Probe& n = Make("n");
+             a.onEvent = [&n](const PingEvent&) { EventBus<>::Register<PingEvent>(n.WithoutArgs(), 100); };
+             EventBus<>::Register(a.WithArgs());
+             EventBus<>::Register<PingEvent>(Make("x").WithoutArgs());
+         },
+         "a:1 x() n() a:2 n() x()"},
+        {"a parameterless handler registered by a parameterless one waits for the next",
+         [this]
+         {
+             Probe& x = Make("x");
+             Probe& n = Make("n");
+             x.onNoArgs = [&n] { EventBus<>::Register<PingEvent>(n.WithoutArgs()); };
+             EventBus<>::Register<PingEvent>(x.WithoutArgs());
+         },
+         "x() x() n()"},
+        {"deregistered and registered again: not called now, moved to the end",
+         [this]
+         {
+             Probe& a = Make("a");
+             Probe& b = Make("b");
+             a.onEvent = [&b](const PingEvent& event)
+             {
+                 if (event.value == 1)
+                 {
+                     EventBus<>::Deregister(b.WithArgs());
+                     EventBus<>::Register(b.WithArgs());
+                 }
+             };
+             EventBus<>::Register(a.WithArgs());
+             EventBus<>::Register(b.WithArgs());
+             EventBus<>::Register(Make("c").WithArgs());
+         },
+         "a:1 c:1 a:2 c:2 b:2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        StartCase();
+        c.setup();
+        Raise(1);
+        Raise(2);
+        EXPECT_EQ(Log(), c.expected);
+    }
+}
+
+TEST_F(EventBusTest, EachDeliveryHasItsOwnCopyOfTheEvent)
+{
+    PingEvent event = Ping(1);
+    Probe& a = Make("a");
+    a.onEvent = [&event](const PingEvent&) { event.value = 9; };
+    EventBus<>::Register(a.WithArgs());
+    EventBus<>::Register(Make("b").WithArgs());
+    EventBus<>::Raise(event);
+    EXPECT_EQ(Log(), "a:1 b:1");
+}
+
+TEST_F(EventBusTest, NestedRaiseOfTheSameTypeLeavesTheOuterDeliveryIntact)
+{
+    Probe& a = Make("a");
+    Probe& b = Make("b");
+    Probe& z = Make("z");
+    std::size_t slotsAfterNested = 0;
+    a.onEvent = [&](const PingEvent& event)
+    {
+        if (event.value == 2)
+        {
+            // The nested delivery meets this emptied slot; compacting when it ends
+            // would shift the list under the outer walk.
+            EventBus<>::Deregister(b.WithArgs());
+            return;
+        }
+        if (event.value != 1)
+            return;
+        // A pending sort must wait for the outer delivery to end, or the outer walk
+        // would meet "a" again at the next index.
+        EventBus<>::Register(z.WithArgs(), 10);
+        Raise(2);
+        slotsAfterNested = EventBus<PingEvent>::SlotCount();
+    };
+    EventBus<>::Register(a.WithArgs());
+    EventBus<>::Register(b.WithArgs());
+    EventBus<>::Register(Make("c").WithArgs());
+    EventBus<>::Register<PingEvent>(Make("x").WithoutArgs());
+
+    Raise(1);
+    EXPECT_EQ(Log(), "a:1 a:2 c:2 z:2 x() c:1 x()");
+    EXPECT_EQ(slotsAfterNested, 5u);
+    EXPECT_EQ(EventBus<PingEvent>::SlotCount(), 4u); // compacted once the outer delivery ended
+
+    log.clear();
+    Raise(3);
+    EXPECT_EQ(Log(), "z:3 a:3 c:3 x()");
+}
+
+TEST_F(EventBusTest, ClearDuringADeliveryStopsIt)
+{
+    Probe& a = Make("a");
+    a.onEvent = [](const PingEvent& event)
+    {
+        if (event.value == 1)
+            EventBus<PingEvent>::Clear();
+    };
+    EventBus<>::Register(a.WithArgs());
+    EventBus<>::Register(Make("b").WithArgs());
+    EventBus<>::Register<PingEvent>(Make("x").WithoutArgs());
+    Raise(1);
+    EXPECT_EQ(Log(), "a:1");
+    EXPECT_EQ(EventBus<PingEvent>::SlotCount(), 0u);
+
+    EventBus<>::Register(a.WithArgs());
+    Raise(2);
+    EXPECT_EQ(Log(), "a:1 a:2");
+}
+
+TEST_F(EventBusTest, AnExceptionEndsTheDeliveryAndTheNextOneIsNormal)
+{
+    Probe& a = Make("a");
+    Probe& b = Make("b");
+    b.onEvent = [&a](const PingEvent& event)
+    {
+        if (event.value == 1)
+        {
+            EventBus<>::Deregister(a.WithArgs()); // an emptied slot the failed delivery leaves
+            throw std::runtime_error("boom");
+        }
+    };
+    EventBus<>::Register(a.WithArgs());
+    EventBus<>::Register(b.WithArgs());
+    EventBus<>::Register(Make("c").WithArgs());
+    EventBus<>::Register<PingEvent>(Make("x").WithoutArgs());
+
+    EXPECT_THROW(Raise(1), std::runtime_error);
+    EXPECT_EQ(Log(), "a:1 b:1");
+    EXPECT_EQ(EventBus<PingEvent>::SlotCount(), 4u);
+
+    // The depth was restored: this raise sorts the new binding first and compacts.
+    EventBus<>::Register(Make("z").WithArgs(), 1);
+    log.clear();
+    Raise(2);
+    EXPECT_EQ(Log(), "z:2 b:2 c:2 x()");
+    EXPECT_EQ(EventBus<PingEvent>::SlotCount(), 4u);
+}
+
+TEST_F(EventBusTest, HarmlessCallsChangeNothing)
+{
+    Probe& a = Make("a");
+    Probe& stranger = Make("stranger");
+    Raise(0); // a type with no handler
+    EventBus<OtherEvent>::Raise(OtherEvent{});
+
+    Subscription subscription = EventBus<>::Register(a.WithArgs());
+    EventBus<>::Deregister(stranger.WithArgs());
+    EventBus<>::Deregister<PingEvent>(stranger.WithoutArgs());
+    EventBus<>::Deregister(EventBinding<PingEvent>{}); // the empty handler matches no emptied slot
+    Subscription inert = EventBus<>::Register(EventBinding<PingEvent>{});
+    inert.Dispose();
+    Raise(1);
+    EXPECT_EQ(Log(), "a:1");
+
+    // A second Dispose must not remove a later registration of the same handler; nor
+    // may a moved-from subscription.
+    subscription.Dispose();
+    EventBus<>::Register(a.WithArgs());
+    subscription.Dispose();
+    Subscription moved = std::move(subscription);
+    moved.Dispose();
+    Raise(2);
+    EXPECT_EQ(Log(), "a:1 a:2");
+    EXPECT_EQ(EventBus<PingEvent>::SlotCount(), 1u);
+}
+
+TEST_F(EventBusTest, TypesAreIsolated)
+{
+    Probe& a = Make("a");
+    EventBus<>::Register(a.WithArgs());
+    EventBus<>::Register<PingEvent>(a.WithoutArgs());
+    EventBus<>::Register(Bind<&Probe::OnOther>(&a));
+
+    OtherEvent other;
+    other.value = 5;
+    EventBus<>::Raise(other);
+    EXPECT_EQ(Log(), "a other:5");
+
+    EventBus<>::Clear<OtherEvent>();
+    Raise(1);
+    EventBus<OtherEvent>::Raise(other);
+    EXPECT_EQ(Log(), "a other:5 a:1 a()");
+}
+
+TEST_F(EventBusTest, ResetAllEmptiesEveryUsedChannel)
+{
+    Probe& a = Make("a");
+    EventBus<>::Register(a.WithArgs());
+    EventBus<>::Register(Bind<&Probe::OnOther>(&a));
+    EventBusRegistry::ResetAll();
+    Raise(1);
+    EventBus<>::Raise(OtherEvent{});
+    EXPECT_EQ(Log(), "");
+
+    EventBus<>::Register(a.WithArgs());
+    Raise(2);
+    EXPECT_EQ(Log(), "a:2");
+}
+
+/// A cancellation token reduced to what AddTo needs; its registration handle drops the
+/// callback when destroyed, the strictest form a real token may take.
+class FakeToken
+{
+public:
+    class Registration
+    {
+    public:
+        Registration(FakeToken* token, std::size_t index) : _token(token), _index(index) {}
+        Registration(Registration&& other) noexcept
+            : _token(std::exchange(other._token, nullptr)), _index(other._index)
+        {
+        }
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
+        Registration& operator=(Registration&&) = delete;
+        ~Registration()
+        {
+            if (_token != nullptr && _index < _token->_callbacks.size())
+                _token->_callbacks[_index] = nullptr;
+        }
+
+    private:
+        FakeToken* _token;
+        std::size_t _index;
+    };
+
+    Registration Register(std::function<void()> callback)
+    {
+        _callbacks.push_back(std::move(callback));
+        return Registration(this, _callbacks.size() - 1);
+    }
+
+    void Cancel()
+    {
+        std::vector<std::function<void()>> callbacks = std::move(_callbacks);
+        _callbacks.clear();
+        for (auto& callback : callbacks)
+        {
+            if (callback)
+                callback();
+        }
+    }
+
+private:
+    std::vector<std::function<void()>> _callbacks;
+};
+
+TEST_F(EventBusTest, AddToDisposesTheSubscriptionWhenTheTokenIsCancelled)
+{
+    Probe& a = Make("a");
+    Probe& b = Make("b");
+    FakeToken token;
+    EventBusExtensions::AddTo(EventBus<>::Register(a.WithArgs()), token);
+    EventBusExtensions::AddTo(EventBus<>::Register<PingEvent>(a.WithoutArgs()), token);
+    EventBus<>::Register(b.WithArgs());
+    Raise(1);
+    token.Cancel();
+    Raise(2);
+    EXPECT_EQ(Log(), "a:1 b:1 a() b:2");
+}
+
+}
+}
