@@ -1,0 +1,96 @@
+#include "engine/physics/Mesh.h"
+
+#include <array>
+
+namespace engine
+{
+
+void Mesh::RecalculateBounds()
+{
+    if (_vertices.empty())
+    {
+        _bounds = Bounds();
+        return;
+    }
+    Vector3 lo = _vertices.front();
+    Vector3 hi = lo;
+    for (const Vector3& v : _vertices)
+    {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    _bounds.SetMinMax(lo, hi);
+}
+
+void Mesh::RecalculateNormals()
+{
+    _normals.assign(_vertices.size(), Vector3::zero);
+    const std::size_t count = _triangles.size() / 3 * 3;
+    for (std::size_t i = 0; i < count; i += 3)
+    {
+        const auto a = static_cast<std::size_t>(_triangles[i]);
+        const auto b = static_cast<std::size_t>(_triangles[i + 1]);
+        const auto c = static_cast<std::size_t>(_triangles[i + 2]);
+        if (a >= _vertices.size() || b >= _vertices.size() || c >= _vertices.size())
+            continue;
+        // Clockwise seen from the front, in a left-handed frame: this cross points out.
+        const Vector3 n = Vector3::Cross(_vertices[b] - _vertices[a], _vertices[c] - _vertices[a]);
+        _normals[a] += n;
+        _normals[b] += n;
+        _normals[c] += n;
+    }
+    for (Vector3& n : _normals)
+        n = n.normalized();
+}
+
+void Mesh::Clear()
+{
+    _vertices.clear();
+    _triangles.clear();
+    _normals.clear();
+    _uv.clear();
+    _bounds = Bounds();
+}
+
+Mesh Mesh::Box(const Vector3& size)
+{
+    const Vector3 h = size * 0.5f;
+    // Each face: outward normal and two in-plane axes u, v with Cross(u, v) == normal.
+    struct Face
+    {
+        Vector3 n, u, v;
+    };
+    const std::array<Face, 6> faces{{{Vector3::right, Vector3::up, Vector3::forward},
+                                     {Vector3::left, Vector3::forward, Vector3::up},
+                                     {Vector3::up, Vector3::forward, Vector3::right},
+                                     {Vector3::down, Vector3::right, Vector3::forward},
+                                     {Vector3::forward, Vector3::right, Vector3::up},
+                                     {Vector3::back, Vector3::up, Vector3::right}}};
+    Mesh mesh("Box");
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+    for (const Face& f : faces)
+    {
+        const int base = static_cast<int>(vertices.size());
+        const std::array<Vector2, 4> corners{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+        for (const Vector2& c : corners)
+        {
+            vertices.push_back(Vector3::Scale(f.n + f.u * c.x + f.v * c.y, h));
+            normals.push_back(f.n);
+            uv.emplace_back((c.x + 1) * 0.5f, (c.y + 1) * 0.5f);
+        }
+        // Corners run counter-clockwise about n in math terms, which reads clockwise from the
+        // front in our left-handed frame; the cross product of the first two edges is n.
+        triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    mesh.SetVertices(std::move(vertices));
+    mesh.SetNormals(std::move(normals));
+    mesh.SetUV(std::move(uv));
+    mesh.SetTriangles(std::move(triangles));
+    mesh.RecalculateBounds();
+    return mesh;
+}
+
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+// Internal to engine/physics: only its .cpp files include this header (it pulls in Bullet).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Loop.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine
+{
+class Collider;
+class Rigidbody;
+class Transform;
+}
+
+namespace engine::detail
+{
+
+inline btVector3 ToBt(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q)
+{
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBt(const Vector3& position, const Quaternion& rotation)
+{
+    return btTransform(ToBt(rotation), ToBt(position));
+}
+
+/// What btCollisionObject::getUserIndex() says its user pointer is.
+enum class PhysicsObjectKind : int
+{
+    None = 0,
+    /// A collider's own object (a static collider or a trigger); user pointer: Collider*.
+    Collider = 1,
+    /// A body's rigid body with the compound of its solid colliders; user pointer: Rigidbody*.
+    Body = 2
+};
+
+/// Process-wide physics settings (Physics.h reads and writes these).
+struct PhysicsSettings
+{
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    /// Bit b of layerMasks[a]: layers a and b collide.
+    std::array<std::uint32_t, 32> layerMasks;
+    std::unordered_set<std::uint64_t> ignoredPairs; // PairKey of two collider ids
+    bool autoSyncTransforms = false;
+    bool queriesHitTriggers = true;
+    float bounceThreshold = 2.0f;
+    float sleepThreshold = 0.005f;
+    int solverIterations = 10;
+
+    PhysicsSettings() { layerMasks.fill(0xFFFFFFFFu); }
+};
+PhysicsSettings& Settings();
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b);
+
+/// Hooks for the layers above the core world (contacts, triggers, joints): called by the
+/// step, on the game thread. Non-owning; remove before destruction.
+class IPhysicsStepListener
+{
+public:
+    virtual ~IPhysicsStepListener() = default;
+    /// After the pre-step sync and queued forces, right before stepSimulation.
+    virtual void OnBeforeStep() {}
+    /// Inside stepSimulation, after collision detection and before the solver: contact points
+    /// may be changed or removed here. No engine objects may be created or destroyed.
+    virtual void OnBeforeSolve(btDiscreteDynamicsWorld& world) { (void)world; }
+    /// After stepSimulation and the write-back of dynamic poses to transforms.
+    virtual void OnAfterStep() {}
+    /// Right before a collider's or body's Bullet objects leave the world (disable, destroy,
+    /// re-attachment to another body): drop every reference to them.
+    virtual void OnColliderRemoved(Collider& collider) { (void)collider; }
+    virtual void OnBodyRemoved(Rigidbody& body) { (void)body; }
+};
+
+/// A body's motion state: Bullet reads a kinematic body's target from it at each step.
+struct BodyMotionState final : btMotionState
+{
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& worldTrans) const override { worldTrans = pose; }
+    void setWorldTransform(const btTransform& worldTrans) override { (void)worldTrans; }
+};
+
+/// The one Bullet world of the process. Created on first use (any collider or body entering
+/// the world); destroyed by ResetAllStatics. Runs the physics step at LoopStage::PhysicsStep.
+///
+/// Step: SyncTransforms; queued forces, drag and the angular cap on every awake dynamic body;
+/// one stepSimulation(fixedDeltaTime, 0); dynamic poses written to transforms, parents first.
+class PhysicsWorld final : public ILoopSystem
+{
+public:
+    static PhysicsWorld& Instance();
+    /// Null when no world exists (nothing physical was created since the last reset).
+    static PhysicsWorld* TryInstance();
+    static void Reset();
+
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld() override;
+
+    btDiscreteDynamicsWorld& dynamicsWorld() { return *_world; }
+    btCollisionWorld& collisionWorld() { return *_world; }
+
+    /// Pushes code-made transform changes (static colliders, bodies, kinematic targets, scale,
+    /// layers, re-parenting) to Bullet.
+    void SyncTransforms();
+    /// What a query calls first: SyncTransforms when Physics::autoSyncTransforms() is on.
+    void PrepareForQuery();
+    /// True inside stepSimulation; nothing may add or remove Bullet objects then.
+    bool IsStepping() const { return _stepping; }
+
+    /// The collider an object (and, for a body's compound, a child index) stands for; null
+    /// when unknown. A body with one solid collider answers it for any index.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex = -1);
+    /// The collider behind a contact wrapper (walks up to the first shape that knows it).
+    static Collider* ColliderOf(const btCollisionObjectWrapper* wrapper);
+    static Rigidbody* BodyOf(const btCollisionObject* object);
+    /// Layers collide per the matrix (Physics::IgnoreLayerCollision).
+    static bool LayersCollide(int layer1, int layer2);
+    /// The full contact filter for two colliders: same body, static pair, detectCollisions,
+    /// layers and ignored pairs.
+    static bool ShouldCollide(const Collider& a, const Collider& b);
+
+    void AddStepListener(IPhysicsStepListener* listener);
+    void RemoveStepListener(IPhysicsStepListener* listener);
+
+    // Component bookkeeping (Collider.cpp, Rigidbody.cpp).
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void RebuildCollider(Collider& collider);
+    void RefreshColliderFlags(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    /// Re-adds a body after a change of kind (kinematic switch), keeping its pose.
+    void RefreshBody(Rigidbody& body);
+    void UpdateMassProperties(Rigidbody& body);
+    /// Re-adds objects to the broadphase so that pairs are filtered again.
+    void RefilterLayers(int layer1, int layer2);
+    void RefilterCollider(const Collider& collider);
+    /// Bullet pose of a body from its (origin) pose, and back.
+    static btTransform BodyToBullet(const Rigidbody& body, const Vector3& position, const Quaternion& rotation);
+    static void BulletToBody(const Rigidbody& body, const btTransform& transform, Vector3& position,
+                             Quaternion& rotation);
+    /// Sets the body's transform and moves its Bullet body there at once.
+    void Teleport(Rigidbody& body, const Vector3& position, const Quaternion& rotation);
+    void RefilterBody(Rigidbody& body);
+    /// Drops the ignored pairs of a collider that goes for good.
+    static void ForgetCollider(const Collider& collider);
+    void ApplyGravity(Rigidbody& body);
+    void ApplyGravityToAll();
+    void ApplySolverSettings();
+
+    void RunStage(LoopStage stage) override;
+
+private:
+    PhysicsWorld();
+
+    struct BulletParts;
+    void Step(float dt);
+    void SyncBody(Rigidbody& body);
+    struct WorldPose
+    {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        std::uint64_t chainKey = 0;
+    };
+    static WorldPose PoseOf(const Transform& transform);
+    static btTransform ShapePose(const Collider& collider, const WorldPose& pose);
+    void SyncCollider(Collider& collider);
+    void SyncOwnPose(Collider& collider, const WorldPose& pose);
+    void WriteBack();
+    void ApplyQueuedForces(Rigidbody& body, float dt);
+    void AttachCollider(Collider& collider, Rigidbody* body);
+    void DetachCollider(Collider& collider);
+    void AddOwnObject(Collider& collider);
+    void RemoveOwnObject(Collider& collider);
+    void ReaddObject(btCollisionObject* object);
+    /// updateSingleAabb for an object that is in the broadphase.
+    void UpdateAabb(btCollisionObject* object);
+    void UpdateChildTransforms(Rigidbody& body);
+    void BeforeSolve();
+    static Rigidbody* FindBody(const Collider& collider);
+
+    friend class SolverHookWorld;
+
+    std::unique_ptr<BulletParts> _parts;
+    btDiscreteDynamicsWorld* _world = nullptr;
+    std::vector<Collider*> _colliders;
+    std::vector<Rigidbody*> _bodies;
+    std::vector<IPhysicsStepListener*> _listeners;
+    bool _stepping = false;
+};
+
+}
