@@ -8,6 +8,7 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 
 namespace snowsling::app
@@ -74,6 +75,9 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
         << "\n";
 
     engine::Application::Shutdown();
+    // Frees what the engine's services still hold (pending routines, tweens, the physics
+    // world, the preferences database), so a sanitizer build of a run reports no leaks.
+    engine::ResetAllStatics();
     engine::Clock::Set(nullptr);
     return 0;
 }

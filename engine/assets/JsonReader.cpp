@@ -120,9 +120,8 @@ bool ReadFloatComponents(const JsonReader& at, float* components, const char* co
         for (int i = 0; i < size; ++i)
         {
             JsonReader element = at.Element(j[i], static_cast<std::size_t>(i));
-            if (!element.json().is_number())
-                return element.WrongType("a number");
-            read[i] = element.json().get<float>();
+            if (!JsonValue<float>::Read(element, read[i]))
+                return false;
         }
         for (int i = 0; i < size; ++i)
             components[i] = read[i];
@@ -181,9 +180,8 @@ bool JsonValue<Keyframe>::Read(const JsonReader& at, Keyframe& value)
         for (std::size_t i = 0; i < j.size(); ++i)
         {
             JsonReader element = at.Element(j[i], i);
-            if (!element.json().is_number())
-                return element.WrongType("a number");
-            *fields[i] = element.json().get<float>();
+            if (!JsonValue<float>::Read(element, *fields[i]))
+                return false;
         }
         value = key;
         return true;

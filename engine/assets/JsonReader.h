@@ -196,6 +196,7 @@ private:
     }
 };
 
+/// Floating-point numbers; a finite number beyond the target's range does not fit.
 template <std::floating_point V>
 struct JsonValue<V>
 {
@@ -203,7 +204,13 @@ struct JsonValue<V>
     {
         if (!at.json().is_number())
             return at.WrongType("a number");
-        value = static_cast<V>(at.json().get<double>());
+        const double v = at.json().get<double>();
+        if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<V>::max()))
+        {
+            at.Warn("the number does not fit");
+            return false;
+        }
+        value = static_cast<V>(v);
         return true;
     }
 };

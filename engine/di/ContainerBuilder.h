@@ -22,8 +22,9 @@ class LifetimeScope;
 class ObjectResolver;
 
 /// Collects registrations, then builds a container from them. Every registration is a single
-/// instance. Registration order matters: entry points run in it, registered components are
-/// injected in it, and the last registration answering for a type is the one resolved.
+/// instance. Registration order matters: entry points run in it, registered components and
+/// ready instances are injected in it, and the last registration answering for a type is the
+/// one resolved.
 class ContainerBuilder
 {
 public:
@@ -47,17 +48,22 @@ public:
         return RegistrationBuilder<T>(r);
     }
 
-    /// A ready object, served and driven like the others but never disposed or deleted by
-    /// the container; the caller keeps it alive for as long as the container.
+    /// A ready object, served and driven like the others and injected (its Construct or
+    /// InjectMethod, when it has one) when the container is built, but never disposed or
+    /// deleted by the container; the caller keeps it alive for as long as the container.
     template <typename T> RegistrationBuilder<T> RegisterInstance(T& instance)
     {
         static_assert(!std::is_const_v<T>, "register a mutable instance");
         Registration& r = Add<T>(RegistrationKind::Instance);
         r.instance = &instance;
+        SetInjector<T>(r);
+        if constexpr (std::is_base_of_v<Component, T>)
+            r.sceneObject = Ref<Object>(static_cast<Object&>(instance));
         return RegistrationBuilder<T>(r);
     }
 
-    /// A ready object shared with the caller: kept alive by the container, never disposed.
+    /// A ready object shared with the caller: kept alive by the container, injected at build
+    /// as above, never disposed.
     template <typename T> RegistrationBuilder<T> RegisterInstance(std::shared_ptr<T> instance)
     {
         static_assert(!std::is_const_v<T>, "register a mutable instance");
@@ -65,6 +71,7 @@ public:
         Registration& r = Add<T>(RegistrationKind::Instance);
         r.instance = instance.get();
         r.keepAlive = std::move(instance);
+        SetInjector<T>(r);
         return RegistrationBuilder<T>(r);
     }
 
@@ -78,18 +85,8 @@ public:
         r.instance = &component;
         r.owner = Ref<Object>(static_cast<Object&>(component));
         r.hasOwner = true;
-        if constexpr (std::is_base_of_v<IInjectable, T>)
-            r.inject = [](void* object, IObjectResolver& resolver)
-            { static_cast<T*>(object)->InjectFrom(resolver); };
-        else if constexpr (HasInjectMethod<T>)
-            r.inject = [](void* object, IObjectResolver& resolver)
-            { InjectInto(*static_cast<T*>(object), resolver); };
-        else
-            r.inject = [](void* object, IObjectResolver& resolver)
-            {
-                if (auto* injectable = dynamic_cast<IInjectable*>(static_cast<T*>(object)))
-                    injectable->InjectFrom(resolver);
-            };
+        r.sceneObject = r.owner;
+        SetInjector<T>(r);
         return RegistrationBuilder<T>(r);
     }
 
@@ -124,7 +121,7 @@ public:
         return RegistrationBuilder<T>(r);
     }
 
-    /// Runs once the container is built: after registered components were injected, before
+    /// Runs once the container is built: after registered components and instances were injected, before
     /// any entry point is made or initialised. Callbacks run in the order added.
     void RegisterBuildCallback(std::function<void(IObjectResolver& resolver)> callback);
 
@@ -137,7 +134,7 @@ public:
     bool Exists(TypeId type) const;
 
     /// A container of these registrations, resolving what it lacks from `parent`. Injects
-    /// the registered components, runs the build callbacks, then makes the entry points and
+    /// the registered components and instances, runs the build callbacks, then makes the entry points and
     /// runs every Initialize and then every PostInitialize in registration order; Start and
     /// the ticks follow from the frame loop. Leaves the builder empty.
     std::unique_ptr<ObjectResolver> Build(ObjectResolver* parent = nullptr);
@@ -156,6 +153,24 @@ private:
             r->asDisposable = [](void* object) -> IDisposable* { return static_cast<S*>(object); };
         _registrations.push_back(std::move(r));
         return *_registrations.back();
+    }
+
+    /// How a ready object (instance or scene component) is injected at build: its mix-in, its
+    /// named method, or, for a polymorphic type, a mix-in found at run time.
+    template <typename T> static void SetInjector(Registration& r)
+    {
+        if constexpr (std::is_base_of_v<IInjectable, T>)
+            r.inject = [](void* object, IObjectResolver& resolver)
+            { static_cast<T*>(object)->InjectFrom(resolver); };
+        else if constexpr (HasInjectMethod<T>)
+            r.inject = [](void* object, IObjectResolver& resolver)
+            { InjectInto(*static_cast<T*>(object), resolver); };
+        else if constexpr (std::is_polymorphic_v<T>)
+            r.inject = [](void* object, IObjectResolver& resolver)
+            {
+                if (auto* injectable = dynamic_cast<IInjectable*>(static_cast<T*>(object)))
+                    injectable->InjectFrom(resolver);
+            };
     }
 
     template <typename T> static void MarkOwned(Registration& r)

@@ -24,7 +24,7 @@ class ObjectResolver;
 ///
 /// Building (Awake when `autoRun`, else Build()): Configure, then the added installers, fill
 /// a builder; the container is built with the parent's container as its parent. At build the
-/// registered components are injected, then every injectable component of this scope's own
+/// registered components and ready instances are injected, then every injectable component of this scope's own
 /// object and below (parts of the tree that carry another scope are left to that scope),
 /// then the objects added with AutoInject; then the entry points are made and initialised.
 /// Start and the ticks follow from the frame loop (see ObjectResolver and the entry-point

@@ -66,8 +66,8 @@ void ObjectResolver::Index(std::vector<std::unique_ptr<Registration>> registrati
             r->services.push_back(ServiceBinding{r->implementation, r->selfCast});
         for (const ServiceBinding& s : r->services)
             _bindings[s.type].push_back(Binding{r.get(), s.cast});
-        if (r->kind == RegistrationKind::Component)
-            _registeredComponents.insert(r->owner.RawPointer());
+        if (const Object* object = r->sceneObject.TryGet())
+            _registeredComponents.emplace(object, r.get());
     }
 }
 
@@ -80,9 +80,15 @@ void ObjectResolver::Activate(const std::vector<std::function<void(IObjectResolv
         _parent->_children.push_back(this);
     }
 
+    // Ready objects (scene components and instances) are injected once each, in registration
+    // order, whatever number of registrations name them.
+    std::unordered_set<const void*> injected;
     for (auto& r : _registrations)
     {
-        if (r->kind == RegistrationKind::Component && r->inject != nullptr && r->IsLive())
+        const bool ready = r->kind == RegistrationKind::Component || r->kind == RegistrationKind::Instance;
+        const bool alive =
+            r->IsLive() && (r->sceneObject.RawPointer() == nullptr || r->sceneObject.TryGetAlive());
+        if (ready && r->inject != nullptr && alive && injected.insert(r->instance).second)
             r->inject(r->instance, *this);
     }
 
@@ -230,11 +236,17 @@ void ObjectResolver::InjectTree(GameObject& object)
     for (std::size_t i = 0; i < object.components().size(); ++i)
     {
         Component* c = object.components()[i].get();
-        if (c->IsAlive() && !_registeredComponents.contains(c))
+        if (c->IsAlive() && !IsInjectedByRegistration(*c))
             Inject(*c);
     }
     for (std::size_t i = 0; i < object.childObjects().size(); ++i)
         InjectTree(*object.childObjects()[i]);
+}
+
+bool ObjectResolver::IsInjectedByRegistration(const Component& component) const
+{
+    auto it = _registeredComponents.find(&component);
+    return it != _registeredComponents.end() && it->second->sceneObject.TryGet() == &component;
 }
 
 GameObject& ObjectResolver::InstantiateErased(const Template& original, const Vector3* position,

@@ -75,6 +75,7 @@ private:
     void Activate(const std::vector<std::function<void(IObjectResolver&)>>& buildCallbacks);
     void* Instance(Registration& registration);
     void InjectTree(GameObject& object);
+    bool IsInjectedByRegistration(const Component& component) const;
 
     /// Not disposed, and the owning scope (if any) not destroyed.
     bool IsRunning() const;
@@ -88,7 +89,9 @@ private:
     Ref<Object> _owner;
     std::vector<std::unique_ptr<Registration>> _registrations;
     std::unordered_map<TypeId, std::vector<Binding>, TypeIdHash> _bindings;
-    std::unordered_set<const Object*> _registeredComponents;
+    // Components injected through their registration; the walk of a tree skips them. The
+    // address alone is not proof: a new component can take a destroyed one's place.
+    std::unordered_map<const Object*, const Registration*> _registeredComponents;
     std::vector<Registration*> _created; // owned objects, in creation order
     std::vector<ObjectResolver*> _children;
     std::vector<EntryPoint<IStartable>> _startables;

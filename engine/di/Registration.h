@@ -44,12 +44,15 @@ struct Registration
     void (*destroy)(void* object) = nullptr;
     /// Set when the implementation is an IDisposable.
     IDisposable* (*asDisposable)(void* object) = nullptr;
-    /// Components: calls the injection method, if the type has one.
+    /// Components and instances: calls the injection method, if the type has one.
     void (*inject)(void* object, IObjectResolver& resolver) = nullptr;
 
     /// Components: the object whose destruction invalidates this registration.
     Ref<Object> owner;
     bool hasOwner = false;
+    /// Components, and instances that are components: injected through this registration, so
+    /// a scope's walk of its tree leaves them out.
+    Ref<Object> sceneObject;
     /// Shared instances: keeps the object alive as long as the registration.
     std::shared_ptr<void> keepAlive;
 

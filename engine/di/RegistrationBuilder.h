@@ -59,7 +59,8 @@ public:
 
     /// Gives the constructor argument of type P (or of the type P points to) this value
     /// instead of resolving it. A pointer or std::reference_wrapper is kept as a reference
-    /// to the caller's object; any other value is copied and owned by the registration.
+    /// to the caller's object; a std::shared_ptr (a loaded asset) gives its object, kept alive
+    /// by the registration; any other value is copied and owned by the registration.
     /// Only for classes made by the container (Register<T>).
     template <typename P> RegistrationBuilder& WithParameter(P value)
     {
@@ -79,6 +80,14 @@ public:
             parameter.type = TypeIdOf<S>();
             parameter.object = const_cast<std::remove_cv_t<S>*>(&value.get());
             parameter.isConst = std::is_const_v<S>;
+        }
+        else if constexpr (IsSharedPtr<P>::value)
+        {
+            using S = typename P::element_type;
+            parameter.type = TypeIdOf<S>();
+            parameter.object = const_cast<std::remove_cv_t<S>*>(value.get());
+            parameter.isConst = std::is_const_v<S>;
+            parameter.storage = std::const_pointer_cast<std::remove_cv_t<S>>(std::move(value));
         }
         else
         {
@@ -105,6 +114,14 @@ private:
     };
 
     template <typename S> struct IsReferenceWrapper<std::reference_wrapper<S>> : std::true_type
+    {
+    };
+
+    template <typename P> struct IsSharedPtr : std::false_type
+    {
+    };
+
+    template <typename S> struct IsSharedPtr<std::shared_ptr<S>> : std::true_type
     {
     };
 

@@ -42,7 +42,8 @@ void SyncTransforms();
 bool autoSyncTransforms();
 void SetAutoSyncTransforms(bool value);
 
-/// Whether queries with QueryTriggerInteraction::UseGlobal report triggers (default true).
+/// Whether queries with QueryTriggerInteraction::UseGlobal report triggers (default false:
+/// queries ignore triggers unless asked).
 bool queriesHitTriggers();
 void SetQueriesHitTriggers(bool value);
 

@@ -19,7 +19,7 @@ class Collider;
 ///   to the collider's own object also when several colliders make up one body;
 /// - sees only colliders that are in the world (enabled, on active objects);
 /// - reports triggers only when `queryTriggerInteraction` says Collide, or says UseGlobal
-///   while queriesHitTriggers() is on (its default);
+///   while queriesHitTriggers() is on (off by default);
 /// - sees poses as of the last step or SyncTransforms, and calls SyncTransforms first when
 ///   autoSyncTransforms() is on;
 /// - takes directions that need not be normalised (a zero direction hits nothing) and a

@@ -84,20 +84,22 @@ public:
 
     bool Put(std::string_view key, const Value& value, std::string& error)
     {
-        BindText(_put, 1, key);
-        BindText(_put, 2, kTypeNames[value.index()]);
+        bool bound = BindText(_put, 1, key) && BindText(_put, 2, kTypeNames[value.index()]);
         if (const int* number = std::get_if<int>(&value))
-            sqlite3_bind_int(_put, 3, *number);
+            bound = bound && sqlite3_bind_int(_put, 3, *number) == SQLITE_OK;
         else if (const float* real = std::get_if<float>(&value))
-            sqlite3_bind_double(_put, 3, static_cast<double>(*real));
+            bound = bound && sqlite3_bind_double(_put, 3, static_cast<double>(*real)) == SQLITE_OK;
         else
-            BindText(_put, 3, std::get<std::string>(value));
+            bound = bound && BindText(_put, 3, std::get<std::string>(value));
+        if (!bound)
+            return Unbound(_put, error);
         return Run(_put, error);
     }
 
     bool Remove(std::string_view key, std::string& error)
     {
-        BindText(_remove, 1, key);
+        if (!BindText(_remove, 1, key))
+            return Unbound(_remove, error);
         return Run(_remove, error);
     }
 
@@ -196,7 +198,17 @@ private:
             return Value(static_cast<int>(number));
         }
         if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER))
-            return Value(static_cast<float>(sqlite3_column_double(statement, 2)));
+        {
+            const double number = sqlite3_column_double(statement, 2);
+            constexpr double largest = static_cast<double>(std::numeric_limits<float>::max());
+            if (std::isfinite(number) && std::fabs(number) > largest)
+            {
+                Debug::LogWarning("PlayerPrefs: the stored float " + Quoted(key) +
+                                  " does not fit a float; ignored");
+                return std::nullopt;
+            }
+            return Value(static_cast<float>(number));
+        }
         // SQLite keeps a NaN as NULL.
         if (type == "float" && storage == SQLITE_NULL)
             return Value(std::numeric_limits<float>::quiet_NaN());
@@ -207,10 +219,20 @@ private:
         return std::nullopt;
     }
 
-    static void BindText(sqlite3_stmt* statement, int index, std::string_view text)
+    /// False when SQLite refuses the text (longer than it stores); the statement must not run
+    /// then, or it would store NULL in its place.
+    static bool BindText(sqlite3_stmt* statement, int index, std::string_view text)
     {
         // SQLITE_STATIC: the text outlives the step, and Run clears the bindings right after.
-        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        return sqlite3_bind_text64(statement, index, text.data(), static_cast<sqlite3_uint64>(text.size()),
+                                   SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+    }
+
+    bool Unbound(sqlite3_stmt* statement, std::string& error)
+    {
+        error = sqlite3_errmsg(_db);
+        sqlite3_clear_bindings(statement);
+        return false;
     }
 
     bool Run(sqlite3_stmt* statement, std::string& error)

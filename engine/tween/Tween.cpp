@@ -329,9 +329,10 @@ int KillWhere(bool complete, const Object* target)
         if (target != nullptr && !LinkedTo(core, *target))
             return;
         ++count;
-        if (complete && !core.IsEndless())
-            manager.Complete(core, false);
-        manager.Kill(core, true);
+        if (complete)
+            manager.CompleteAndKill(core);
+        else
+            manager.Kill(core, true);
     });
     return count;
 }

@@ -111,21 +111,10 @@ void TweenHandle::Kill(bool complete)
     detail::TweenCore* core = Controllable(Core());
     if (core == nullptr)
         return;
-    if (complete && !core->IsEndless() && core->inUpdate)
-    {
-        // Inside its own update: complete right after it, and let auto-kill finish the job.
-        core->autoKill = true;
-        detail::TweenManager::Instance().Complete(*core, false);
-        return;
-    }
-    if (complete && !core->IsEndless())
-    {
-        detail::TweenManager::Instance().Complete(*core, false);
-        core = Core(); // auto-kill may have freed it
-        if (core == nullptr)
-            return;
-    }
-    detail::TweenManager::Instance().Kill(*core, true);
+    if (complete)
+        detail::TweenManager::Instance().CompleteAndKill(*core);
+    else
+        detail::TweenManager::Instance().Kill(*core, true);
 }
 
 void TweenHandle::Complete(bool withCallbacks)

@@ -11,7 +11,7 @@ enum class LogBehaviour
 {
     /// Warnings and errors.
     Default,
-    /// Also informational lines (tweens dropped with their destroyed target, capacity growth).
+    /// Also informational lines (tweens dropped with their destroyed target).
     Verbose,
     /// Errors only: every warning is suppressed.
     ErrorsOnly,

@@ -153,23 +153,33 @@ TEST_F(EventBusTest, DeliversByPriorityThenRegistrationOrder)
 
 TEST_F(EventBusTest, LongListsStayInRegistrationOrderAcrossLazySorts)
 {
-    std::string expected;
+    // Appending rather than "p" + ... avoids a false -Wrestrict from GCC 12 at -O2.
+    const auto name = [](int i)
+    {
+        std::string text = "p";
+        text += std::to_string(i);
+        return text;
+    };
     for (int i = 0; i < 20; ++i)
     {
-        Probe& probe = Make("p" + std::to_string(i));
+        Probe& probe = Make(name(i));
         EventBus<>::Register(probe.WithArgs());
     }
     Raise(1);
     Probe& late = Make("late");
     EventBus<>::Register(late.WithArgs(), 1);
     for (int i = 20; i < 23; ++i)
-        EventBus<>::Register(Make("p" + std::to_string(i)).WithArgs());
+        EventBus<>::Register(Make(name(i)).WithArgs());
     log.clear();
     Raise(2);
 
-    expected = "late:2";
+    std::string expected = "late:2";
     for (int i = 0; i < 23; ++i)
-        expected += " p" + std::to_string(i) + ":2";
+    {
+        expected += ' ';
+        expected += name(i);
+        expected += ":2";
+    }
     EXPECT_EQ(Log(), expected);
 }
 

@@ -850,6 +850,7 @@ void PhysicsWorld::RefreshBody(Rigidbody& body)
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
     body._motionState->pose = pose;
+    body._writeBack = false; // a pending kinematic move ends with the change of kind
     if (body._isKinematic)
         rb.forceActivationState(DISABLE_DEACTIVATION);
     else
@@ -900,6 +901,12 @@ void PhysicsWorld::UpdateMassProperties(Rigidbody& body)
     Vector3 originPosition;
     Quaternion originRotation;
     BulletToBody(body, rb.getWorldTransform(), originPosition, originRotation);
+    // A kinematic move already handed to Bullet (synced, not yet stepped) keeps its target.
+    const bool pendingMove = body._isKinematic && body._writeBack;
+    Vector3 targetPosition;
+    Quaternion targetRotation;
+    if (pendingMove)
+        BulletToBody(body, body._motionState->pose, targetPosition, targetRotation);
 
     struct Child
     {
@@ -977,7 +984,7 @@ void PhysicsWorld::UpdateMassProperties(Rigidbody& body)
     const btTransform pose = BodyToBullet(body, originPosition, originRotation);
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
-    body._motionState->pose = pose;
+    body._motionState->pose = pendingMove ? BodyToBullet(body, targetPosition, targetRotation) : pose;
     rb.updateInertiaTensor();
     ApplyGravity(body);
     body._massDirty = false;
@@ -1080,6 +1087,11 @@ void PhysicsWorld::SyncBody(Rigidbody& body)
             rb.activate(true);
         UpdateAabb(&rb);
     }
+    // Before the moves: a mass update re-poses the Bullet body at its current pose, which
+    // would drop a kinematic target set before it.
+    UpdateChildTransforms(body);
+    if (body._massDirty)
+        UpdateMassProperties(body);
     if (body._hasMovePosition || body._hasMoveRotation)
     {
         Vector3 current;
@@ -1109,9 +1121,6 @@ void PhysicsWorld::SyncBody(Rigidbody& body)
             UpdateAabb(&rb);
         }
     }
-    UpdateChildTransforms(body);
-    if (body._massDirty)
-        UpdateMassProperties(body);
 }
 
 void PhysicsWorld::SyncTransforms()

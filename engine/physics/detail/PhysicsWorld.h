@@ -63,7 +63,7 @@ struct PhysicsSettings
     std::array<std::uint32_t, 32> layerMasks;
     std::unordered_set<std::uint64_t> ignoredPairs; // PairKey of two collider ids
     bool autoSyncTransforms = false;
-    bool queriesHitTriggers = true;
+    bool queriesHitTriggers = false;
     float bounceThreshold = 2.0f;
     float sleepThreshold = 0.005f;
     int solverIterations = 10;

@@ -220,6 +220,26 @@ void TweenManager::Kill(TweenCore& core, bool fireOnKill)
         Guarded(core, [&core] { core.onKill(); });
 }
 
+void TweenManager::CompleteAndKill(TweenCore& core)
+{
+    if (core.killed)
+        return;
+    if (core.IsEndless())
+    {
+        Kill(core, true);
+        return;
+    }
+    if (core.inUpdate)
+    {
+        core.autoKill = true;
+        Complete(core, false);
+        return;
+    }
+    Busy busy(*this); // keeps the core alive when completing auto-kills it
+    Complete(core, false);
+    Kill(core, true);
+}
+
 void TweenManager::Complete(TweenCore& core, bool withCallbacks)
 {
     if (core.killed || core.IsEndless())

@@ -34,6 +34,9 @@ public:
     TweenCore* Resolve(std::uint32_t slot, std::uint32_t generation) const;
 
     void Kill(TweenCore& core, bool fireOnKill);
+    /// Kill(complete = true): completes (unless endless), then kills with OnKill. Inside the
+    /// tween's own update the completion waits until that update returns, then auto-kills.
+    void CompleteAndKill(TweenCore& core);
     void Complete(TweenCore& core, bool withCallbacks);
     void Restart(TweenCore& core, bool includeDelay);
     /// Moves a root tween that has not started under a sequence; false (with a warning) otherwise.

@@ -124,6 +124,12 @@ TEST_F(JsonReaderTest, ValuesThatDoNotFitWarnAndKeepTheCurrentValue)
              return !r.Read("v", value) && value == 5;
          },
          "field \"v\": the number does not fit"},
+        {R"({"v": [1, 1e300]})",
+         [](const JsonReader& r) {
+             Vector2 value(4.0f, 5.0f);
+             return !r.Read("v", value) && value == Vector2(4.0f, 5.0f);
+         },
+         "field \"v[1]\": the number does not fit"},
         {R"({"v": 1})",
          [](const JsonReader& r) {
              bool value = false;

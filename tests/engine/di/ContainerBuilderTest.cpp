@@ -194,6 +194,17 @@ TEST_F(ContainerBuilderTest, ParametersGivenAtRegistrationWinOverResolution)
     second.Register<Service>().WithParameter(&pointed);
     auto other = second.Build();
     EXPECT_EQ(&other->Resolve<Service>().settings, &pointed) << "a pointer stays the caller's object";
+
+    // A loaded asset comes as a shared pointer: its object is given, and kept alive.
+    auto shared = std::make_shared<const Settings>(Settings{9});
+    const Settings* asset = shared.get();
+    ContainerBuilder third;
+    third.RegisterInstance(journal);
+    third.Register<Logger>().As<ILogger>();
+    third.Register<Service>().WithParameter(std::move(shared));
+    auto fromAsset = third.Build();
+    EXPECT_EQ(&fromAsset->Resolve<Service>().settings, asset);
+    EXPECT_EQ(fromAsset->Resolve<Service>().settings.level, 9);
 }
 
 TEST_F(ContainerBuilderTest, FactoriesRunOnFirstNeedAndOwnOnlyWhatTheyHandOver)

@@ -93,6 +93,33 @@ public:
     bool injectedAtAwake = false;
 };
 
+/// Counts its injections, to prove a ready object is injected once.
+class Counter : public engine::Behaviour, public engine::Injectable<Counter>
+{
+public:
+    void Construct(Service& s)
+    {
+        service = &s;
+        ++injections;
+    }
+    Service* service = nullptr;
+    int injections = 0;
+};
+
+/// A plain ready object with a named injection method.
+class Panel
+{
+public:
+    static constexpr auto InjectMethod() { return &Panel::Setup; }
+    void Setup(Service& s)
+    {
+        service = &s;
+        ++injections;
+    }
+    Service* service = nullptr;
+    int injections = 0;
+};
+
 /// A scope configured by the installer it is made with (it builds as it is added).
 class TestScope : public engine::LifetimeScope
 {
@@ -321,6 +348,26 @@ TEST_F(LifetimeScopeTest, RegisteredSceneComponentsAreInjectedAtBuild)
     {
         EXPECT_STREQ(e.what(), "Cannot resolve scopetest::Probe: its registered component was destroyed");
     }
+}
+
+TEST_F(LifetimeScopeTest, ReadyInstancesAreInjectedOnceAtBuild)
+{
+    Panel panel;
+    GameObject& object = GameObject::Create("Scope");
+    Counter& counter = object.AddComponent<Counter>();
+    auto& scope = object.AddComponent<TestScope>(
+        [&](ContainerBuilder& b)
+        {
+            b.Register<Service>();
+            b.RegisterInstance(panel);
+            b.RegisterInstance(counter).AsSelf();
+            b.RegisterInstance(counter).As<IInjectable>();
+        });
+    Service& service = scope.Container()->Resolve<Service>();
+    EXPECT_EQ(panel.service, &service);
+    EXPECT_EQ(panel.injections, 1);
+    EXPECT_EQ(counter.service, &service);
+    EXPECT_EQ(counter.injections, 1) << "registered twice and in the scope's own tree, injected once";
 }
 
 }

@@ -124,6 +124,13 @@ TEST_F(QueriesTest, RaycastReportsTheNearestAcceptedCollider)
     }
 }
 
+TEST_F(QueriesTest, QueriesIgnoreTriggersUnlessAsked)
+{
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(start, Vector3::forward, hit, 100.0f, kAllButWall));
+    EXPECT_EQ(hit.collider, boxA) << "the trigger in front of box A is passed by default";
+}
+
 TEST_F(QueriesTest, RaycastEdgeCases)
 {
     RaycastHit hit;

@@ -271,4 +271,30 @@ TEST_F(RigidbodyTest, PositionAndMoveSemantics)
     EXPECT_NEAR(body.angularVelocity().y, Mathf::Deg2Rad * 90.0f, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, KinematicMoveHoldsWhileAChildColliderMovesLocally)
+{
+    // A local move of a child collider recomputes the mass properties in the same sync as
+    // the queued move; the move must still reach the step.
+    GameObject& go = GameObject::Create("Carrier");
+    Rigidbody& body = go.AddComponent<Rigidbody>(RigidbodySettings{.isKinematic = true});
+    GameObject& part = GameObject::Create("Part", &go.transform());
+    part.AddComponent<BoxCollider>();
+    for (int i = 1; i <= 5; ++i)
+    {
+        part.transform().SetLocalPosition({0.0f, 0.1f * static_cast<float>(i), 0.0f});
+        body.MovePosition({0.2f * static_cast<float>(i), 0.0f, 0.0f});
+        Frames(1, kStep);
+        EXPECT_NEAR(go.transform().position().x, 0.2f * static_cast<float>(i), 1e-5f) << "step " << i;
+    }
+    EXPECT_NEAR(body.velocity().x, 0.2f / kStep, 1e-3f);
+    EXPECT_NEAR(body.centerOfMass().y, 0.5f, 1e-5f);
+
+    // The same when the move was synced already and the centre of mass changes afterwards.
+    body.MovePosition({2.0f, 0.0f, 0.0f});
+    Physics::SyncTransforms();
+    body.SetCenterOfMass({0.0f, -1.0f, 0.0f});
+    Frames(1, kStep);
+    EXPECT_NEAR(go.transform().position().x, 2.0f, 1e-5f);
+}
+
 }

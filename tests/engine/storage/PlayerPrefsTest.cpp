@@ -136,6 +136,34 @@ TEST_F(PlayerPrefsTest, DeletionsAreCommittedAtOnce)
     EXPECT_FALSE(PlayerPrefs::HasKey("c"));
 }
 
+TEST_F(PlayerPrefsTest, RowsEditedIntoShapesWeNeverWriteAreIgnored)
+{
+    PlayerPrefs::SetInt("kept", 1);
+    Reopen();
+    // What a developer could type into the sqlite3 tool.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir / "prefs.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES ('wide', 'int', 4294967296), ('text', 'int', 'seven'), "
+                           "('huge', 'float', 1e300), ('whole', 'float', 3)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    LogRecorder log;
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("whole"), 3.0f);
+    for (const char* key : {"wide", "text", "huge"})
+    {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(PlayerPrefs::HasKey(key));
+        EXPECT_EQ(PlayerPrefs::GetInt(key, -1), -1);
+        EXPECT_EQ(PlayerPrefs::GetFloat(key, -1.0f), -1.0f);
+    }
+    EXPECT_EQ(log.Count(LogType::Warning), 3u);
+    EXPECT_TRUE(PlayerPrefs::isPersistent());
+}
+
 TEST_F(PlayerPrefsTest, AnUnusableDatabaseKeepsPrefsInMemoryAndTheFileUntouched)
 {
     struct Case

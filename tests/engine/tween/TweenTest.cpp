@@ -213,6 +213,34 @@ TEST_F(TweenTest, KillingAndCompletingFromItsOwnCallbacksIsSafe)
     EXPECT_FALSE(second.IsActive());
 }
 
+TEST_F(TweenTest, KillingEveryTweenWithCompleteFromAnUpdateCompletesTheUpdatingOneToo)
+{
+    for (const bool byTarget : {false, true})
+    {
+        SCOPED_TRACE(byTarget ? "Kill(target, true)" : "KillAll(true)");
+        GameObject& object = GameObject::Create("Moved");
+        Transform& t = object.transform();
+        std::vector<std::string> log;
+        bool killed = false;
+        Tween::LocalMoveX(t, 5.0f, 1.0f)
+            .OnUpdate([&] {
+                if (killed)
+                    return;
+                killed = true;
+                if (byTarget)
+                    Tween::Kill(t, true);
+                else
+                    Tween::KillAll(true);
+            })
+            .OnComplete([&] { log.push_back("complete"); })
+            .OnKill([&] { log.push_back("kill"); });
+        Frames(1, 0.1f);
+        EXPECT_EQ(t.localPosition().x, 5.0f);
+        EXPECT_EQ(log, (std::vector<std::string>{"complete", "kill"}));
+        EXPECT_EQ(Tween::ActiveCount(), 0);
+    }
+}
+
 TEST_F(TweenTest, NoAutoKillKeepsACompletedTweenForRestart)
 {
     Tweener tween = FloatTween(1.0f, 1.0f).SetAutoKill(false);
