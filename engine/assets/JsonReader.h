@@ -271,33 +271,35 @@ struct JsonValue<Vector3>
     }
 };
 
-template <>
-struct JsonValue<Vector4>
+namespace detail
 {
-    static bool Read(const JsonReader& at, Vector4& value)
+
+/// Four float components as stored ({"x", "y", "z", "w"} or [x, y, z, w]).
+template <typename T>
+struct XyzwJsonValue
+{
+    static bool Read(const JsonReader& at, T& value)
     {
         static constexpr const char* names[] = {"x", "y", "z", "w"};
         float c[] = {value.x, value.y, value.z, value.w};
-        if (!detail::ReadFloatComponents(at, c, names, 4, 4))
+        if (!ReadFloatComponents(at, c, names, 4, 4))
             return false;
         value = {c[0], c[1], c[2], c[3]};
         return true;
     }
 };
 
-/// Quaternions read their four components as stored ({"x", "y", "z", "w"} or [x, y, z, w]).
+}
+
 template <>
-struct JsonValue<Quaternion>
+struct JsonValue<Vector4> : detail::XyzwJsonValue<Vector4>
 {
-    static bool Read(const JsonReader& at, Quaternion& value)
-    {
-        static constexpr const char* names[] = {"x", "y", "z", "w"};
-        float c[] = {value.x, value.y, value.z, value.w};
-        if (!detail::ReadFloatComponents(at, c, names, 4, 4))
-            return false;
-        value = {c[0], c[1], c[2], c[3]};
-        return true;
-    }
+};
+
+/// Quaternions read their four components as stored, not as Euler angles.
+template <>
+struct JsonValue<Quaternion> : detail::XyzwJsonValue<Quaternion>
+{
 };
 
 /// Colours read as {"r", "g", "b", "a"} (missing components keep their value), as [r, g, b]

@@ -144,21 +144,8 @@ void SequenceCore::Rewind()
 
 void SequenceCore::Goto(double newTime, bool callbacks)
 {
-    SanitiseLoops();
-    const double full = FullDuration();
-    newTime = std::clamp(newTime, 0.0, full);
-    if (!started)
-    {
-        if (newTime < delay && newTime < full)
-        {
-            time = newTime;
-            return;
-        }
-        started = true;
-        if (!Fire(onStart, callbacks))
-            return;
-    }
-    time = newTime;
+    if (!EnterGoto(newTime, callbacks, [] {}))
+        return;
 
     const double d = duration;
     const double t = std::max(0.0, newTime - delay);

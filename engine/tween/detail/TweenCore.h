@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -56,6 +57,29 @@ public:
     static void SplitCycle(double t, double d, int& cycle, double& position);
     /// Endless loops of a zero-length tween would never advance: they count as one cycle.
     void SanitiseLoops();
+    /// The opening of every Goto: clamps `newTime` to the timeline and stores it. Until the
+    /// delay has passed that is all; on the first move past it the tween starts (`onFirstStart`,
+    /// then OnStart). False when Goto has nothing more to do.
+    template <typename F> bool EnterGoto(double& newTime, bool callbacks, F&& onFirstStart)
+    {
+        SanitiseLoops();
+        const double full = FullDuration();
+        newTime = std::clamp(newTime, 0.0, full);
+        if (!started)
+        {
+            if (newTime < delay && newTime < full)
+            {
+                time = newTime;
+                return false;
+            }
+            started = true;
+            onFirstStart();
+            if (!Fire(onStart, callbacks))
+                return false;
+        }
+        time = newTime;
+        return true;
+    }
 
     const Kind kind;
 

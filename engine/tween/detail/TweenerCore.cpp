@@ -51,25 +51,14 @@ void TweenerCore::WarnAtStart() const
 
 void TweenerCore::Goto(double newTime, bool callbacks)
 {
-    SanitiseLoops();
-    const double full = FullDuration();
-    newTime = std::clamp(newTime, 0.0, full);
-    if (!started)
-    {
-        if (newTime < delay && newTime < full)
-        {
-            time = newTime;
-            return;
-        }
-        started = true;
+    const bool entered = EnterGoto(newTime, callbacks, [this] {
         const bool firstCapture = !captured;
         CaptureOnce();
         if (firstCapture)
             WarnAtStart();
-        if (!Fire(onStart, callbacks))
-            return;
-    }
-    time = newTime;
+    });
+    if (!entered)
+        return;
 
     const double t = std::max(0.0, newTime - delay);
     const double cycles = static_cast<double>(duration) * loops;

@@ -6,34 +6,21 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "tests/support/EngineTest.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 namespace engine
 {
 namespace
 {
 
-class SequenceTest : public tests::EngineTest
+class SequenceTest : public tests::TweenFixture
 {
 protected:
-    void SetUp() override
-    {
-        tests::EngineTest::SetUp();
-        Time::SetMaximumDeltaTime(1.0f); // frames of up to 1 s keep the cases short
-    }
-
-    Tweener FloatTween(float end, float duration)
-    {
-        return Tween::To<float>([this] { return value; }, [this](float v) { value = v; }, end, duration)
-            .SetEase(Ease::Linear);
-    }
-
     std::function<void()> Mark(std::string name)
     {
         return [this, name] { log.push_back(name + "@" + std::to_string(Time::frameCount())); };
     }
 
-    float value = 0.0f;
     std::vector<std::string> log;
 };
 

@@ -13,30 +13,14 @@
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/tween/Virtual.h"
-#include "tests/support/EngineTest.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 namespace engine
 {
 namespace
 {
 
-class TweenTest : public tests::EngineTest
-{
-protected:
-    void SetUp() override
-    {
-        tests::EngineTest::SetUp();
-        Time::SetMaximumDeltaTime(1.0f); // frames of up to 1 s keep the cases short
-    }
-
-    Tweener FloatTween(float end, float duration)
-    {
-        return Tween::To<float>([this] { return value; }, [this](float v) { value = v; }, end, duration)
-            .SetEase(Ease::Linear);
-    }
-
-    float value = 0.0f;
-};
+using TweenTest = tests::TweenFixture;
 
 TEST_F(TweenTest, ReachesItsEndValueExactlyAtItsDurationAndCompletesOnce)
 {
