@@ -59,23 +59,12 @@ float WrapDegrees(double degrees)
 
 float& Quaternion::operator[](int index)
 {
-    assert(index >= 0 && index < 4);
-    switch (index)
-    {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    case 2:
-        return z;
-    default:
-        return w;
-    }
+    return detail::XyzwComponent(*this, index);
 }
 
 float Quaternion::operator[](int index) const
 {
-    return const_cast<Quaternion&>(*this)[index];
+    return detail::XyzwComponent(const_cast<Quaternion&>(*this), index);
 }
 
 Vector3 Quaternion::eulerAngles() const

@@ -12,23 +12,12 @@ namespace engine
 
 float& Vector4::operator[](int index)
 {
-    assert(index >= 0 && index < 4);
-    switch (index)
-    {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    case 2:
-        return z;
-    default:
-        return w;
-    }
+    return detail::XyzwComponent(*this, index);
 }
 
 float Vector4::operator[](int index) const
 {
-    return const_cast<Vector4&>(*this)[index];
+    return detail::XyzwComponent(const_cast<Vector4&>(*this), index);
 }
 
 float Vector4::magnitude() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -11,6 +12,23 @@
 /// V needs + - * / by float, sqrMagnitude(), magnitude(), a static Dot and a zero default.
 namespace engine::detail
 {
+
+/// Component `index` (0..3) of a type with x, y, z and w.
+template <typename V> float& XyzwComponent(V& v, int index)
+{
+    assert(index >= 0 && index < 4);
+    switch (index)
+    {
+    case 0:
+        return v.x;
+    case 1:
+        return v.y;
+    case 2:
+        return v.z;
+    default:
+        return v.w;
+    }
+}
 
 template <typename V> V NormalizeOrZero(V v)
 {
