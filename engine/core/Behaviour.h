@@ -5,6 +5,9 @@
 namespace engine
 {
 
+class Collider;
+class Collision;
+
 /// A component with an enabled switch and per-frame callbacks.
 ///
 /// Per frame (see Loop): FixedUpdate in every fixed step, Update once, LateUpdate once.
@@ -36,6 +39,17 @@ public:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
     virtual void OnApplicationQuit() {}
+
+    /// Physics notices, delivered after each physics step (see engine/physics/README.md):
+    /// to the behaviours of both objects, and of the body's object for colliders under a body.
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    /// A joint on this object broke; `breakForce` is the force that broke it.
+    virtual void OnJointBreak(float breakForce) { (void)breakForce; }
 
 private:
     friend class Lifecycle;
