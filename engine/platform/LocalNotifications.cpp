@@ -1,0 +1,179 @@
+#include "engine/platform/LocalNotifications.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+#include "engine/core/Statics.h"
+#include "engine/platform/detail/NextFrameCalls.h"
+
+namespace engine
+{
+
+namespace
+{
+
+struct NotificationState
+{
+    std::vector<NotificationChannel> channels;
+    std::vector<LocalNotification> scheduled;
+    std::optional<LocalNotification> opened;
+    NotificationPermission permission = NotificationPermission::NotDetermined;
+    PermissionRequestResult answer = PermissionRequestResult::Granted;
+    bool dontAskAgain = false;
+    int promptsShown = 0;
+    int lastId = 0;
+    bool registered = false;
+};
+
+NotificationState g_notifications;
+
+NotificationState& State()
+{
+    if (!g_notifications.registered)
+    {
+        g_notifications.registered = true;
+        RegisterStaticReset(&LocalNotifications::ResetForTests);
+    }
+    return g_notifications;
+}
+
+}
+
+void LocalNotifications::RegisterChannel(NotificationChannel channel)
+{
+    NotificationState& s = State();
+    for (NotificationChannel& existing : s.channels)
+    {
+        if (existing.id == channel.id)
+        {
+            existing = std::move(channel);
+            return;
+        }
+    }
+    s.channels.push_back(std::move(channel));
+}
+
+const std::vector<NotificationChannel>& LocalNotifications::channels()
+{
+    return g_notifications.channels;
+}
+
+const NotificationChannel* LocalNotifications::FindChannel(std::string_view id)
+{
+    for (const NotificationChannel& channel : g_notifications.channels)
+    {
+        if (channel.id == id)
+            return &channel;
+    }
+    return nullptr;
+}
+
+int LocalNotifications::Schedule(LocalNotification notification)
+{
+    NotificationState& s = State();
+    if (notification.id == 0)
+    {
+        int id = s.lastId;
+        do
+        {
+            ++id;
+        } while (id == 0 || std::any_of(s.scheduled.begin(), s.scheduled.end(),
+                                        [&](const LocalNotification& n) { return n.id == id; }));
+        notification.id = id;
+    }
+    s.lastId = std::max(s.lastId, notification.id);
+    if (FindChannel(notification.channel) == nullptr)
+        Debug::LogWarning(Format("LocalNotifications: channel {0} is not registered (notification {1})",
+                                 notification.channel, notification.id));
+    const int id = notification.id;
+    for (LocalNotification& existing : s.scheduled)
+    {
+        if (existing.id == id)
+        {
+            existing = std::move(notification);
+            return id;
+        }
+    }
+    s.scheduled.push_back(std::move(notification));
+    return id;
+}
+
+bool LocalNotifications::Cancel(int id)
+{
+    return std::erase_if(State().scheduled, [&](const LocalNotification& n) { return n.id == id; }) > 0;
+}
+
+void LocalNotifications::CancelAll()
+{
+    State().scheduled.clear();
+}
+
+const std::vector<LocalNotification>& LocalNotifications::GetScheduled()
+{
+    return g_notifications.scheduled;
+}
+
+NotificationPermission LocalNotifications::permission()
+{
+    return g_notifications.permission;
+}
+
+void LocalNotifications::SetPermission(NotificationPermission permission)
+{
+    State().permission = permission;
+}
+
+void LocalNotifications::RequestPermission(std::function<void(PermissionRequestResult)> callback)
+{
+    NotificationState& s = State();
+    PermissionRequestResult result = s.answer;
+    if (s.permission == NotificationPermission::Granted)
+    {
+        result = PermissionRequestResult::Granted;
+    }
+    else if (s.dontAskAgain)
+    {
+        result = PermissionRequestResult::DeniedDontAskAgain;
+    }
+    else
+    {
+        ++s.promptsShown;
+    }
+    detail::PostToNextFrame([result, callback = std::move(callback)] {
+        NotificationState& state = State();
+        state.permission =
+            result == PermissionRequestResult::Granted ? NotificationPermission::Granted : NotificationPermission::Denied;
+        if (result == PermissionRequestResult::DeniedDontAskAgain)
+            state.dontAskAgain = true;
+        if (callback)
+            callback(result);
+    });
+}
+
+void LocalNotifications::SetPermissionAnswer(PermissionRequestResult answer)
+{
+    State().answer = answer;
+}
+
+int LocalNotifications::permissionPromptsShown()
+{
+    return g_notifications.promptsShown;
+}
+
+const std::optional<LocalNotification>& LocalNotifications::lastOpenedNotification()
+{
+    return g_notifications.opened;
+}
+
+void LocalNotifications::SetLastOpenedNotification(std::optional<LocalNotification> notification)
+{
+    State().opened = std::move(notification);
+}
+
+void LocalNotifications::ResetForTests()
+{
+    g_notifications = NotificationState{};
+}
+
+}
