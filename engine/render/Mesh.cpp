@@ -2,8 +2,87 @@
 
 #include <array>
 
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+
 namespace engine
 {
+
+namespace
+{
+const std::vector<Vector4> kNoUvs;
+}
+
+bool Mesh::ValidChannel(int channel) const
+{
+    if (channel >= 0 && channel < kUvChannelCount)
+        return true;
+    Debug::LogError(Format("Mesh {0}: texture coordinate channel {1} is outside 0..7", _name, channel));
+    return false;
+}
+
+void Mesh::SetUVs(int channel, const std::vector<Vector2>& uvs)
+{
+    if (!ValidChannel(channel))
+        return;
+    UvChannel& c = _uvs[static_cast<std::size_t>(channel)];
+    c.values.clear();
+    c.values.reserve(uvs.size());
+    for (const Vector2& v : uvs)
+        c.values.emplace_back(v.x, v.y, 0.0f, 0.0f);
+    c.dimension = uvs.empty() ? 0 : 2;
+}
+
+void Mesh::SetUVs(int channel, const std::vector<Vector3>& uvs)
+{
+    if (!ValidChannel(channel))
+        return;
+    UvChannel& c = _uvs[static_cast<std::size_t>(channel)];
+    c.values.clear();
+    c.values.reserve(uvs.size());
+    for (const Vector3& v : uvs)
+        c.values.emplace_back(v.x, v.y, v.z, 0.0f);
+    c.dimension = uvs.empty() ? 0 : 3;
+}
+
+void Mesh::SetUVs(int channel, std::vector<Vector4> uvs)
+{
+    if (!ValidChannel(channel))
+        return;
+    UvChannel& c = _uvs[static_cast<std::size_t>(channel)];
+    c.dimension = uvs.empty() ? 0 : 4;
+    c.values = std::move(uvs);
+}
+
+const std::vector<Vector4>& Mesh::GetUVs(int channel) const
+{
+    if (!ValidChannel(channel))
+        return kNoUvs;
+    return _uvs[static_cast<std::size_t>(channel)].values;
+}
+
+std::vector<Vector2> Mesh::GetUVs2(int channel) const
+{
+    std::vector<Vector2> out;
+    for (const Vector4& v : GetUVs(channel))
+        out.emplace_back(v.x, v.y);
+    return out;
+}
+
+std::vector<Vector3> Mesh::GetUVs3(int channel) const
+{
+    std::vector<Vector3> out;
+    for (const Vector4& v : GetUVs(channel))
+        out.emplace_back(v.x, v.y, v.z);
+    return out;
+}
+
+int Mesh::GetUVDimension(int channel) const
+{
+    if (!ValidChannel(channel))
+        return 0;
+    return _uvs[static_cast<std::size_t>(channel)].dimension;
+}
 
 void Mesh::RecalculateBounds()
 {
@@ -48,7 +127,10 @@ void Mesh::Clear()
     _vertices.clear();
     _triangles.clear();
     _normals.clear();
-    _uv.clear();
+    _tangents.clear();
+    _colors.clear();
+    for (UvChannel& c : _uvs)
+        c = UvChannel();
     _bounds = Bounds();
 }
 
@@ -87,7 +169,7 @@ Mesh Mesh::Box(const Vector3& size)
     }
     mesh.SetVertices(std::move(vertices));
     mesh.SetNormals(std::move(normals));
-    mesh.SetUV(std::move(uv));
+    mesh.SetUV(uv);
     mesh.SetTriangles(std::move(triangles));
     mesh.RecalculateBounds();
     return mesh;

@@ -1,0 +1,144 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine
+{
+
+namespace
+{
+
+struct CameraStatics
+{
+    Signal<Camera&> onBeginRendering;
+    int screenWidth = Camera::kDefaultPixelWidth;
+    int screenHeight = Camera::kDefaultPixelHeight;
+};
+
+CameraStatics g_cameras;
+
+// A point on the camera plane has no perspective; divide by a tiny depth instead of zero.
+constexpr float kMinDepth = 1e-7f;
+
+float SafeDepth(float z)
+{
+    if (std::fabs(z) >= kMinDepth)
+        return z;
+    return z < 0.0f ? -kMinDepth : kMinDepth;
+}
+
+}
+
+Camera* Camera::main()
+{
+    for (Camera* camera : RenderSystem::cameras())
+    {
+        if (camera->IsAlive() && camera->CompareTag("MainCamera"))
+            return camera;
+    }
+    return nullptr;
+}
+
+const std::vector<Camera*>& Camera::allCameras() { return RenderSystem::cameras(); }
+
+Signal<Camera&>& Camera::onBeginRendering()
+{
+    RenderSystem::EnsureResetRegistered();
+    return g_cameras.onBeginRendering;
+}
+
+void Camera::SetPixelSize(int width, int height)
+{
+    RenderSystem::EnsureResetRegistered();
+    g_cameras.screenWidth = std::max(width, 1);
+    g_cameras.screenHeight = std::max(height, 1);
+}
+
+int Camera::screenWidth() { return g_cameras.screenWidth; }
+int Camera::screenHeight() { return g_cameras.screenHeight; }
+
+void Camera::SetFieldOfView(float degrees) { _fieldOfView = Mathf::Clamp(degrees, 0.00001f, 179.0f); }
+
+float Camera::aspect() const
+{
+    if (_aspectOverride > 0.0f)
+        return _aspectOverride;
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
+
+int Camera::pixelWidth() const { return _targetTexture ? _targetTexture->width() : g_cameras.screenWidth; }
+int Camera::pixelHeight() const { return _targetTexture ? _targetTexture->height() : g_cameras.screenHeight; }
+
+Vector2 Camera::HalfExtentsAtUnitDepth() const
+{
+    const float halfHeight =
+        _orthographic ? _orthographicSize : std::tan(_fieldOfView * 0.5f * Mathf::Deg2Rad);
+    return {halfHeight * aspect(), halfHeight};
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const
+{
+    const Transform& t = transform();
+    const Vector3 local = Quaternion::Inverse(t.rotation()) * (world - t.position());
+    const Vector2 half = HalfExtentsAtUnitDepth();
+    const float scale = _orthographic ? 1.0f : SafeDepth(local.z);
+    return {0.5f + 0.5f * local.x / (scale * half.x), 0.5f + 0.5f * local.y / (scale * half.y), local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const
+{
+    const Vector2 half = HalfExtentsAtUnitDepth();
+    const float scale = _orthographic ? 1.0f : viewport.z;
+    const Vector3 local{(viewport.x * 2.0f - 1.0f) * half.x * scale, (viewport.y * 2.0f - 1.0f) * half.y * scale,
+                        viewport.z};
+    const Transform& t = transform();
+    return t.position() + t.rotation() * local;
+}
+
+Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const
+{
+    return {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), screen.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const
+{
+    return {viewport.x * static_cast<float>(pixelWidth()), viewport.y * static_cast<float>(pixelHeight()),
+            viewport.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const
+{
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const
+{
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+ViewRay Camera::ViewportPointToRay(const Vector3& viewport) const
+{
+    const Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, _nearClipPlane});
+    if (_orthographic)
+        return {onNear, transform().forward()};
+    // Through the eye: the direction does not depend on the near distance.
+    const Vector3 atUnit = ViewportToWorldPoint({viewport.x, viewport.y, 1.0f});
+    return {onNear, (atUnit - transform().position()).normalized()};
+}
+
+ViewRay Camera::ScreenPointToRay(const Vector3& screen) const
+{
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
+
+void Camera::OnEnable() { RenderSystem::Add(*this); }
+
+void Camera::OnDisable() { RenderSystem::Remove(*this); }
+
+}

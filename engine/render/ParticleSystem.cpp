@@ -1,0 +1,220 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/IParticleSystemStoppedHandler.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine
+{
+
+namespace
+{
+
+constexpr float kMinDuration = 0.05f;
+// Bounds the cycles one step may run, for a very short looping duration and a long step.
+constexpr int kMaxCyclesPerStep = 1000;
+
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) const
+{
+    if (!withChildren)
+        return {const_cast<ParticleSystem*>(this)};
+    std::vector<ParticleSystem*> systems = gameObject().GetComponentsInChildren<ParticleSystem>();
+    if (std::find(systems.begin(), systems.end(), this) == systems.end())
+        systems.insert(systems.begin(), const_cast<ParticleSystem*>(this));
+    return systems;
+}
+
+void ParticleSystem::Restart()
+{
+    _playing = true;
+    _paused = false;
+    _emissionDone = false;
+    _time = 0.0f;
+    _rateRemainder = 0.0f;
+    _burstsFired.assign(_emission.bursts.size(), 0);
+    _stopActionPending = true;
+}
+
+void ParticleSystem::Play(bool withChildren)
+{
+    for (ParticleSystem* system : Targets(withChildren))
+    {
+        // A paused system that was playing just resumes.
+        system->_paused = false;
+        if (!system->_playing)
+            system->Restart();
+    }
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior)
+{
+    for (ParticleSystem* system : Targets(withChildren))
+    {
+        system->_playing = false;
+        system->_paused = false;
+        system->_time = 0.0f;
+        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear)
+            system->_particles.clear();
+    }
+}
+
+void ParticleSystem::Pause(bool withChildren)
+{
+    for (ParticleSystem* system : Targets(withChildren))
+    {
+        if (system->IsAlive(false))
+            system->_paused = true;
+    }
+}
+
+void ParticleSystem::Clear(bool withChildren)
+{
+    for (ParticleSystem* system : Targets(withChildren))
+        system->_particles.clear();
+}
+
+void ParticleSystem::Emit(int count) { AddParticles(count); }
+
+void ParticleSystem::AddParticles(int count)
+{
+    const int room = std::max(_main.maxParticles, 0) - particleCount();
+    const int n = std::min(count, room);
+    for (int i = 0; i < n; ++i)
+        _particles.push_back({0.0f, _main.startLifetime});
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const
+{
+    for (const ParticleSystem* system : Targets(withChildren))
+    {
+        if (system->_playing || system->_paused || !system->_particles.empty())
+            return true;
+    }
+    return false;
+}
+
+void ParticleSystem::OnEnable()
+{
+    RenderSystem::Add(*this);
+    if (_main.playOnAwake)
+        Play(false);
+}
+
+void ParticleSystem::OnDisable()
+{
+    RenderSystem::Remove(*this);
+    _playing = false;
+    _paused = false;
+    _time = 0.0f;
+    _particles.clear();
+    _stopActionPending = false;
+}
+
+void ParticleSystem::AdvanceFrame()
+{
+    const float dt = _main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    Simulate(dt * std::max(_main.simulationSpeed, 0.0f));
+    if (_stopActionPending && isStopped())
+    {
+        _stopActionPending = false;
+        RunStopAction();
+    }
+}
+
+void ParticleSystem::Simulate(float seconds)
+{
+    if (_paused || !(seconds > 0.0f))
+        return;
+    for (Particle& p : _particles)
+        p.age += seconds;
+    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (_playing && !_emissionDone)
+        EmitOverTime(seconds);
+    if (_playing && _emissionDone && _particles.empty())
+        _playing = false;
+}
+
+void ParticleSystem::EmitOverTime(float seconds)
+{
+    const float duration = std::max(_main.duration, kMinDuration);
+    if (_burstsFired.size() != _emission.bursts.size())
+        _burstsFired.resize(_emission.bursts.size(), 0);
+    float remaining = seconds;
+    for (int cycle = 0; cycle < kMaxCyclesPerStep; ++cycle)
+    {
+        const float toEnd = std::max(duration - _time, 0.0f);
+        const bool reachesEnd = remaining >= toEnd;
+        const float step = reachesEnd ? toEnd : remaining;
+        const float newTime = reachesEnd ? duration : _time + step;
+        if (_emission.enabled)
+        {
+            _rateRemainder += std::max(_emission.rateOverTime, 0.0f) * step;
+            const float whole = std::floor(_rateRemainder);
+            _rateRemainder -= whole;
+            AddParticles(static_cast<int>(whole));
+            for (std::size_t i = 0; i < _emission.bursts.size(); ++i)
+            {
+                const Burst& burst = _emission.bursts[i];
+                const int cycles = std::max(burst.cycleCount, 1);
+                while (_burstsFired[i] < cycles)
+                {
+                    const float at = burst.time + static_cast<float>(_burstsFired[i]) * burst.repeatInterval;
+                    if (at > newTime || at > duration)
+                        break;
+                    AddParticles(burst.count);
+                    ++_burstsFired[i];
+                }
+            }
+        }
+        remaining -= step;
+        _time = newTime;
+        if (!reachesEnd)
+            return;
+        if (!_main.looping)
+        {
+            _emissionDone = true;
+            return;
+        }
+        _time = 0.0f;
+        std::fill(_burstsFired.begin(), _burstsFired.end(), 0);
+        if (remaining <= 0.0f)
+            return;
+    }
+}
+
+void ParticleSystem::RunStopAction()
+{
+    switch (_main.stopAction)
+    {
+    case ParticleSystemStopAction::None:
+        break;
+    case ParticleSystemStopAction::Disable:
+        gameObject().SetActive(false);
+        break;
+    case ParticleSystemStopAction::Destroy:
+        Object::Destroy(&gameObject());
+        break;
+    case ParticleSystemStopAction::Callback:
+    {
+        std::vector<IParticleSystemStoppedHandler*> handlers;
+        for (const auto& component : gameObject().components())
+        {
+            auto* handler = dynamic_cast<IParticleSystemStoppedHandler*>(component.get());
+            if (handler != nullptr && component->IsAlive() && component->IsEnabledAndActive())
+                handlers.push_back(handler);
+        }
+        for (IParticleSystemStoppedHandler* handler : handlers)
+            Guarded([&] { handler->OnParticleSystemStopped(); });
+        break;
+    }
+    }
+}
+
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+
+namespace engine
+{
+
+enum class ParticleSystemStopBehavior
+{
+    StopEmitting,
+    StopEmittingAndClear
+};
+
+/// What a system does once it has finished: played, then no longer emitting and with no
+/// particle left.
+enum class ParticleSystemStopAction
+{
+    None,
+    /// Deactivates the system's object.
+    Disable,
+    /// Destroys the system's object (at the end of the frame).
+    Destroy,
+    /// Calls OnParticleSystemStopped on the components of the object that implement
+    /// IParticleSystemStoppedHandler and are enabled and active.
+    Callback
+};
+
+/// A particle emitter simulated as counts: every particle has an age and the lifetime it was
+/// born with, and dies when its age reaches it. No positions, no drawing.
+///
+/// Simulation runs at the render stage of every frame while the component is active, by the
+/// frame's game time (or real time with main().useUnscaledTime) times simulationSpeed, at
+/// frame resolution: particles born in a frame start at age 0. While playing, the system's
+/// time runs from 0 to duration; it emits rateOverTime particles per second and its bursts
+/// at their times; at the end it starts over when looping, else stops emitting. A system
+/// that was played and has finished runs its stop action once, in that same render stage.
+///
+/// "With children" calls act on this system and the systems of active objects below it.
+/// Becoming active plays when playOnAwake; becoming inactive stops and clears at once
+/// (without a stop action).
+class ParticleSystem final : public Component
+{
+public:
+    struct MainModule
+    {
+        /// Seconds of one emission cycle; values below 0.05 act as 0.05.
+        float duration = 5.0f;
+        bool looping = true;
+        /// Seconds a particle born from now on lives.
+        float startLifetime = 5.0f;
+        float startSpeed = 5.0f;
+        float startSize = 1.0f;
+        Color startColor = Color::white;
+        float simulationSpeed = 1.0f;
+        bool useUnscaledTime = false;
+        bool playOnAwake = true;
+        int maxParticles = 1000;
+        ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
+    };
+
+    struct Burst
+    {
+        /// Seconds into the cycle.
+        float time = 0.0f;
+        int count = 30;
+        /// Times it fires per cycle (at least once), repeatInterval seconds apart.
+        int cycleCount = 1;
+        float repeatInterval = 0.01f;
+    };
+
+    struct EmissionModule
+    {
+        /// Off: neither the rate nor the bursts emit; Emit() still does.
+        bool enabled = true;
+        float rateOverTime = 10.0f;
+        std::vector<Burst> bursts;
+    };
+
+    MainModule& main() { return _main; }
+    const MainModule& main() const { return _main; }
+    EmissionModule& emission() { return _emission; }
+    const EmissionModule& emission() const { return _emission; }
+
+    /// Starts a stopped system from time 0 (keeping live particles) or resumes a paused one.
+    void Play(bool withChildren = true);
+    /// Stops emitting; the live particles run out, or vanish with StopEmittingAndClear.
+    void Stop(bool withChildren = true,
+              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    /// Freezes time and particles until Play; nothing for a system that is not alive.
+    void Pause(bool withChildren = true);
+    /// Removes every live particle.
+    void Clear(bool withChildren = true);
+    /// Adds `count` particles at once (up to maxParticles), playing or not.
+    void Emit(int count);
+
+    /// Playing (paused included) or holding live particles, here or (withChildren) below.
+    bool IsAlive(bool withChildren = true) const;
+    bool isPlaying() const { return _playing && !_paused; }
+    bool isPaused() const { return _paused; }
+    bool isEmitting() const { return _playing && !_paused && !_emissionDone; }
+    /// Not playing, not paused and without particles.
+    bool isStopped() const { return !_playing && !_paused && _particles.empty(); }
+    int particleCount() const { return static_cast<int>(_particles.size()); }
+    /// Seconds into the current cycle.
+    float time() const { return _time; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend struct RenderSystem;
+
+    struct Particle
+    {
+        float age = 0.0f;
+        float lifetime = 0.0f;
+    };
+
+    std::vector<ParticleSystem*> Targets(bool withChildren) const;
+    void Restart();
+    void AddParticles(int count);
+    /// The render stage's step: simulate this frame, then the stop action when finished.
+    void AdvanceFrame();
+    void Simulate(float seconds);
+    void EmitOverTime(float seconds);
+    void RunStopAction();
+
+    MainModule _main;
+    EmissionModule _emission;
+    std::vector<Particle> _particles;
+    std::vector<int> _burstsFired;
+    float _time = 0.0f;
+    float _rateRemainder = 0.0f;
+    bool _playing = false;
+    bool _paused = false;
+    bool _emissionDone = false;
+    bool _stopActionPending = false;
+};
+
+}

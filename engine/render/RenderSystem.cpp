@@ -1,0 +1,137 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Statics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine
+{
+
+namespace
+{
+
+struct RenderStage final : ILoopSystem
+{
+    void RunStage(LoopStage stage) override;
+};
+
+struct RenderState
+{
+    std::vector<Camera*> cameras;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<TrailRenderer*> trails;
+    RenderStage stage;
+    int framesRendered = 0;
+    int camerasLastFrame = 0;
+    bool inLoop = false;
+    bool resetRegistered = false;
+};
+
+RenderState g_render;
+
+void EnsureInLoop()
+{
+    RenderSystem::EnsureResetRegistered();
+    if (!g_render.inLoop)
+    {
+        g_render.inLoop = true;
+        Loop::AddSystem(LoopStage::Render, &g_render.stage);
+    }
+}
+
+template <typename T>
+void AddTo(std::vector<T*>& list, T& item)
+{
+    EnsureInLoop();
+    if (std::find(list.begin(), list.end(), &item) == list.end())
+        list.push_back(&item);
+}
+
+template <typename T>
+void RemoveFrom(std::vector<T*>& list, T& item)
+{
+    std::erase(list, &item);
+}
+
+template <typename T>
+bool Contains(const std::vector<T*>& list, const T* item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+void RenderStage::RunStage(LoopStage) { RenderSystem::Render(); }
+
+}
+
+void RenderSystem::Render()
+{
+    // Walk copies: stop actions and handlers may enable, disable or create components.
+    // Objects are freed only at the end of the frame, so the pointers stay valid here.
+    const std::vector<ParticleSystem*> systems = g_render.particleSystems;
+    for (ParticleSystem* system : systems)
+    {
+        if (Contains(g_render.particleSystems, system))
+            Guarded([&] { system->AdvanceFrame(); });
+    }
+    const std::vector<TrailRenderer*> trails = g_render.trails;
+    for (TrailRenderer* trail : trails)
+    {
+        if (Contains(g_render.trails, trail))
+            Guarded([&] { trail->RecordFrame(); });
+    }
+
+    std::vector<Camera*> cameras = g_render.cameras;
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    int drawn = 0;
+    for (Camera* camera : cameras)
+    {
+        if (!Contains(g_render.cameras, camera))
+            continue;
+        Guarded([&] { Camera::onBeginRendering().Invoke(*camera); });
+        ++drawn;
+    }
+    g_render.camerasLastFrame = drawn;
+    if (drawn > 0)
+        ++g_render.framesRendered;
+}
+
+int RenderSystem::framesRendered() { return g_render.framesRendered; }
+int RenderSystem::camerasRenderedLastFrame() { return g_render.camerasLastFrame; }
+const std::vector<Camera*>& RenderSystem::cameras() { return g_render.cameras; }
+
+void RenderSystem::Add(Camera& camera) { AddTo(g_render.cameras, camera); }
+void RenderSystem::Remove(Camera& camera) { RemoveFrom(g_render.cameras, camera); }
+void RenderSystem::Add(ParticleSystem& system) { AddTo(g_render.particleSystems, system); }
+void RenderSystem::Remove(ParticleSystem& system) { RemoveFrom(g_render.particleSystems, system); }
+void RenderSystem::Add(TrailRenderer& trail) { AddTo(g_render.trails, trail); }
+void RenderSystem::Remove(TrailRenderer& trail) { RemoveFrom(g_render.trails, trail); }
+
+void RenderSystem::EnsureResetRegistered()
+{
+    if (g_render.resetRegistered)
+        return;
+    g_render.resetRegistered = true;
+    RegisterStaticReset(&RenderSystem::ResetForTests);
+}
+
+void RenderSystem::ResetForTests()
+{
+    // The loop dropped its systems already; scenes were unloaded, so the lists are empty
+    // unless a component skipped its OnDisable.
+    g_render.cameras.clear();
+    g_render.particleSystems.clear();
+    g_render.trails.clear();
+    g_render.framesRendered = 0;
+    g_render.camerasLastFrame = 0;
+    g_render.inLoop = false;
+    Camera::onBeginRendering().Clear();
+    Camera::SetPixelSize(Camera::kDefaultPixelWidth, Camera::kDefaultPixelHeight);
+}
+
+}

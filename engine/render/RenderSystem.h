@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+namespace engine
+{
+
+class Camera;
+class ParticleSystem;
+class TrailRenderer;
+
+/// The render stage of the frame loop, with a null renderer. At LoopStage::Render, each
+/// frame: particle systems advance (and apply their stop actions), trails record their
+/// points, then every enabled camera, by ascending depth (then in the order they were
+/// enabled), raises Camera::onBeginRendering and is counted as drawn. Nothing is drawn.
+///
+/// Components register themselves while enabled; the stage joins the loop on the first
+/// registration (and again after ResetAllStatics).
+struct RenderSystem
+{
+    RenderSystem() = delete;
+
+    /// Runs the render stage once; the frame loop calls this at LoopStage::Render.
+    static void Render();
+
+    /// Frames whose render stage ran with at least one camera, since the last reset.
+    static int framesRendered();
+    /// Cameras drawn in the last frame's render stage.
+    static int camerasRenderedLastFrame();
+
+    /// Enabled cameras in the order they were enabled.
+    static const std::vector<Camera*>& cameras();
+
+    // Registration by the components themselves (OnEnable / OnDisable).
+    static void Add(Camera& camera);
+    static void Remove(Camera& camera);
+    static void Add(ParticleSystem& system);
+    static void Remove(ParticleSystem& system);
+    static void Add(TrailRenderer& trail);
+    static void Remove(TrailRenderer& trail);
+    /// Makes ResetAllStatics reset the component lists, the stats, the cameras' screen size
+    /// and the camera notice; called by every registration and by Camera's static setters.
+    static void EnsureResetRegistered();
+
+    static void ResetForTests();
+};
+
+}

@@ -1,0 +1,228 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/IParticleSystemStoppedHandler.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine
+{
+namespace
+{
+
+class StopListener final : public Behaviour, public IParticleSystemStoppedHandler
+{
+public:
+    void OnParticleSystemStopped() override { calls.push_back(Time::time()); }
+
+    std::vector<float> calls;
+};
+
+class ParticleSystemTest : public tests::EngineTest
+{
+protected:
+    /// A one-shot effect: a burst of 5 at time 0, no rate.
+    ParticleSystem& OneShot(GameObject& go, float duration, float lifetime, bool looping = false)
+    {
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.main().duration = duration;
+        ps.main().startLifetime = lifetime;
+        ps.main().looping = looping;
+        ps.emission().rateOverTime = 0.0f;
+        ps.emission().bursts = {{0.0f, 5}};
+        return ps;
+    }
+};
+
+TEST_F(ParticleSystemTest, CallbackStopActionRunsOnceWhenEmissionAndParticlesHaveEnded)
+{
+    struct Case
+    {
+        float duration;
+        float lifetime;
+        bool looping;
+        std::optional<float> stopsAt;
+    };
+    const Case cases[] = {
+        {1.0f, 0.5f, false, 1.0f},   // particles die first: the end of the duration finishes it
+        {0.5f, 1.0f, false, 1.0f},   // the cycle ends first: the last particle's death finishes it
+        {0.5f, 0.2f, true, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "duration " << c.duration << " lifetime " << c.lifetime);
+        auto& go = GameObject::Create("Effect");
+        auto& listener = go.AddComponent<StopListener>();
+        auto& ps = OneShot(go, c.duration, c.lifetime, c.looping);
+        ps.main().stopAction = ParticleSystemStopAction::Callback;
+        const float start = Time::time();
+
+        Frames(1);
+        EXPECT_EQ(ps.particleCount(), 5);
+        Frames(150);   // 2.5 s
+
+        if (!c.stopsAt)
+        {
+            EXPECT_TRUE(listener.calls.empty());
+            EXPECT_TRUE(ps.IsAlive());
+            continue;
+        }
+        ASSERT_EQ(listener.calls.size(), 1u);
+        EXPECT_NEAR(listener.calls[0] - start, *c.stopsAt, 2.5f / 60.0f);
+        EXPECT_TRUE(ps.isStopped());
+        EXPECT_FALSE(ps.IsAlive());
+    }
+}
+
+TEST_F(ParticleSystemTest, StopEmittingLetsParticlesRunOutWhileStopAndClearEndsAtOnce)
+{
+    auto& go = GameObject::Create("Effect");
+    auto& listener = go.AddComponent<StopListener>();
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.main().startLifetime = 1.0f;
+    ps.main().stopAction = ParticleSystemStopAction::Callback;
+    ps.emission().rateOverTime = 30.0f;
+    Frames(30);
+    ASSERT_GT(ps.particleCount(), 0);
+
+    ps.Stop(true, ParticleSystemStopBehavior::StopEmitting);
+    EXPECT_FALSE(ps.isPlaying());
+    EXPECT_FALSE(ps.isEmitting());
+    EXPECT_TRUE(ps.IsAlive());
+    const int left = ps.particleCount();
+    Frames(40);   // past the lifetime of the first particles, not of the last
+    EXPECT_GT(ps.particleCount(), 0);
+    EXPECT_LT(ps.particleCount(), left);
+
+    ps.Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    EXPECT_EQ(ps.particleCount(), 0);
+    EXPECT_TRUE(ps.isStopped());
+    EXPECT_FALSE(ps.IsAlive());
+    EXPECT_TRUE(listener.calls.empty());
+    Frames(3);
+    EXPECT_EQ(listener.calls.size(), 1u);
+}
+
+TEST_F(ParticleSystemTest, WithChildrenCallsReachChildSystemsAndIsAliveSeesThem)
+{
+    auto& parentObject = GameObject::Create("Parent");
+    auto& parent = OneShot(parentObject, 0.1f, 0.1f);
+    auto& childObject = GameObject::Create("Child", &parentObject.transform());
+    auto& child = OneShot(childObject, 2.0f, 2.0f);
+    Frames(30);
+
+    EXPECT_TRUE(parent.isStopped());
+    EXPECT_FALSE(parent.IsAlive(false));
+    EXPECT_TRUE(parent.IsAlive(true));
+
+    parent.Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
+    EXPECT_TRUE(child.IsAlive(false));
+    parent.Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    EXPECT_FALSE(parent.IsAlive(true));
+
+    parent.Play(true);
+    EXPECT_TRUE(child.isPlaying());
+    childObject.SetActive(false);
+    EXPECT_FALSE(child.IsAlive(false));
+    Frames(30);
+    EXPECT_FALSE(parent.IsAlive(true));
+}
+
+TEST_F(ParticleSystemTest, DisableAndDestroyStopActionsActOnTheObject)
+{
+    auto& disabled = GameObject::Create("Disabled");
+    OneShot(disabled, 0.2f, 0.2f).main().stopAction = ParticleSystemStopAction::Disable;
+    auto& destroyed = GameObject::Create("Destroyed");
+    OneShot(destroyed, 0.2f, 0.2f).main().stopAction = ParticleSystemStopAction::Destroy;
+    Ref<GameObject> destroyedRef(destroyed);
+
+    Frames(6);
+    EXPECT_TRUE(disabled.activeSelf());
+    EXPECT_TRUE(destroyedRef);
+    Frames(30);
+    EXPECT_FALSE(disabled.activeSelf());
+    EXPECT_FALSE(destroyedRef);
+}
+
+TEST_F(ParticleSystemTest, ReactivationReplaysWhenPlayOnAwake)
+{
+    auto& go = GameObject::Create("Pooled");
+    auto& ps = OneShot(go, 0.5f, 0.5f);
+    Frames(60);
+    ASSERT_TRUE(ps.isStopped());
+
+    go.SetActive(false);
+    go.SetActive(true);
+    EXPECT_TRUE(ps.isPlaying());
+    Frames(1);
+    EXPECT_EQ(ps.particleCount(), 5);
+
+    ps.main().playOnAwake = false;
+    go.SetActive(false);
+    go.SetActive(true);
+    EXPECT_TRUE(ps.isStopped());
+}
+
+TEST_F(ParticleSystemTest, RateEmitAndMaxParticlesCountParticles)
+{
+    auto& go = GameObject::Create("Snow");
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.main().startLifetime = 100.0f;
+    ps.emission().rateOverTime = 20.0f;
+    Frames(60);
+    EXPECT_NEAR(ps.particleCount(), 20, 1);
+
+    ps.Emit(5);
+    EXPECT_NEAR(ps.particleCount(), 25, 1);
+    ps.main().maxParticles = 30;
+    Frames(60);
+    EXPECT_EQ(ps.particleCount(), 30);
+    ps.Clear();
+    EXPECT_EQ(ps.particleCount(), 0);
+    EXPECT_TRUE(ps.IsAlive());
+}
+
+TEST_F(ParticleSystemTest, ClockChoicePauseAndSimulationSpeedScaleTheSystemsTime)
+{
+    struct Case
+    {
+        bool unscaled;
+        float simulationSpeed;
+        bool pause;
+        float expectedTime;
+    };
+    // Half a second of frames with the game clock stopped, then half a second at full speed.
+    const Case cases[] = {
+        {false, 1.0f, false, 0.5f},
+        {true, 1.0f, false, 1.0f},
+        {true, 2.0f, false, 2.0f},
+        {true, 1.0f, true, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "unscaled " << c.unscaled << " speed " << c.simulationSpeed);
+        auto& ps = GameObject::Create("Effect").AddComponent<ParticleSystem>();
+        ps.main().duration = 10.0f;
+        ps.main().useUnscaledTime = c.unscaled;
+        ps.main().simulationSpeed = c.simulationSpeed;
+        if (c.pause)
+            ps.Pause();
+        Time::SetTimeScale(0.0f);
+        Frames(30);
+        Time::SetTimeScale(1.0f);
+        Frames(30);
+        EXPECT_NEAR(ps.time(), c.expectedTime, 1e-3f);
+        EXPECT_EQ(ps.isPaused(), c.pause);
+    }
+}
+
+}
+}
