@@ -78,6 +78,13 @@ public:
     const PhysicMaterial& material() const { return _material; }
     void SetMaterial(const PhysicMaterial& material) { SetSharedMaterial(material); }
 
+    /// When on, contact points of this collider whose shapes are still apart (positive
+    /// separation) are dropped before the solver, every step: they neither push nor are
+    /// reported. Keeps a fast body from bumping on the seams between touching colliders.
+    /// Off by default.
+    bool dropPositiveSeparationContacts() const { return _dropPositiveSeparation; }
+    void SetDropPositiveSeparationContacts(bool value) { _dropPositiveSeparation = value; }
+
     /// The point of the collider nearest to `position` (itself when inside).
     Vector3 ClosestPoint(const Vector3& position) const;
     /// The point of bounds() nearest to `position`.
@@ -120,6 +127,7 @@ private:
     PhysicMaterial _material;
     bool _isTrigger = false;
     bool _enabled = true;
+    bool _dropPositiveSeparation = false;
 
     // World bookkeeping, owned and maintained by detail::PhysicsWorld.
     bool _inWorld = false;

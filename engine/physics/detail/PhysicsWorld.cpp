@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ContactDispatcher.h"
 
 namespace engine::detail
 {
@@ -230,6 +231,75 @@ void RelativePose(const Rigidbody& body, const Collider& collider, const Vector3
     rotation = r;
 }
 
+/// Continuous collision of a body: it is swept when it moves more than half its smallest
+/// extent in a step, with a sphere a little smaller than the largest one that fits inside it
+/// (so the sweep never meets what the body rests on).
+void ApplyContinuousCollision(Rigidbody& body)
+{
+    btRigidBody* rb = body.body();
+    if (rb == nullptr)
+        return;
+    if (body.collisionDetectionMode() == CollisionDetectionMode::Discrete || body.isKinematic() ||
+        body.compound() == nullptr || body.compound()->getNumChildShapes() == 0)
+    {
+        rb->setCcdMotionThreshold(0.0f);
+        rb->setCcdSweptSphereRadius(0.0f);
+        return;
+    }
+    btVector3 lo;
+    btVector3 hi;
+    body.compound()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 d = hi - lo;
+    const float smallest = std::max(0.01f, std::min({d.x(), d.y(), d.z()}));
+    rb->setCcdMotionThreshold(0.5f * smallest);
+    rb->setCcdSweptSphereRadius(0.4f * smallest);
+}
+
+/// The sweep of continuous collision: the closest hit of another object that takes part in
+/// contacts with the body (our broadphase filter decides) and that the body moves into.
+class ContinuousSweep final : public btCollisionWorld::ClosestConvexResultCallback
+{
+public:
+    ContinuousSweep(btRigidBody& body, const btVector3& from, const btVector3& to, btOverlappingPairCache& pairs,
+                    btDispatcher& dispatcher, float allowedPenetration)
+        : ClosestConvexResultCallback(from, to), _body(body), _pairs(pairs), _dispatcher(dispatcher),
+          _motion(to - from), _allowedPenetration(allowedPenetration)
+    {
+        m_collisionFilterGroup = body.getBroadphaseProxy()->m_collisionFilterGroup;
+        m_collisionFilterMask = body.getBroadphaseProxy()->m_collisionFilterMask;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other == &_body || !ClosestConvexResultCallback::needsCollision(proxy))
+            return false;
+        if (!_pairs.needsBroadphaseCollision(proxy, _body.getBroadphaseHandle()))
+            return false;
+        return _dispatcher.needsCollision(&_body, other) && _dispatcher.needsResponse(&_body, other);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        if (result.m_hitCollisionObject == &_body || !result.m_hitCollisionObject->hasContactResponse())
+            return 1.0f;
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // Moving away from the surface (or grazing it) is no impact.
+        if (normal.dot(_motion) >= -_allowedPenetration)
+            return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+private:
+    btRigidBody& _body;
+    btOverlappingPairCache& _pairs;
+    btDispatcher& _dispatcher;
+    btVector3 _motion;
+    float _allowedPenetration;
+};
+
 struct StepScope
 {
     bool& flag;
@@ -256,8 +326,52 @@ protected:
         btDiscreteDynamicsWorld::solveConstraints(solverInfo);
     }
 
+    /// Bullet clamps the motion of fast bodies to their time of impact only for convex
+    /// shapes; every body of ours is a compound, so the clamp for those is done here, the
+    /// same way (the body stops where the swept sphere meets the surface, keeps its
+    /// velocity, and the contact is solved in the next step). Other bodies integrate as usual.
+    void integrateTransforms(btScalar timeStep) override
+    {
+        _unclamped.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!ClampToImpact(*body, timeStep))
+                _unclamped.push_back(body);
+        }
+        if (!_unclamped.empty())
+            integrateTransformsInternal(_unclamped.data(), static_cast<int>(_unclamped.size()), timeStep);
+    }
+
 private:
+    bool ClampToImpact(btRigidBody& body, btScalar timeStep)
+    {
+        if (!getDispatchInfo().m_useContinuous || body.getCcdSquareMotionThreshold() <= 0.0f || !body.isActive() ||
+            body.isStaticOrKinematicObject() || body.getCollisionShape()->isConvex() ||
+            body.getBroadphaseHandle() == nullptr)
+            return false;
+        btTransform predicted;
+        body.predictIntegratedTransform(timeStep, predicted);
+        const btVector3 from = body.getWorldTransform().getOrigin();
+        if ((predicted.getOrigin() - from).length2() <= body.getCcdSquareMotionThreshold())
+            return false;
+        ContinuousSweep sweep(body, from, predicted.getOrigin(), *getBroadphase()->getOverlappingPairCache(),
+                              *getDispatcher(), getDispatchInfo().m_allowedCcdPenetration);
+        btSphereShape sphere(body.getCcdSweptSphereRadius());
+        btTransform target = predicted;
+        target.setBasis(body.getWorldTransform().getBasis());
+        convexSweepTest(&sphere, body.getWorldTransform(), target, sweep);
+        if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1.0f)
+            return false;
+        body.setHitFraction(sweep.m_closestHitFraction);
+        body.predictIntegratedTransform(timeStep * body.getHitFraction(), predicted);
+        body.setHitFraction(0.0f);
+        body.proceedToTransform(predicted);
+        return true;
+    }
+
     PhysicsWorld& _owner;
+    std::vector<btRigidBody*> _unclamped;
 };
 
 struct PhysicsWorld::BulletParts
@@ -330,10 +444,12 @@ PhysicsWorld::PhysicsWorld() : _parts(std::make_unique<BulletParts>())
     gContactAddedCallback = &OnContactAdded;
     ApplySolverSettings();
     Loop::AddSystem(LoopStage::PhysicsStep, this, 0);
+    _contacts = std::make_unique<ContactDispatcher>(*this);
 }
 
 PhysicsWorld::~PhysicsWorld()
 {
+    _contacts.reset();
     Loop::RemoveSystem(this);
     for (Collider* c : _colliders)
     {
@@ -595,6 +711,9 @@ void PhysicsWorld::AttachCollider(Collider& collider, Rigidbody* body)
         UpdateMassProperties(*body);
         if (btBroadphaseProxy* proxy = body->_body->getBroadphaseHandle())
             _world->getPairCache()->cleanProxyFromPairs(proxy, _world->getDispatcher());
+        // Its contacts were dropped with the pairs: an asleep body would never find them again.
+        if (!body->_isKinematic)
+            body->_body->activate(true);
         UpdateAabb(body->_body.get());
         return;
     }
@@ -625,6 +744,8 @@ void PhysicsWorld::DetachCollider(Collider& collider)
             UpdateMassProperties(*body);
             if (btBroadphaseProxy* proxy = body->_body->getBroadphaseHandle())
                 _world->getPairCache()->cleanProxyFromPairs(proxy, _world->getDispatcher());
+            if (!body->_isKinematic)
+                body->_body->activate(true);
             UpdateAabb(body->_body.get());
         }
     }
@@ -856,21 +977,7 @@ void PhysicsWorld::RefreshBody(Rigidbody& body)
     else
         rb.forceActivationState(ACTIVE_TAG);
     rb.setDeactivationTime(0.0f);
-    if (body._collisionDetectionMode != CollisionDetectionMode::Discrete && !body._isKinematic)
-    {
-        btVector3 lo;
-        btVector3 hi;
-        body._compound->getAabb(btTransform::getIdentity(), lo, hi);
-        const btVector3 d = hi - lo;
-        const float smallest = std::max(0.01f, 0.5f * std::min({d.x(), d.y(), d.z()}));
-        rb.setCcdMotionThreshold(smallest);
-        rb.setCcdSweptSphereRadius(0.5f * smallest);
-    }
-    else
-    {
-        rb.setCcdMotionThreshold(0.0f);
-        rb.setCcdSweptSphereRadius(0.0f);
-    }
+    ApplyContinuousCollision(body);
     _world->addRigidBody(&rb, kDefaultFilter, kAllFilter);
     ApplyGravity(body);
 }
@@ -987,6 +1094,7 @@ void PhysicsWorld::UpdateMassProperties(Rigidbody& body)
     body._motionState->pose = pendingMove ? BodyToBullet(body, targetPosition, targetRotation) : pose;
     rb.updateInertiaTensor();
     ApplyGravity(body);
+    ApplyContinuousCollision(body);
     body._massDirty = false;
     UpdateAabb(&rb);
 }

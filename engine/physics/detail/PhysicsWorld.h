@@ -24,6 +24,8 @@ class Transform;
 namespace engine::detail
 {
 
+class ContactDispatcher;
+
 inline btVector3 ToBt(const Vector3& v)
 {
     return {v.x, v.y, v.z};
@@ -208,6 +210,7 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
     std::vector<IPhysicsStepListener*> _listeners;
+    std::unique_ptr<ContactDispatcher> _contacts;
     bool _stepping = false;
 };
 

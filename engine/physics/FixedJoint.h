@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/physics/Joint.h"
+
+namespace engine
+{
+
+/// Holds this body at its rest pose relative to the connected body (or the world): no
+/// relative motion at all. With a finite breakForce it is the glue of breakable props.
+class FixedJoint final : public Joint
+{
+protected:
+    std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                                                        const btTransform& frameB) const override;
+};
+
+}

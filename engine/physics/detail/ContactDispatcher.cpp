@@ -1,0 +1,372 @@
+#include "engine/physics/detail/ContactDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail
+{
+
+namespace
+{
+
+bool IsOurs(const btCollisionObject* object)
+{
+    const int kind = object->getUserIndex();
+    return kind == static_cast<int>(PhysicsObjectKind::Collider) || kind == static_cast<int>(PhysicsObjectKind::Body);
+}
+
+/// Linear velocity of the body behind a Bullet object (zero for a static collider).
+Vector3 VelocityOf(const btCollisionObject* object)
+{
+    const Rigidbody* body = PhysicsWorld::BodyOf(object);
+    if (body == nullptr || body->body() == nullptr)
+        return Vector3::zero;
+    return FromBt(body->body()->getLinearVelocity());
+}
+
+bool DropsSeparated(const Collider* a, const Collider* b)
+{
+    return (a != nullptr && a->dropPositiveSeparationContacts()) ||
+           (b != nullptr && b->dropPositiveSeparationContacts());
+}
+
+}
+
+ContactDispatcher::ContactDispatcher(PhysicsWorld& world) : _world(world)
+{
+    _world.AddStepListener(this);
+    Loop::AddSystem(LoopStage::PhysicsCallbacks, this, 0);
+    Loop::AddSystem(LoopStage::Render, this, 0);
+}
+
+ContactDispatcher::~ContactDispatcher()
+{
+    Loop::RemoveSystem(this);
+    _world.RemoveStepListener(this);
+}
+
+void ContactDispatcher::OnBeforeStep()
+{
+    _records.clear();
+    _gathered = false;
+}
+
+void ContactDispatcher::OnBeforeSolve(btDiscreteDynamicsWorld& world)
+{
+    btDispatcher* dispatcher = world.getDispatcher();
+    const int count = dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i)
+    {
+        btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (!IsOurs(a) || !IsOurs(b))
+            continue;
+        // Points still apart are dropped first (removal moves the last point into the gap, so
+        // nothing may point into the manifold yet).
+        for (int j = manifold->getNumContacts() - 1; j >= 0; --j)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            if (point.getDistance() > 0.0f &&
+                DropsSeparated(PhysicsWorld::ColliderOf(a, point.m_index0), PhysicsWorld::ColliderOf(b, point.m_index1)))
+                manifold->removeContactPoint(j);
+        }
+        const int points = manifold->getNumContacts();
+        if (points == 0)
+            continue;
+        const Vector3 va = VelocityOf(a);
+        const Vector3 vb = VelocityOf(b);
+        for (int j = 0; j < points; ++j)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            // Child indices are bounds-checked by ColliderOf; an unknown child gives no notice.
+            Collider* ca = PhysicsWorld::ColliderOf(a, point.m_index0);
+            Collider* cb = PhysicsWorld::ColliderOf(b, point.m_index1);
+            if (ca == nullptr || cb == nullptr || ca == cb)
+                continue;
+            Record record;
+            record.key = PairKey(ca->colliderId(), cb->colliderId());
+            record.trigger = ca->isTrigger() || cb->isTrigger();
+            record.source = &point;
+            record.data.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            record.data.separation = point.getDistance();
+            // Bullet's normal points from b toward a.
+            const Vector3 normal = FromBt(point.m_normalWorldOnB);
+            if (ca->colliderId() < cb->colliderId())
+            {
+                record.first = ca;
+                record.second = cb;
+                record.firstVelocity = va;
+                record.secondVelocity = vb;
+                record.data.normal = normal;
+            }
+            else
+            {
+                record.first = cb;
+                record.second = ca;
+                record.firstVelocity = vb;
+                record.secondVelocity = va;
+                record.data.normal = -normal;
+            }
+            _records.push_back(record);
+        }
+    }
+    _gathered = true;
+}
+
+void ContactDispatcher::OnAfterStep()
+{
+    // The solver has written its impulses; nothing may point into Bullet after this.
+    for (Record& record : _records)
+    {
+        if (record.source != nullptr)
+            record.data.impulse = record.source->getAppliedImpulse();
+        record.source = nullptr;
+    }
+}
+
+void ContactDispatcher::RunStage(LoopStage stage)
+{
+    if (stage == LoopStage::PhysicsCallbacks)
+        Dispatch();
+    else if (stage == LoopStage::Render)
+        SweepDestroyed();
+}
+
+void ContactDispatcher::AddEvent(std::vector<Event>& list, Phase phase, const PairState& state, bool withPoints)
+{
+    Event event;
+    event.phase = phase;
+    event.trigger = state.trigger;
+    event.first = state.first;
+    event.second = state.second;
+    event.firstBody = state.firstBody;
+    event.secondBody = state.secondBody;
+    event.firstVelocity = state.firstVelocity;
+    event.secondVelocity = state.secondVelocity;
+    event.pointBegin = _eventPoints.size();
+    if (withPoints)
+        _eventPoints.insert(_eventPoints.end(), state.points.begin(), state.points.end());
+    event.pointEnd = _eventPoints.size();
+    list.push_back(event);
+}
+
+bool ContactDispatcher::KeptAsleep(const PairState& state)
+{
+    // Bullet does not test a pair of which neither side is awake, and a sleeping pair whose
+    // objects were re-added to the broadphase (re-filtering, a neighbour leaving the body) has
+    // no points until one side wakes: such a pair keeps touching as it was.
+    Collider* a = state.first.TryGetAlive();
+    Collider* b = state.second.TryGetAlive();
+    if (a == nullptr || b == nullptr || !a->IsInWorld() || !b->IsInWorld())
+        return false;
+    if (a->attachedRigidbody() != state.firstBody.TryGet() || b->attachedRigidbody() != state.secondBody.TryGet())
+        return false;
+    if ((a->isTrigger() || b->isTrigger()) != state.trigger)
+        return false;
+    const btCollisionObject* oa = a->collisionObject();
+    const btCollisionObject* ob = b->collisionObject();
+    if (oa == nullptr || ob == nullptr || oa->isActive() || ob->isActive())
+        return false;
+    return PhysicsWorld::ShouldCollide(*a, *b);
+}
+
+void ContactDispatcher::Dispatch()
+{
+    if (!_gathered)
+        return;
+    _gathered = false;
+    ++_step;
+    _exits.clear();
+    _events.clear();
+    _eventPoints.clear();
+    std::stable_sort(_records.begin(), _records.end(),
+                     [](const Record& x, const Record& y) { return x.key < y.key; });
+
+    // Exits go first, so a pair that changes kind (a collider switched to or from trigger)
+    // ends before it starts again; then enters and stays in pair order.
+    for (std::size_t i = 0; i < _records.size();)
+    {
+        const Record& record = _records[i];
+        std::size_t end = i;
+        while (end < _records.size() && _records[end].key == record.key)
+            ++end;
+        auto [it, inserted] = _states.try_emplace(record.key);
+        PairState& state = it->second;
+        Phase phase = inserted ? Phase::Enter : Phase::Stay;
+        if (!inserted && state.trigger != record.trigger)
+        {
+            AddEvent(_exits, Phase::Exit, state, false);
+            phase = Phase::Enter;
+        }
+        state.first = record.first;
+        state.second = record.second;
+        state.firstBody = record.first->attachedRigidbody();
+        state.secondBody = record.second->attachedRigidbody();
+        state.trigger = record.trigger;
+        state.seenStep = _step;
+        state.firstVelocity = record.firstVelocity;
+        state.secondVelocity = record.secondVelocity;
+        state.points.clear();
+        for (std::size_t k = i; k < end; ++k)
+            state.points.push_back(_records[k].data);
+        AddEvent(_events, phase, state, true);
+        i = end;
+    }
+    for (auto it = _states.begin(); it != _states.end();)
+    {
+        PairState& state = it->second;
+        if (state.seenStep == _step)
+        {
+            ++it;
+            continue;
+        }
+        if (KeptAsleep(state))
+        {
+            state.seenStep = _step;
+            AddEvent(_events, Phase::Stay, state, true);
+            ++it;
+            continue;
+        }
+        AddEvent(_exits, Phase::Exit, state, false);
+        it = _states.erase(it);
+    }
+    _records.clear();
+    Deliver(_exits);
+    Deliver(_events);
+    _eventPoints.clear();
+}
+
+void ContactDispatcher::SweepDestroyed()
+{
+    if (_states.empty())
+        return;
+    _exits.clear();
+    _eventPoints.clear();
+    for (auto it = _states.begin(); it != _states.end();)
+    {
+        const PairState& state = it->second;
+        Collider* a = state.first.TryGet();
+        Collider* b = state.second.TryGet();
+        if (a != nullptr && b != nullptr && a->IsAlive() && b->IsAlive())
+        {
+            ++it;
+            continue;
+        }
+        // Freed without passing here (nothing left to tell) or going at the end of this frame.
+        if (a != nullptr && b != nullptr)
+            AddEvent(_exits, Phase::Exit, state, false);
+        it = _states.erase(it);
+    }
+    Deliver(_exits);
+    _eventPoints.clear();
+}
+
+void ContactDispatcher::Deliver(std::vector<Event>& list)
+{
+    // Callbacks cannot reach the lists (no step runs inside them), so indices stay valid.
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const Event& event = list[i];
+        if (Collider* first = event.first.TryGet())
+        {
+            if (Collider* second = event.second.TryGet())
+                DeliverSide(event, *first, *second, event.firstBody.TryGet(), true);
+        }
+        if (Collider* second = event.second.TryGet())
+        {
+            if (Collider* first = event.first.TryGet())
+                DeliverSide(event, *second, *first, event.secondBody.TryGet(), false);
+        }
+    }
+    list.clear();
+}
+
+void ContactDispatcher::CollectReceivers(Collider& self, Rigidbody* selfBody)
+{
+    _receivers.clear();
+    auto add = [this](const GameObject& object) {
+        if (!object.IsAlive() || !object.activeInHierarchy())
+            return;
+        for (const auto& component : object.components())
+        {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+                _receivers.emplace_back(behaviour);
+        }
+    };
+    add(self.gameObject());
+    if (selfBody != nullptr && &selfBody->gameObject() != &self.gameObject())
+        add(selfBody->gameObject());
+}
+
+void ContactDispatcher::DeliverSide(const Event& event, Collider& self, Collider& other, Rigidbody* selfBody,
+                                    bool selfIsFirst)
+{
+    CollectReceivers(self, selfBody);
+    if (_receivers.empty())
+        return;
+    if (!event.trigger)
+    {
+        const float sign = selfIsFirst ? 1.0f : -1.0f;
+        _collision._collider = Ref<Collider>(&other);
+        _collision._rigidbody = selfIsFirst ? event.secondBody : event.firstBody;
+        _collision._contacts.clear();
+        Vector3 impulse;
+        for (std::size_t k = event.pointBegin; k < event.pointEnd; ++k)
+        {
+            const PointData& p = _eventPoints[k];
+            const Vector3 normal = p.normal * sign;
+            _collision._contacts.push_back(ContactPoint{p.point, normal, p.separation, &self, &other});
+            impulse += normal * p.impulse;
+        }
+        _collision._impulse = impulse;
+        _collision._relativeVelocity = selfIsFirst ? event.secondVelocity - event.firstVelocity
+                                                   : event.firstVelocity - event.secondVelocity;
+    }
+    // Receivers are checked one by one: an earlier call may have destroyed or woken anything.
+    for (std::size_t r = 0; r < _receivers.size(); ++r)
+    {
+        Behaviour* behaviour = _receivers[r].TryGetAlive();
+        if (behaviour == nullptr || !behaviour->IsAwake() || !behaviour->gameObject().activeInHierarchy())
+            continue;
+        Guarded([&] {
+            if (event.trigger)
+            {
+                switch (event.phase)
+                {
+                case Phase::Enter:
+                    behaviour->OnTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    behaviour->OnTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    behaviour->OnTriggerExit(other);
+                    break;
+                }
+                return;
+            }
+            switch (event.phase)
+            {
+            case Phase::Enter:
+                behaviour->OnCollisionEnter(_collision);
+                break;
+            case Phase::Stay:
+                behaviour->OnCollisionStay(_collision);
+                break;
+            case Phase::Exit:
+                behaviour->OnCollisionExit(_collision);
+                break;
+            }
+        });
+    }
+}
+
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+// Internal to engine/physics: only its .cpp files include this header (it pulls in Bullet).
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Loop.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/detail/PhysicsWorld.h"
+
+namespace engine
+{
+class Behaviour;
+class GameObject;
+}
+
+namespace engine::detail
+{
+
+/// Collision and trigger notices. Reads the contact manifolds of each step (between detection
+/// and the solver, where it also drops the positive-separation points of colliders that ask
+/// for it), completes them with the solver's impulses after the step, and delivers
+/// Enter/Stay/Exit per collider pair at LoopStage::PhysicsCallbacks. Exits of pairs whose
+/// collider was destroyed after the last fixed step of a frame go out at LoopStage::Render,
+/// while the dying objects still exist. Owned by the PhysicsWorld.
+class ContactDispatcher final : public IPhysicsStepListener, public ILoopSystem
+{
+public:
+    explicit ContactDispatcher(PhysicsWorld& world);
+    ~ContactDispatcher() override;
+    ContactDispatcher(const ContactDispatcher&) = delete;
+    ContactDispatcher& operator=(const ContactDispatcher&) = delete;
+
+    void OnBeforeStep() override;
+    void OnBeforeSolve(btDiscreteDynamicsWorld& world) override;
+    void OnAfterStep() override;
+    void RunStage(LoopStage stage) override;
+
+    /// Pairs currently touching (collision and trigger pairs), for tests and benchmarks.
+    std::size_t pairCount() const { return _states.size(); }
+
+private:
+    /// One contact point of a pair; the normal points toward the pair's first collider.
+    struct PointData
+    {
+        Vector3 point;
+        Vector3 normal;
+        float separation = 0.0f;
+        float impulse = 0.0f;
+    };
+    /// A point gathered this step (first = the collider with the lower id).
+    struct Record
+    {
+        std::uint64_t key = 0;
+        Collider* first = nullptr;
+        Collider* second = nullptr;
+        bool trigger = false;
+        Vector3 firstVelocity;
+        Vector3 secondVelocity;
+        const btManifoldPoint* source = nullptr; // valid until OnAfterStep
+        PointData data;
+    };
+    struct PairState
+    {
+        Ref<Collider> first;
+        Ref<Collider> second;
+        Ref<Rigidbody> firstBody;
+        Ref<Rigidbody> secondBody;
+        bool trigger = false;
+        std::uint64_t seenStep = 0;
+        Vector3 firstVelocity;
+        Vector3 secondVelocity;
+        std::vector<PointData> points;
+    };
+    enum class Phase
+    {
+        Enter,
+        Stay,
+        Exit
+    };
+    struct Event
+    {
+        Phase phase = Phase::Stay;
+        bool trigger = false;
+        Ref<Collider> first;
+        Ref<Collider> second;
+        Ref<Rigidbody> firstBody;
+        Ref<Rigidbody> secondBody;
+        Vector3 firstVelocity;
+        Vector3 secondVelocity;
+        std::size_t pointBegin = 0;
+        std::size_t pointEnd = 0;
+    };
+
+    void Dispatch();
+    void SweepDestroyed();
+    void AddEvent(std::vector<Event>& list, Phase phase, const PairState& state, bool withPoints);
+    void Deliver(std::vector<Event>& list);
+    void DeliverSide(const Event& event, Collider& self, Collider& other, Rigidbody* selfBody, bool selfIsFirst);
+    void CollectReceivers(Collider& self, Rigidbody* selfBody);
+    static bool KeptAsleep(const PairState& state);
+
+    PhysicsWorld& _world;
+    std::vector<Record> _records;
+    bool _gathered = false;
+    std::uint64_t _step = 0;
+    std::unordered_map<std::uint64_t, PairState> _states;
+    std::vector<Event> _exits;
+    std::vector<Event> _events;
+    std::vector<PointData> _eventPoints;
+    std::vector<Ref<Behaviour>> _receivers;
+    Collision _collision;
+};
+
+}

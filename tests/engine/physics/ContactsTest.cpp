@@ -1,0 +1,411 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine::tests
+{
+
+namespace
+{
+
+constexpr float kStep = 0.02f;
+
+struct Hit
+{
+    char phase = ' ';
+    std::int64_t step = 0;
+    Collider* other = nullptr;
+    Collider* self = nullptr; // from the first contact point; null for exits
+    Vector3 normal;
+    Vector3 relativeVelocity;
+    Vector3 impulse;
+};
+
+/// The phases in order with runs of stays folded: "ESX" for enter, stays, exit.
+std::string Sequence(const std::vector<Hit>& hits)
+{
+    std::string out;
+    for (const Hit& h : hits)
+    {
+        if (h.phase != 'S' || out.empty() || out.back() != 'S')
+            out += h.phase;
+    }
+    return out;
+}
+
+/// Records the collision notices its object receives (into `sink` when set, so the record
+/// outlives the object); `onEnter` runs inside the first one.
+class CollisionLog : public Behaviour
+{
+public:
+    std::vector<Hit> hits;
+    std::vector<Hit>* sink = nullptr;
+    std::function<void(CollisionLog&, const Collision&)> onEnter;
+
+    void OnCollisionEnter(const Collision& collision) override
+    {
+        Add('E', collision);
+        if (onEnter)
+            std::exchange(onEnter, nullptr)(*this, collision);
+    }
+    void OnCollisionStay(const Collision& collision) override { Add('S', collision); }
+    void OnCollisionExit(const Collision& collision) override { Add('X', collision); }
+
+    std::string Sequence() const { return tests::Sequence(hits); }
+    int Count(char phase) const
+    {
+        return static_cast<int>(std::count_if(hits.begin(), hits.end(), [phase](const Hit& h) { return h.phase == phase; }));
+    }
+    const Hit* First(char phase) const
+    {
+        auto it = std::find_if(hits.begin(), hits.end(), [phase](const Hit& h) { return h.phase == phase; });
+        return it != hits.end() ? &*it : nullptr;
+    }
+    Vector3 TotalImpulse() const
+    {
+        Vector3 sum;
+        for (const Hit& h : hits)
+            sum += h.impulse;
+        return sum;
+    }
+
+private:
+    void Add(char phase, const Collision& collision)
+    {
+        Hit h;
+        h.phase = phase;
+        h.step = Loop::fixedStepCount();
+        h.other = collision.collider();
+        if (collision.contactCount() > 0)
+        {
+            h.self = collision.GetContact(0).thisCollider;
+            h.normal = collision.GetContact(0).normal;
+            EXPECT_EQ(collision.GetContact(0).otherCollider, collision.collider());
+        }
+        h.relativeVelocity = collision.relativeVelocity();
+        h.impulse = collision.impulse();
+        (sink != nullptr ? *sink : hits).push_back(h);
+    }
+};
+
+class ContactsTest : public EngineTest
+{
+protected:
+    /// A static 20 x 1 x 20 slab whose top face is at y = 0.
+    BoxCollider& Ground()
+    {
+        GameObject& go = GameObject::Create("Ground");
+        go.transform().SetPosition({0.0f, -0.5f, 0.0f});
+        BoxCollider& box = go.AddComponent<BoxCollider>();
+        box.SetSize({20.0f, 1.0f, 20.0f});
+        return box;
+    }
+
+    Rigidbody& Box(const Vector3& position, const RigidbodySettings& settings = {})
+    {
+        GameObject& go = GameObject::Create("Box");
+        go.transform().SetPosition(position);
+        go.AddComponent<BoxCollider>();
+        return go.AddComponent<Rigidbody>(settings);
+    }
+
+    static CollisionLog& LogOn(Component& component) { return component.gameObject().AddComponent<CollisionLog>(); }
+};
+
+bool Near(const Vector3& a, const Vector3& b, float tolerance)
+{
+    return (a - b).magnitude() <= tolerance;
+}
+
+}
+
+TEST_F(ContactsTest, RestingBoxEntersOnceStaysEveryStepAndExitsWhenLifted)
+{
+    BoxCollider& ground = Ground();
+    CollisionLog& groundLog = LogOn(ground);
+    Rigidbody& box = Box({0.0f, 0.8f, 0.0f});
+    CollisionLog& boxLog = LogOn(box);
+    Frames(200, kStep);
+
+    // Asleep by now, and still touching every step.
+    EXPECT_TRUE(box.IsSleeping());
+    ASSERT_EQ(boxLog.Sequence(), "ES");
+    EXPECT_EQ(groundLog.Sequence(), "ES");
+    const std::int64_t enterStep = boxLog.First('E')->step;
+    EXPECT_EQ(static_cast<std::int64_t>(boxLog.hits.size()), Loop::fixedStepCount() - enterStep + 1);
+    EXPECT_EQ(boxLog.hits.back().step, Loop::fixedStepCount());
+    EXPECT_EQ(boxLog.hits.back().other, &ground);
+    EXPECT_TRUE(Near(boxLog.hits.back().normal, Vector3::up, 1e-3f));
+    EXPECT_TRUE(Near(groundLog.hits.back().normal, Vector3::down, 1e-3f));
+    // Resting: the ground holds the box up with m·g·dt each step.
+    EXPECT_NEAR(boxLog.hits.back().impulse.y, 9.81f * kStep, 0.02f);
+
+    // Allowing a layer pair again re-adds the objects of those layers to the broadphase: the
+    // sleeping pair loses its Bullet contact points, not its contact.
+    Physics::IgnoreLayerCollision(0, 5);
+    Physics::IgnoreLayerCollision(0, 5, false);
+    Frames(5, kStep);
+    EXPECT_TRUE(box.IsSleeping());
+    EXPECT_EQ(boxLog.Sequence(), "ES");
+    EXPECT_EQ(boxLog.hits.back().step, Loop::fixedStepCount());
+
+    box.SetPosition({0.0f, 3.0f, 0.0f});
+    Frames(10, kStep);
+    EXPECT_EQ(boxLog.Sequence(), "ESX");
+    EXPECT_EQ(groundLog.Sequence(), "ESX");
+    EXPECT_EQ(boxLog.hits.back().other, &ground);
+    EXPECT_EQ(groundLog.hits.back().other, box.gameObject().GetComponent<BoxCollider>());
+}
+
+TEST_F(ContactsTest, HeadOnHitSignsForBothReceivers)
+{
+    struct Case
+    {
+        const char* name;
+        bool targetHasBody;
+        float expectedImpulse; // m·Δv of the mover: equal masses share the speed, a wall stops it
+    };
+    const Case cases[] = {{"resting body", true, 2.5f}, {"static wall", false, 5.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Physics::SetGravity(Vector3::zero);
+        Rigidbody& mover = Box({-2.0f, 0.0f, 0.0f}, {.angularDrag = 0.0f});
+        mover.SetVelocity({5.0f, 0.0f, 0.0f});
+        GameObject& target = GameObject::Create("Target");
+        target.AddComponent<BoxCollider>();
+        if (c.targetHasBody)
+            target.AddComponent<Rigidbody>();
+        CollisionLog& moverLog = LogOn(mover);
+        CollisionLog& targetLog = target.AddComponent<CollisionLog>();
+        Frames(40, kStep);
+
+        struct Receiver
+        {
+            CollisionLog* log;
+            Vector3 normal; // from the other into the receiver
+        };
+        for (const Receiver& r : {Receiver{&moverLog, Vector3::left}, Receiver{&targetLog, Vector3::right}})
+        {
+            const Hit* enter = r.log->First('E');
+            ASSERT_NE(enter, nullptr);
+            EXPECT_TRUE(Near(enter->normal, r.normal, 1e-3f));
+            // The approach speed, seen from the receiver: other minus this, before the response.
+            EXPECT_TRUE(Near(enter->relativeVelocity, r.normal * 5.0f, 1e-3f));
+            EXPECT_GT(Vector3::Dot(enter->relativeVelocity, enter->normal), 0.0f);
+            // The solver's impulses push each receiver away from the other.
+            EXPECT_TRUE(Near(r.log->TotalImpulse(), r.normal * c.expectedImpulse, 0.1f * c.expectedImpulse));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(ContactsTest, IgnoredPairEndsWithAnExitAndCollidesAgainOnceCleared)
+{
+    BoxCollider& ground = Ground();
+    Rigidbody& box = Box({0.0f, 0.6f, 0.0f});
+    BoxCollider& boxCollider = *box.gameObject().GetComponent<BoxCollider>();
+    CollisionLog& log = LogOn(box);
+    Frames(20, kStep);
+    ASSERT_EQ(log.Sequence(), "ES");
+
+    Physics::IgnoreCollision(boxCollider, ground);
+    Frames(30, kStep);
+    EXPECT_LT(box.transform().position().y, -0.5f);
+    EXPECT_EQ(log.Sequence(), "ESX");
+
+    Physics::IgnoreCollision(boxCollider, ground, false);
+    box.SetPosition({0.0f, 1.0f, 0.0f});
+    box.SetVelocity(Vector3::zero);
+    Frames(60, kStep);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(log.Sequence(), "ESXES");
+}
+
+TEST_F(ContactsTest, CallbacksMayDestroyDisableOrChangeWhatTheyTouch)
+{
+    using Action = std::function<void(CollisionLog&, const Collision&)>;
+    struct Case
+    {
+        const char* name;
+        Action action; // run in the box's first OnCollisionEnter
+        const char* boxSequence;
+        const char* groundSequence;
+    };
+    const Case cases[] = {
+        {"destroy own object", [](CollisionLog& self, const Collision&) { Object::Destroy(self.gameObject()); }, "E",
+         "EX"},
+        {"destroy the other object", [](CollisionLog&, const Collision& c) { Object::Destroy(c.gameObject()); }, "EX",
+         "E"},
+        {"disable own collider",
+         [](CollisionLog& self, const Collision&) { self.gameObject().GetComponent<BoxCollider>()->SetEnabled(false); },
+         "EX", "EX"},
+        {"switch own body to kinematic",
+         [](CollisionLog& self, const Collision&) { self.gameObject().GetComponent<Rigidbody>()->SetKinematic(true); },
+         "EX", "EX"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        BoxCollider& ground = Ground();
+        CollisionLog& groundLog = LogOn(ground);
+        Rigidbody& box = Box({0.0f, 0.6f, 0.0f});
+        BoxCollider* boxCollider = box.gameObject().GetComponent<BoxCollider>();
+        CollisionLog& boxLog = LogOn(box);
+        boxLog.onEnter = c.action;
+        std::vector<Hit> boxHits;
+        std::vector<Hit> groundHits;
+        boxLog.sink = &boxHits;
+        groundLog.sink = &groundHits;
+        Frames(40, kStep);
+        EXPECT_EQ(Sequence(boxHits), c.boxSequence);
+        EXPECT_EQ(Sequence(groundHits), c.groundSequence);
+        // The survivor's exit names the collider that went (it still existed at the time).
+        if (Sequence(groundHits) == "EX")
+        {
+            EXPECT_EQ(groundHits.back().other, boxCollider);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(ContactsTest, CompoundChildReportsToItsObjectAndTheBodysAndEndsAloneWhenDisabled)
+{
+    BoxCollider& ground = Ground();
+    CollisionLog& groundLog = LogOn(ground);
+    GameObject& sled = GameObject::Create("Sled");
+    sled.transform().SetPosition({0.0f, 0.3f, 0.0f});
+    Rigidbody& body = sled.AddComponent<Rigidbody>();
+    CollisionLog& sledLog = sled.AddComponent<CollisionLog>();
+    sledLog.SetEnabled(false); // disabled behaviours still hear about contacts
+    BoxCollider* runners[2];
+    CollisionLog* runnerLogs[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject& runner = GameObject::Create(i == 0 ? "Left" : "Right", &sled.transform());
+        runner.transform().SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0.0f, 0.0f});
+        runners[i] = &runner.AddComponent<BoxCollider>();
+        runners[i]->SetSize({0.5f, 0.2f, 1.0f});
+        runnerLogs[i] = &runner.AddComponent<CollisionLog>();
+    }
+    Frames(150, kStep);
+    ASSERT_TRUE(body.IsSleeping());
+    EXPECT_EQ(runnerLogs[0]->Sequence(), "ES");
+    EXPECT_EQ(runnerLogs[1]->Sequence(), "ES");
+    EXPECT_EQ(sledLog.Count('E'), 2);
+    for (const Hit& h : runnerLogs[0]->hits)
+        EXPECT_EQ(h.self, runners[0]);
+
+    runners[0]->SetEnabled(false);
+    Frames(5, kStep);
+    EXPECT_EQ(runnerLogs[0]->Sequence(), "ESX");
+    EXPECT_EQ(runnerLogs[1]->Sequence(), "ES");
+    EXPECT_EQ(runnerLogs[1]->hits.back().step, Loop::fixedStepCount());
+    EXPECT_EQ(sledLog.Count('X'), 1);
+    ASSERT_EQ(groundLog.Count('X'), 1);
+    EXPECT_EQ(groundLog.First('X')->other, runners[0]);
+    EXPECT_EQ(groundLog.hits.back().other, runners[1]);
+}
+
+TEST_F(ContactsTest, ContinuousCollisionStopsAFastSphereAtAThinWall)
+{
+    struct Case
+    {
+        CollisionDetectionMode mode;
+        bool stops;
+    };
+    for (const Case& c : {Case{CollisionDetectionMode::Discrete, false}, Case{CollisionDetectionMode::Continuous, true},
+                          Case{CollisionDetectionMode::ContinuousDynamic, true}})
+    {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        SetUp();
+        Physics::SetGravity(Vector3::zero);
+        GameObject& wall = GameObject::Create("Wall");
+        wall.transform().SetPosition({5.0f, 0.0f, 0.0f});
+        wall.AddComponent<BoxCollider>().SetSize({0.05f, 4.0f, 4.0f});
+        GameObject& ball = GameObject::Create("Ball");
+        ball.AddComponent<SphereCollider>().SetRadius(0.1f);
+        Rigidbody& body = ball.AddComponent<Rigidbody>();
+        body.SetCollisionDetectionMode(c.mode);
+        CollisionLog& log = ball.AddComponent<CollisionLog>();
+        Frames(1, kStep);
+        body.SetVelocity({200.0f, 0.0f, 0.0f}); // 4 m per step
+        Frames(10, kStep);
+        if (c.stops)
+        {
+            EXPECT_NEAR(ball.transform().position().x, 5.0f - 0.025f - 0.1f, 0.05f);
+            ASSERT_NE(log.First('E'), nullptr);
+            EXPECT_TRUE(Near(log.First('E')->normal, Vector3::left, 1e-3f));
+            EXPECT_NEAR(log.First('E')->relativeVelocity.x, -200.0f, 1e-2f);
+        }
+        else
+        {
+            EXPECT_GT(ball.transform().position().x, 6.0f);
+            EXPECT_TRUE(log.hits.empty());
+        }
+        TearDown();
+    }
+}
+
+TEST_F(ContactsTest, DroppingSeparatedContactsRemovesTheBumpOnASeam)
+{
+    // A ball sliding without friction over the seam of two touching slabs meets the edge of
+    // the second slab with a point that is still apart; the solver turns it into a hop.
+    auto rise = [this](float speed, bool drop) {
+        SetUp();
+        for (float x : {-5.0f, 5.0f})
+        {
+            GameObject& tile = GameObject::Create("Tile");
+            tile.transform().SetPosition({x, -0.5f, 0.0f});
+            tile.AddComponent<BoxCollider>().SetSize({10.0f, 1.0f, 10.0f});
+        }
+        GameObject& ball = GameObject::Create("Ball");
+        ball.transform().SetPosition({-3.0f, 0.25f, 0.0f});
+        SphereCollider& sphere = ball.AddComponent<SphereCollider>();
+        sphere.SetRadius(0.25f);
+        PhysicMaterial slick;
+        slick.dynamicFriction = 0.0f;
+        slick.frictionCombine = PhysicMaterialCombine::Minimum;
+        sphere.SetSharedMaterial(slick);
+        sphere.SetDropPositiveSeparationContacts(drop);
+        Rigidbody& body = ball.AddComponent<Rigidbody>(RigidbodySettings{.constraints = RigidbodyConstraints::FreezeRotation});
+        Frames(10, kStep);
+        body.SetVelocity({speed, 0.0f, 0.0f});
+        float highest = 0.0f;
+        while (ball.transform().position().x < 3.0f && Loop::fixedStepCount() < 200)
+        {
+            Frames(1, kStep);
+            highest = std::max(highest, ball.transform().position().y - 0.25f);
+        }
+        EXPECT_NEAR(body.velocity().x, speed, drop ? 1e-3f : 0.5f);
+        TearDown();
+        return highest;
+    };
+    for (float speed : {5.0f, 10.0f})
+    {
+        SCOPED_TRACE(speed);
+        const float filtered = rise(speed, true);
+        EXPECT_LT(filtered, 0.002f);
+        EXPECT_GT(rise(speed, false), filtered + 0.01f);
+    }
+}
+
+}
