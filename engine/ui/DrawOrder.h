@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/math/Rect.h"
+
+namespace engine
+{
+
+class Canvas;
+class Graphic;
+class Image;
+class Text;
+class RectTransform;
+
+/// The graphics of a root canvas in drawing order (the last one drawn on top): depth-first,
+/// parents before children, siblings in order; a nested canvas with overrideSorting takes its
+/// subtree into a layer of its own, and the layers are drawn by ascending sortingOrder (the
+/// root's own layer has the root's order and goes first among equals). Inactive objects,
+/// disabled graphics and subtrees of disabled nested canvases are left out.
+struct DrawOrder
+{
+    DrawOrder() = delete;
+
+    struct Entry
+    {
+        Graphic* graphic = nullptr;
+        /// The same graphic when it is an Image or a Text (null otherwise).
+        Image* image = nullptr;
+        Text* text = nullptr;
+        /// Intersection of the rects (screen pixels, axis-aligned bounds) of the enabled
+        /// RectMask2D and Mask components above the graphic; nothing when unclipped.
+        std::optional<Rect> clip;
+        /// False for the graphic of a Mask that does not show it: hit, but not drawn.
+        bool visible = true;
+    };
+
+    /// Appends the entries of this canvas's tree (from its root canvas).
+    static void Collect(Canvas& canvas, std::vector<Entry>& out);
+    /// True when the point lies inside the entry's clip rect (always true when unclipped).
+    static bool InsideClip(const Entry& entry, Vector2 screenPoint);
+    /// Axis-aligned bounds of a node's world corners, in screen pixels.
+    static Rect WorldBounds(const RectTransform& rectTransform);
+};
+
+}

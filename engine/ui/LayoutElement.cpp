@@ -1,0 +1,13 @@
+#include "engine/ui/LayoutElement.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine
+{
+
+void LayoutElement::Awake()
+{
+    RectTransform::Of(gameObject());
+}
+
+}

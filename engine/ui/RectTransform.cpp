@@ -1,0 +1,209 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/detail/ComponentTypes.h"
+
+namespace engine
+{
+namespace
+{
+Vector2 LerpComponents(Vector2 a, Vector2 b, Vector2 t)
+{
+    return {Mathf::LerpUnclamped(a.x, b.x, t.x), Mathf::LerpUnclamped(a.y, b.y, t.y)};
+}
+
+int Index(RectTransform::Axis axis)
+{
+    return static_cast<int>(axis);
+}
+}
+
+RectTransform& RectTransform::Of(GameObject& gameObject)
+{
+    if (auto* existing = detail::FindExact<RectTransform>(gameObject))
+        return *existing;
+    return gameObject.AddComponent<RectTransform>();
+}
+
+Vector2 RectTransform::offsetMin() const
+{
+    return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot);
+}
+
+void RectTransform::SetOffsetMin(Vector2 value)
+{
+    const Vector2 offset = value - offsetMin();
+    _sizeDelta -= offset;
+    _anchoredPosition += Vector2::Scale(offset, Vector2::one - _pivot);
+}
+
+Vector2 RectTransform::offsetMax() const
+{
+    return _anchoredPosition + Vector2::Scale(_sizeDelta, Vector2::one - _pivot);
+}
+
+void RectTransform::SetOffsetMax(Vector2 value)
+{
+    const Vector2 offset = value - offsetMax();
+    _sizeDelta += offset;
+    _anchoredPosition += Vector2::Scale(offset, _pivot);
+}
+
+const Canvas* RectTransform::RootCanvasHere() const
+{
+    const Canvas* canvas = Canvas::Find(gameObject());
+    return canvas != nullptr && canvas->isRootCanvas() ? canvas : nullptr;
+}
+
+RectTransform* RectTransform::ParentRectFor(const Canvas* rootHere) const
+{
+    Transform* parent = transform().parent();
+    if (parent == nullptr || rootHere != nullptr)
+        return nullptr;
+    return detail::FindExact<RectTransform>(parent->gameObject());
+}
+
+RectTransform* RectTransform::parentRect() const
+{
+    return ParentRectFor(RootCanvasHere());
+}
+
+Canvas* RectTransform::canvas() const
+{
+    return gameObject().GetComponentInParent<Canvas>(true);
+}
+
+Rect RectTransform::ParentRectOrZero() const
+{
+    const RectTransform* parent = parentRect();
+    return parent != nullptr ? parent->rect() : Rect::zero;
+}
+
+Rect RectTransform::RectFromParent(const Rect& parent) const
+{
+    const Vector2 size = Vector2::Scale(parent.size(), _anchorMax - _anchorMin) + _sizeDelta;
+    return Rect(-Vector2::Scale(_pivot, size), size);
+}
+
+Vector2 RectTransform::LocalPositionIn(const Rect& parent) const
+{
+    return parent.min() + Vector2::Scale(parent.size(), LerpComponents(_anchorMin, _anchorMax, _pivot)) +
+           _anchoredPosition;
+}
+
+namespace
+{
+Vector2 ScreenSize()
+{
+    return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+}
+
+Rect RectTransform::rect() const
+{
+    const Canvas* root = RootCanvasHere();
+    if (root != nullptr)
+    {
+        const Vector2 size = ScreenSize() / root->scaleFactor();
+        return Rect(-Vector2::Scale(_pivot, size), size);
+    }
+    const RectTransform* parent = ParentRectFor(root);
+    return RectFromParent(parent != nullptr ? parent->rect() : Rect::zero);
+}
+
+RectTransform::Geometry RectTransform::ComputeGeometry() const
+{
+    const Canvas* root = RootCanvasHere();
+    if (root != nullptr)
+    {
+        const float scale = root->scaleFactor();
+        const Vector2 screen = ScreenSize();
+        const Vector2 size = screen / scale;
+        const Vector3 position(_pivot.x * screen.x, _pivot.y * screen.y, 0.0f);
+        return {Rect(-Vector2::Scale(_pivot, size), size),
+                Matrix4x4::TRS(position, Quaternion::identity, Vector3(scale, scale, 1.0f))};
+    }
+    const RectTransform* parent = ParentRectFor(root);
+    Geometry parentGeometry{Rect::zero, Matrix4x4::identity};
+    if (parent != nullptr)
+        parentGeometry = parent->ComputeGeometry();
+    else if (const Transform* transformParent = transform().parent())
+        parentGeometry.toWorld = transformParent->localToWorldMatrix();
+    const Transform& own = transform();
+    const Vector2 local = LocalPositionIn(parentGeometry.rect);
+    const Matrix4x4 localMatrix =
+        Matrix4x4::TRS(Vector3(local.x, local.y, own.localPosition().z), own.localRotation(), own.localScale());
+    return {RectFromParent(parentGeometry.rect), parentGeometry.toWorld * localMatrix};
+}
+
+Matrix4x4 RectTransform::localToWorldMatrix() const
+{
+    return ComputeGeometry().toWorld;
+}
+
+Vector3 RectTransform::TransformPoint(const Vector3& localPoint) const
+{
+    return localToWorldMatrix().MultiplyPoint3x4(localPoint);
+}
+
+Vector3 RectTransform::InverseTransformPoint(const Vector3& worldPoint) const
+{
+    return worldToLocalMatrix().MultiplyPoint3x4(worldPoint);
+}
+
+void RectTransform::GetLocalCorners(std::array<Vector3, 4>& corners) const
+{
+    const Rect r = rect();
+    corners[0] = Vector3(r.xMin(), r.yMin(), 0.0f);
+    corners[1] = Vector3(r.xMin(), r.yMax(), 0.0f);
+    corners[2] = Vector3(r.xMax(), r.yMax(), 0.0f);
+    corners[3] = Vector3(r.xMax(), r.yMin(), 0.0f);
+}
+
+void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const
+{
+    const Geometry geometry = ComputeGeometry();
+    const Rect& r = geometry.rect;
+    corners[0] = geometry.toWorld.MultiplyPoint3x4(Vector3(r.xMin(), r.yMin(), 0.0f));
+    corners[1] = geometry.toWorld.MultiplyPoint3x4(Vector3(r.xMin(), r.yMax(), 0.0f));
+    corners[2] = geometry.toWorld.MultiplyPoint3x4(Vector3(r.xMax(), r.yMax(), 0.0f));
+    corners[3] = geometry.toWorld.MultiplyPoint3x4(Vector3(r.xMax(), r.yMin(), 0.0f));
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
+{
+    const int i = Index(axis);
+    const Rect parent = ParentRectOrZero();
+    _sizeDelta[i] = size - parent.size()[i] * (_anchorMax[i] - _anchorMin[i]);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size)
+{
+    const int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
+    const float anchor = fromEnd ? 1.0f : 0.0f;
+    _anchorMin[i] = anchor;
+    _anchorMax[i] = anchor;
+    _sizeDelta[i] = size;
+    _anchoredPosition[i] = fromEnd ? -inset - size * (1.0f - _pivot[i]) : inset + size * _pivot[i];
+}
+
+bool RectTransform::CheckSizeChanged(Vector2 size)
+{
+    if (!_sizeSeen)
+    {
+        _sizeSeen = true;
+        _lastSize = size;
+        return false;
+    }
+    if (Mathf::Abs(size.x - _lastSize.x) <= 1e-4f && Mathf::Abs(size.y - _lastSize.y) <= 1e-4f)
+        return false;
+    _lastSize = size;
+    return true;
+}
+
+}

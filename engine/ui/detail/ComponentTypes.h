@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/GameObject.h"
+
+namespace engine
+{
+class Behaviour;
+class Canvas;
+class CanvasGroup;
+class CanvasScaler;
+class Component;
+class ILayoutController;
+class ILayoutElement;
+class LayoutElement;
+class RectTransform;
+}
+
+namespace engine::detail
+{
+
+/// What a component's type is, as far as the UI's hot paths care. Geometry reads look up the
+/// canvas and the parent's RectTransform at every level, and the layout pass asks every
+/// component of every node for its layout interfaces each frame; a failed dynamic_cast walks
+/// the whole class graph and a failed typeid comparison compares names, so the answer is
+/// worked out once per type and kept, keyed by the type's type_info address (a type seen
+/// through two addresses is only worked out twice). Reset by ResetAllStatics.
+enum ComponentTypeFlags : std::uint16_t
+{
+    kLayoutElementInterface = 1 << 0,
+    kLayoutControllerInterface = 1 << 1,
+    kLayoutSelfControllerInterface = 1 << 2,
+    kBehaviourType = 1 << 3,
+    kCanvasType = 1 << 4,
+    kRectTransformType = 1 << 5,
+    kCanvasScalerType = 1 << 6,
+    kLayoutElementType = 1 << 7,
+    kCanvasGroupType = 1 << 8,
+};
+
+std::uint16_t TypeFlagsOf(const Component& component);
+
+template <typename T>
+constexpr std::uint16_t kFlagOf = 0;
+template <>
+inline constexpr std::uint16_t kFlagOf<Canvas> = kCanvasType;
+template <>
+inline constexpr std::uint16_t kFlagOf<RectTransform> = kRectTransformType;
+template <>
+inline constexpr std::uint16_t kFlagOf<CanvasScaler> = kCanvasScalerType;
+template <>
+inline constexpr std::uint16_t kFlagOf<LayoutElement> = kLayoutElementType;
+template <>
+inline constexpr std::uint16_t kFlagOf<CanvasGroup> = kCanvasGroupType;
+
+/// GetComponent for the final types above.
+template <typename T>
+T* FindExact(const GameObject& gameObject)
+{
+    static_assert(kFlagOf<T> != 0, "FindExact knows only the types of ComponentTypeFlags");
+    for (const auto& component : gameObject.components())
+    {
+        if ((TypeFlagsOf(*component) & kFlagOf<T>) != 0)
+            return static_cast<T*>(component.get());
+    }
+    return nullptr;
+}
+
+/// The layout interfaces a component implements (null where it does not).
+struct LayoutInterfaces
+{
+    ILayoutElement* element = nullptr;
+    ILayoutController* controller = nullptr;
+    const Behaviour* behaviour = nullptr;
+    bool selfController = false;
+};
+
+LayoutInterfaces LayoutInterfacesOf(Component& component);
+
+}
