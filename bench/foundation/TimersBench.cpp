@@ -1,0 +1,99 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Statics.h"
+#include "foundation/BinaryLegacy.h"
+#include "foundation/Nrbf.h"
+#include "foundation/Timer.h"
+
+namespace
+{
+
+using snowsling::BinaryLegacy;
+using snowsling::Timer;
+using snowsling::TimerList;
+
+constexpr int kTimers = 100;
+
+/// A fresh data folder per run, removed afterwards.
+class DataFolder
+{
+public:
+    DataFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "snowsling-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        _path = pattern;
+        engine::ResetAllStatics();
+        engine::Debug::SetConsoleOutput(false);
+        engine::Application::SetPersistentDataPath(_path);
+    }
+    ~DataFolder()
+    {
+        engine::ResetAllStatics();
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+
+private:
+    std::filesystem::path _path;
+};
+
+TimerList HundredTimers()
+{
+    TimerList timers;
+    for (int i = 0; i < kTimers; ++i)
+        timers.push_back(std::make_shared<Timer>("free_chest_" + std::to_string(i), 3600.0f + static_cast<float>(i)));
+    return timers;
+}
+
+/// The in-memory stream alone, without the file.
+void BM_NrbfWrite100(benchmark::State& state)
+{
+    const auto graph = snowsling::BinaryLegacyTraits<TimerList>::ToNrbf(HundredTimers());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(snowsling::Nrbf::WriteTimers(graph));
+}
+BENCHMARK(BM_NrbfWrite100)->Unit(benchmark::kMicrosecond);
+
+void BM_NrbfRead100(benchmark::State& state)
+{
+    const auto bytes = snowsling::Nrbf::WriteTimers(snowsling::BinaryLegacyTraits<TimerList>::ToNrbf(HundredTimers()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(snowsling::Nrbf::ReadTimers(bytes));
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_NrbfRead100)->Unit(benchmark::kMicrosecond);
+
+/// A whole save as at pause: stream, temporary file flushed to the disk, rename.
+void BM_BinaryLegacySave100(benchmark::State& state)
+{
+    DataFolder folder;
+    const TimerList timers = HundredTimers();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BinaryLegacy::Save(timers, "game_data_01"));
+}
+BENCHMARK(BM_BinaryLegacySave100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+/// A whole load as at start-up: read the file, parse, make the timers.
+void BM_BinaryLegacyLoad100(benchmark::State& state)
+{
+    DataFolder folder;
+    if (!BinaryLegacy::Save(HundredTimers(), "game_data_01"))
+        std::abort();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BinaryLegacy::Load<TimerList>("game_data_01"));
+}
+BENCHMARK(BM_BinaryLegacyLoad100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}
+
+BENCHMARK_MAIN();
