@@ -1,5 +1,9 @@
 #include "engine/anim/AnimatorController.h"
 
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
@@ -24,7 +28,21 @@ template <typename T> T Field(const json& object, const char* key, T fallback)
     const auto it = object.find(key);
     if (it == object.end() || it->is_null())
         return fallback;
-    return it->get<T>();
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+    {
+        // Converting a number outside the target's range is undefined, so it is refused here.
+        if (!it->is_number())
+            throw ReadError{Format("\"{0}\" must be a number", key)};
+        const double value = it->get<double>();
+        if (!std::isfinite(value) || value < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+            value > static_cast<double>(std::numeric_limits<T>::max()))
+            throw ReadError{Format("\"{0}\" is out of range", key)};
+        return static_cast<T>(value);
+    }
+    else
+    {
+        return it->get<T>();
+    }
 }
 
 std::string RequiredText(const json& object, const char* key, std::string_view what)

@@ -89,7 +89,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, floa
         return;
     }
     _oneShots.push_back(OneShot{clip, std::max(volumeScale, 0.0f), Time::unscaledTimeAsDouble(), 0.0f});
-    AudioSystem::output().OnPlayOneShot(*this, *clip, volumeScale);
+    AudioSystem::output().OnPlayOneShot(*this, *clip, _oneShots.back().volumeScale);
 }
 
 void AudioSource::StopClip(bool report)

@@ -64,7 +64,7 @@ void InputAction::Disable()
     _phase = InputActionPhase::Disabled;
 }
 
-void InputAction::Raise(Signal<const CallbackContext&>& signal, InputActionPhase phase)
+bool InputAction::Raise(Signal<const CallbackContext&>& signal, InputActionPhase phase)
 {
     _phase = phase;
     if (phase == InputActionPhase::Performed)
@@ -72,6 +72,9 @@ void InputAction::Raise(Signal<const CallbackContext&>& signal, InputActionPhase
     const CallbackContext context{this, phase, _value, Time::unscaledTimeAsDouble()};
     // A throwing handler is logged; the action's own state is already consistent.
     Guarded([&] { signal.Invoke(context); });
+    // A handler may have disabled the action (a map switched off on release, say): then the
+    // notice sequence stops here and the action stays disabled.
+    return _phase == phase;
 }
 
 void InputAction::Apply(Vector2 value)
@@ -93,13 +96,13 @@ void InputAction::Apply(Vector2 value)
     case InputActionType::Button:
         if (pressed && !inProgress)
         {
-            Raise(_started, InputActionPhase::Started);
-            Raise(_performed, InputActionPhase::Performed);
+            if (Raise(_started, InputActionPhase::Started))
+                Raise(_performed, InputActionPhase::Performed);
         }
         else if (!pressed && inProgress)
         {
-            Raise(_canceled, InputActionPhase::Canceled);
-            _phase = InputActionPhase::Waiting;
+            if (Raise(_canceled, InputActionPhase::Canceled))
+                _phase = InputActionPhase::Waiting;
         }
         break;
     case InputActionType::Value:
@@ -109,8 +112,8 @@ void InputAction::Apply(Vector2 value)
         const bool actuated = Actuation(value, _valueType) > 0.0f;
         if (actuated && !inProgress)
         {
-            Raise(_started, InputActionPhase::Started);
-            Raise(_performed, InputActionPhase::Performed);
+            if (Raise(_started, InputActionPhase::Started))
+                Raise(_performed, InputActionPhase::Performed);
         }
         else if (actuated)
         {
@@ -118,8 +121,8 @@ void InputAction::Apply(Vector2 value)
         }
         else if (inProgress)
         {
-            Raise(_canceled, InputActionPhase::Canceled);
-            _phase = InputActionPhase::Waiting;
+            if (Raise(_canceled, InputActionPhase::Canceled))
+                _phase = InputActionPhase::Waiting;
         }
         break;
     }

@@ -112,7 +112,8 @@ private:
             static_assert(std::is_same_v<T, Vector2>, "ReadValue reads float, bool or Vector2");
     }
 
-    void Raise(Signal<const CallbackContext&>& signal, InputActionPhase phase);
+    /// False when a handler changed the phase (disabled the action): the caller stops.
+    bool Raise(Signal<const CallbackContext&>& signal, InputActionPhase phase);
 
     std::string _name;
     InputActionType _type;

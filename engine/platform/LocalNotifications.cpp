@@ -1,6 +1,7 @@
 #include "engine/platform/LocalNotifications.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
@@ -77,7 +78,8 @@ int LocalNotifications::Schedule(LocalNotification notification)
         int id = s.lastId;
         do
         {
-            ++id;
+            // Wraps past the largest id (an explicit id may be that) instead of overflowing.
+            id = id == std::numeric_limits<int>::max() ? 1 : id + 1;
         } while (id == 0 || std::any_of(s.scheduled.begin(), s.scheduled.end(),
                                         [&](const LocalNotification& n) { return n.id == id; }));
         notification.id = id;

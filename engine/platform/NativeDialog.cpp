@@ -29,7 +29,9 @@ void Show(DialogRequest request, std::function<void(const DialogAnswer&)> delive
     g_dialogs.shown.push_back(request);
     // Ask the responder at answer time, as a player answers after seeing the dialog.
     detail::PostToNextFrame([request = std::move(request), deliver = std::move(deliver)] {
-        const DialogAnswer answer = g_dialogs.responder ? g_dialogs.responder(request) : DialogAnswer{};
+        // Call a copy: a scripted responder may install the next one from inside itself.
+        const NativeDialog::Responder responder = g_dialogs.responder;
+        const DialogAnswer answer = responder ? responder(request) : DialogAnswer{};
         deliver(answer);
     });
 }

@@ -211,7 +211,9 @@ TEST_F(AnimatorControllerTest, ReadsTheJsonFormAndDropsBrokenTransitions)
     EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Fly"));
 
     for (const char* broken : {"[1, 2]", "{\"layers\": [{\"states\": [{\"length\": 1}]}]}", "{\"layers\": 3}",
-                               "{\"parameters\": [{\"name\": \"x\", \"type\": \"Quaternion\"}]}"})
+                               "{\"parameters\": [{\"name\": \"x\", \"type\": \"Quaternion\"}]}",
+                               "{\"parameters\": [{\"name\": \"n\", \"type\": \"Int\", \"default\": 1e20}]}",
+                               "{\"parameters\": [{\"name\": \"f\", \"type\": \"Float\", \"default\": \"fast\"}]}"})
     {
         log.Clear();
         EXPECT_FALSE(AnimatorController::FromJson(broken, "broken").has_value()) << broken;

@@ -139,6 +139,35 @@ TEST_F(InputActionTest, DisabledActionsIgnoreInputAndDisablingCancels)
     EXPECT_EQ(InputSystem::actions().FindAction("UI/Jump"), nullptr);
 }
 
+TEST_F(InputActionTest, AHandlerThatDisablesTheMapEndsTheNoticesAndTheActionStaysDisabled)
+{
+    InputActionMap& player = *InputSystem::actions().FindActionMap("Player");
+    InputAction& jump = Action("Player/Jump");
+    InputAction& boost = Action("Player/Boost");
+    log.Watch(jump);
+    log.Watch(boost);
+    Connection onRelease = jump.canceled().Connect([&](const auto&) { player.Disable(); });
+    Connection onStart = boost.started().Connect([&](const auto&) { player.Disable(); });
+
+    InputSystem::Press("Player/Jump");
+    Frames(1);
+    InputSystem::Release("Player/Jump");
+    Frames(1);
+    EXPECT_FALSE(jump.enabled());
+    InputSystem::Press("Player/Jump");
+    Frames(1);
+    EXPECT_FALSE(jump.IsPressed());
+
+    player.Enable();
+    InputSystem::Press("Player/Boost");
+    Frames(1);
+    EXPECT_FALSE(boost.enabled());
+    EXPECT_FALSE(boost.triggered());
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Jump started (1,0) f1", "Jump performed (1,0) f1",
+                                                   "Jump canceled (0,0) f2", "Boost started (1,0) f4",
+                                                   "Boost canceled (0,0) f4"}));
+}
+
 TEST_F(InputActionTest, PointerAndBackKeyReportTheFrameTheyChanged)
 {
     InputAction& press = Action("Player/PointerPress");

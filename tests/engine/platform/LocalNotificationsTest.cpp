@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,11 @@ TEST_F(LocalNotificationsTest, ScheduledNotificationsAreReplacedByIdAndCancelled
     LocalNotifications::Schedule(stray);
     EXPECT_TRUE(log.Contains(LogType::Warning, "LocalNotifications: channel gifts is not registered (notification 7)"));
     EXPECT_EQ(LocalNotifications::GetScheduled().size(), 1u);
+
+    // Fresh ids wrap past the largest one instead of overflowing.
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    EXPECT_EQ(LocalNotifications::Schedule(Reminder(kLargest, 8)), kLargest);
+    EXPECT_EQ(LocalNotifications::Schedule(Reminder(0, 8)), 1);
 }
 
 TEST_F(LocalNotificationsTest, PermissionRequestsAreAnsweredNextFrameByTheScript)

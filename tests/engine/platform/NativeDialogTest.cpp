@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/EngineTest.h"
 
@@ -45,6 +46,24 @@ TEST_F(NativeDialogTest, TheScriptedResponderAnswersInTheNextFrame)
     Frames(1);
     EXPECT_FALSE(typed.has_value());
     EXPECT_EQ(confirmed, false);
+}
+
+TEST_F(NativeDialogTest, AResponderMayInstallTheNextOneWhileAnswering)
+{
+    // The capture is large enough to live on the heap, where a freed one would be caught.
+    const std::string code(64, '7');
+    NativeDialog::SetResponder([code](const DialogRequest&) {
+        NativeDialog::SetResponder(nullptr);
+        return DialogAnswer{true, code};
+    });
+    std::vector<std::optional<std::string>> typed;
+    for (int i = 0; i < 2; ++i)
+    {
+        NativeDialog::ShowTextInput("Code", "", "",
+                                    [&](std::optional<std::string> t) { typed.push_back(t); });
+        Frames(1);
+    }
+    EXPECT_EQ(typed, (std::vector<std::optional<std::string>>{code, std::nullopt}));
 }
 
 }
