@@ -19,8 +19,6 @@ std::string ScaleOffsetName(std::string_view name)
 
 }
 
-bool Material::HasProperty(std::string_view name) const { return _properties.Has(Shader::PropertyToID(name)); }
-
 bool Material::HasFloat(std::string_view name) const
 {
     const auto* v = _properties.Find(Shader::PropertyToID(name));
@@ -31,35 +29,6 @@ bool Material::HasColor(std::string_view name) const
 {
     const auto* v = _properties.Find(Shader::PropertyToID(name));
     return v != nullptr && (std::holds_alternative<Color>(*v) || std::holds_alternative<Vector4>(*v));
-}
-
-void Material::SetFloat(std::string_view name, float value) { _properties.Set(Shader::PropertyToID(name), name, value); }
-void Material::SetInt(std::string_view name, int value) { _properties.Set(Shader::PropertyToID(name), name, value); }
-void Material::SetColor(std::string_view name, const Color& value)
-{
-    _properties.Set(Shader::PropertyToID(name), name, value);
-}
-void Material::SetVector(std::string_view name, const Vector4& value)
-{
-    _properties.Set(Shader::PropertyToID(name), name, value);
-}
-void Material::SetMatrix(std::string_view name, const Matrix4x4& value)
-{
-    _properties.Set(Shader::PropertyToID(name), name, value);
-}
-void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> value)
-{
-    _properties.Set(Shader::PropertyToID(name), name, std::move(value));
-}
-
-float Material::GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
-int Material::GetInt(std::string_view name) const { return GetInt(Shader::PropertyToID(name)); }
-Color Material::GetColor(std::string_view name) const { return GetColor(Shader::PropertyToID(name)); }
-Vector4 Material::GetVector(std::string_view name) const { return GetVector(Shader::PropertyToID(name)); }
-Matrix4x4 Material::GetMatrix(std::string_view name) const { return GetMatrix(Shader::PropertyToID(name)); }
-std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const
-{
-    return GetTexture(Shader::PropertyToID(name));
 }
 
 Vector2 Material::GetTextureOffset(std::string_view name) const

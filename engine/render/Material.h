@@ -10,8 +10,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
-#include "engine/render/ShaderPropertySet.h"
-#include "engine/render/Texture.h"
+#include "engine/render/ShaderProperties.h"
 
 namespace engine
 {
@@ -23,7 +22,7 @@ namespace engine
 /// There are no shader definitions here: a property exists once a value was set, so scene
 /// builders set every property their shader declares. `color` is the "_Color" property,
 /// `mainTexture` "_MainTex"; shaders that use "_BaseColor" are written by name.
-class Material
+class Material : public ShaderProperties
 {
 public:
     static constexpr int kDefaultRenderQueue = 2000;
@@ -38,37 +37,10 @@ public:
     const std::string& shaderName() const { return _shaderName; }
     void SetShaderName(std::string shaderName) { _shaderName = std::move(shaderName); }
 
-    bool HasProperty(std::string_view name) const;
-    bool HasProperty(int id) const { return _properties.Has(id); }
+    using ShaderProperties::SetColor;
+
     bool HasFloat(std::string_view name) const;
     bool HasColor(std::string_view name) const;
-
-    void SetFloat(std::string_view name, float value);
-    void SetFloat(int id, float value) { _properties.Set(id, {}, value); }
-    void SetInt(std::string_view name, int value);
-    void SetInt(int id, int value) { _properties.Set(id, {}, value); }
-    void SetColor(std::string_view name, const Color& value);
-    void SetColor(int id, const Color& value) { _properties.Set(id, {}, value); }
-    void SetVector(std::string_view name, const Vector4& value);
-    void SetVector(int id, const Vector4& value) { _properties.Set(id, {}, value); }
-    void SetMatrix(std::string_view name, const Matrix4x4& value);
-    void SetMatrix(int id, const Matrix4x4& value) { _properties.Set(id, {}, value); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> value);
-    void SetTexture(int id, std::shared_ptr<Texture> value) { _properties.Set(id, {}, std::move(value)); }
-
-    /// Zero values for a missing property (see ShaderPropertySet for kind conversions).
-    float GetFloat(std::string_view name) const;
-    float GetFloat(int id) const { return _properties.GetFloat(id); }
-    int GetInt(std::string_view name) const;
-    int GetInt(int id) const { return _properties.GetInt(id); }
-    Color GetColor(std::string_view name) const;
-    Color GetColor(int id) const { return _properties.GetColor(id); }
-    Vector4 GetVector(std::string_view name) const;
-    Vector4 GetVector(int id) const { return _properties.GetVector(id); }
-    Matrix4x4 GetMatrix(std::string_view name) const;
-    Matrix4x4 GetMatrix(int id) const { return _properties.GetMatrix(id); }
-    std::shared_ptr<Texture> GetTexture(std::string_view name) const;
-    std::shared_ptr<Texture> GetTexture(int id) const { return _properties.GetTexture(id); }
 
     /// "_Color".
     Color color() const { return GetColor("_Color"); }
@@ -93,12 +65,9 @@ public:
     /// Takes the other material's shader, properties, keywords and queue; keeps this name.
     void CopyPropertiesFromMaterial(const Material& other);
 
-    const ShaderPropertySet& properties() const { return _properties; }
-
 private:
     std::string _name;
     std::string _shaderName = "Standard";
-    ShaderPropertySet _properties;
     std::set<std::string, std::less<>> _keywords;
     int _renderQueue = kDefaultRenderQueue;
 };

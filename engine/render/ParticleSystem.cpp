@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/render/IParticleSystemStoppedHandler.h"
 #include "engine/render/RenderSystem.h"
@@ -203,15 +205,20 @@ void ParticleSystem::RunStopAction()
         break;
     case ParticleSystemStopAction::Callback:
     {
-        std::vector<IParticleSystemStoppedHandler*> handlers;
+        // Handlers may disable or destroy each other (or unload the scene): each is checked
+        // again through a handle just before its call.
+        std::vector<std::pair<Ref<Component>, IParticleSystemStoppedHandler*>> handlers;
         for (const auto& component : gameObject().components())
         {
-            auto* handler = dynamic_cast<IParticleSystemStoppedHandler*>(component.get());
-            if (handler != nullptr && component->IsAlive() && component->IsEnabledAndActive())
-                handlers.push_back(handler);
+            if (auto* handler = dynamic_cast<IParticleSystemStoppedHandler*>(component.get()))
+                handlers.emplace_back(Ref<Component>(component.get()), handler);
         }
-        for (IParticleSystemStoppedHandler* handler : handlers)
-            Guarded([&] { handler->OnParticleSystemStopped(); });
+        for (const auto& [component, handler] : handlers)
+        {
+            const Component* alive = component.TryGetAlive();
+            if (alive != nullptr && alive->IsEnabledAndActive())
+                Guarded([&] { handler->OnParticleSystemStopped(); });
+        }
         break;
     }
     }

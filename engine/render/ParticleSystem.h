@@ -98,6 +98,7 @@ public:
     void Emit(int count);
 
     /// Playing (paused included) or holding live particles, here or (withChildren) below.
+    /// Hides Object::IsAlive (the destroy mark); call system.Object::IsAlive() for that.
     bool IsAlive(bool withChildren = true) const;
     bool isPlaying() const { return _playing && !_paused; }
     bool isPaused() const { return _paused; }

@@ -71,17 +71,19 @@ void RenderStage::RunStage(LoopStage) { RenderSystem::Render(); }
 void RenderSystem::Render()
 {
     // Walk copies: stop actions and handlers may enable, disable or create components.
-    // Objects are freed only at the end of the frame, so the pointers stay valid here.
+    // Components destroyed this frame stay listed until their OnDisable at the end of the
+    // frame; they are skipped, as Camera::main() skips them.
     const std::vector<ParticleSystem*> systems = g_render.particleSystems;
     for (ParticleSystem* system : systems)
     {
-        if (Contains(g_render.particleSystems, system))
+        // Object::IsAlive (not destroyed), not ParticleSystem::IsAlive (has particles).
+        if (Contains(g_render.particleSystems, system) && system->Object::IsAlive())
             Guarded([&] { system->AdvanceFrame(); });
     }
     const std::vector<TrailRenderer*> trails = g_render.trails;
     for (TrailRenderer* trail : trails)
     {
-        if (Contains(g_render.trails, trail))
+        if (Contains(g_render.trails, trail) && trail->IsAlive())
             Guarded([&] { trail->RecordFrame(); });
     }
 
@@ -91,7 +93,7 @@ void RenderSystem::Render()
     int drawn = 0;
     for (Camera* camera : cameras)
     {
-        if (!Contains(g_render.cameras, camera))
+        if (!Contains(g_render.cameras, camera) || !camera->IsAlive())
             continue;
         Guarded([&] { Camera::onBeginRendering().Invoke(*camera); });
         ++drawn;

@@ -13,6 +13,8 @@ class TrailRenderer;
 /// frame: particle systems advance (and apply their stop actions), trails record their
 /// points, then every enabled camera, by ascending depth (then in the order they were
 /// enabled), raises Camera::onBeginRendering and is counted as drawn. Nothing is drawn.
+/// Components destroyed earlier in the frame are skipped (they leave the lists only with
+/// their OnDisable at the end of the frame).
 ///
 /// Components register themselves while enabled; the stage joins the loop on the first
 /// registration (and again after ResetAllStatics).

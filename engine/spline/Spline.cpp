@@ -201,22 +201,29 @@ Spline::CurvePoint Spline::ToCurvePoint(float t) const
     const int curves = curveCount();
     t = NormaliseT(t);
     float g = 0.0f;   // position in table steps, 0..curves * K
+    int segment = 0;   // the table step holding it, which decides the curve
     if (_length <= 0.0f)
     {
         g = t * static_cast<float>(curves * K);
+        segment = static_cast<int>(g);
     }
     else
     {
         const float d = t * _length;
-        auto it = std::upper_bound(_cumulative.begin(), _cumulative.end(), d);
+        // Zero-length stretches (coincident knots) are stepped over: a distance inside the
+        // path maps past them, the end maps to the end of the last stretch with length, so
+        // the tangent there is the path's, not that of a curve without direction.
+        auto it = d < _length ? std::upper_bound(_cumulative.begin(), _cumulative.end(), d)
+                              : std::lower_bound(_cumulative.begin(), _cumulative.end(), _length);
         const int last = static_cast<int>(_cumulative.size()) - 1;
         int i = static_cast<int>(it - _cumulative.begin()) - 1;
         i = std::clamp(i, 0, last - 1);
         const float span = _cumulative[static_cast<std::size_t>(i + 1)] - _cumulative[static_cast<std::size_t>(i)];
         const float frac = span > 0.0f ? Mathf::Clamp01((d - _cumulative[static_cast<std::size_t>(i)]) / span) : 0.0f;
         g = static_cast<float>(i) + frac;
+        segment = i;
     }
-    const int curve = std::min(static_cast<int>(g / K), curves - 1);
+    const int curve = std::min(segment / K, curves - 1);
     return {curve, Mathf::Clamp01((g - static_cast<float>(curve * K)) / K)};
 }
 

@@ -140,6 +140,12 @@ TEST_F(CameraTest, BeginRenderingFiresForEachEnabledCameraByDepthEveryFrame)
     EXPECT_EQ(RenderSystem::camerasRenderedLastFrame(), 2);
     EXPECT_EQ(RenderSystem::framesRendered(), 2);
 
+    // A camera destroyed during the frame is still listed until the frame ends, but not drawn.
+    Object::Destroy(&back.gameObject());
+    seen.clear();
+    Frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Front"}));
+
     ResetAllStatics();
     EXPECT_TRUE(Camera::onBeginRendering().Empty());
 }

@@ -21,9 +21,15 @@ namespace
 class StopListener final : public Behaviour, public IParticleSystemStoppedHandler
 {
 public:
-    void OnParticleSystemStopped() override { calls.push_back(Time::time()); }
+    void OnParticleSystemStopped() override
+    {
+        calls.push_back(Time::time());
+        if (disableOnCall != nullptr)
+            disableOnCall->SetEnabled(false);
+    }
 
     std::vector<float> calls;
+    Behaviour* disableOnCall = nullptr;
 };
 
 class ParticleSystemTest : public tests::EngineTest
@@ -109,6 +115,18 @@ TEST_F(ParticleSystemTest, StopEmittingLetsParticlesRunOutWhileStopAndClearEndsA
     EXPECT_TRUE(listener.calls.empty());
     Frames(3);
     EXPECT_EQ(listener.calls.size(), 1u);
+}
+
+TEST_F(ParticleSystemTest, CallbackSkipsAHandlerThatAnEarlierHandlerDisabled)
+{
+    auto& go = GameObject::Create("Effect");
+    auto& first = go.AddComponent<StopListener>();
+    auto& second = go.AddComponent<StopListener>();
+    first.disableOnCall = &second;
+    OneShot(go, 0.1f, 0.1f).main().stopAction = ParticleSystemStopAction::Callback;
+    Frames(30);
+    EXPECT_EQ(first.calls.size(), 1u);
+    EXPECT_TRUE(second.calls.empty());
 }
 
 TEST_F(ParticleSystemTest, WithChildrenCallsReachChildSystemsAndIsAliveSeesThem)

@@ -130,6 +130,16 @@ TEST(SplineTest, DegenerateSplinesAnswerWithoutFailing)
     Spline coincident({BezierKnot({1, 1, 1}), BezierKnot({1, 1, 1})});
     EXPECT_EQ(coincident.EvaluatePosition(0.5f), Vector3(1, 1, 1));
     EXPECT_EQ(coincident.Travel(0.25f, 3.0f), 0.25f);
+
+    // A doubled knot at either end still gives the path's direction there.
+    Spline doubledStart({BezierKnot({0, 0, 0}), BezierKnot({0, 0, 0}), BezierKnot({10, 0, 0})});
+    Spline doubledEnd({BezierKnot({0, 0, 0}), BezierKnot({10, 0, 0}), BezierKnot({10, 0, 0})});
+    for (const Spline* s : {&doubledStart, &doubledEnd})
+    {
+        EXPECT_NEAR(s->GetLength(), 10.0f, 1e-4f);
+        for (float t : {0.0f, 0.5f, 1.0f})
+            ExpectNear(s->EvaluateTangent(t), Vector3::right, 1e-5f);
+    }
 }
 
 class SplineFollowerTest : public tests::EngineTest
