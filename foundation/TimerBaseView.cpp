@@ -33,15 +33,28 @@ void TimerBaseView::SetActiveTimer(std::shared_ptr<Timer> timer)
     _activeTimer = std::move(timer);
     if (_activeTimer == nullptr)
         return;
-    _updatedSubscription = _activeTimer->OnUpdated.Connect([this](float remaining) { RefreshText(remaining); });
-    _completedSubscription = _activeTimer->OnCompleted.Connect([this](float) { RefreshState(true); });
+    // A destroyed view keeps its subscriptions until its OnDisable at the end of the frame; the
+    // timer must not reach it in between.
+    _updatedSubscription = _activeTimer->OnUpdated.Connect(
+        [this](float remaining)
+        {
+            if (IsAlive())
+                RefreshText(remaining);
+        });
+    _completedSubscription = _activeTimer->OnCompleted.Connect(
+        [this](float)
+        {
+            if (IsAlive())
+                RefreshState(true);
+        });
 }
 
 std::string TimerBaseView::FormatRemaining(float secondsRemaining)
 {
     const double rounded = std::ceil(static_cast<double>(secondsRemaining));
-    // NaN and overdue times show zero; hours are dropped, so only the seconds of the hour count.
-    const std::int64_t seconds = rounded > 0.0 ? static_cast<std::int64_t>(std::fmod(rounded, 3600.0)) : 0;
+    // NaN, infinite and overdue times show zero; hours are dropped, so only the seconds of the hour count.
+    const std::int64_t seconds =
+        rounded > 0.0 && std::isfinite(rounded) ? static_cast<std::int64_t>(std::fmod(rounded, 3600.0)) : 0;
     return engine::Format("{0:D2}:{1:D2}", seconds / 60, seconds % 60);
 }
 

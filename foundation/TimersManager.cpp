@@ -1,6 +1,7 @@
 #include "foundation/TimersManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/async/Async.h"
@@ -95,7 +96,10 @@ void TimersManager::Remove(std::string_view key)
     if (manager == nullptr)
         return;
     if (const auto found = manager->Find(key); found != manager->_timers.end())
+    {
         manager->_timers.erase(found);
+        ++manager->_removals;
+    }
 }
 
 void TimersManager::Complete(Timer& timer)
@@ -130,6 +134,24 @@ void TimersManager::OnApplicationQuit()
     Destroy(gameObject());
 }
 
+namespace
+{
+
+// A damaged file can hold dates at the very ends of the calendar, where pausing (a second per
+// tick) or AddTime would step past the last representable date.
+bool HasWorkableDates(const Timer& timer)
+{
+    constexpr double kMarginSeconds = 100.0 * 365.25 * 24 * 3600;
+    const auto workable = [](const engine::DateTime& date)
+    {
+        return (date - engine::DateTime::MinValue).TotalSeconds() > kMarginSeconds &&
+               (engine::DateTime::MaxValue - date).TotalSeconds() > kMarginSeconds;
+    };
+    return std::isfinite(timer.duration()) && workable(timer.startDateTime()) && workable(timer.TargetDateTime());
+}
+
+}
+
 void TimersManager::Load()
 {
     if (!BinaryLegacy::IsSaveExists(SAVE_NAME))
@@ -145,6 +167,11 @@ void TimersManager::Load()
         if (timer == nullptr)
         {
             LogFailure("the saved timer at index " + std::to_string(i) + " is empty");
+            return;
+        }
+        if (!HasWorkableDates(*timer))
+        {
+            LogFailure("the saved timer \"" + timer->key() + "\" has dates out of range");
             return;
         }
         if (Find(timer->key()) != _timers.end())
@@ -166,17 +193,32 @@ bool TimersManager::Save() const
 void TimersManager::Tick()
 {
     const engine::DateTime now = engine::DateTime::Now();
-    // Listeners may start, remove or stop timers while we walk.
+    // Listeners may start, remove or stop timers while we walk, so we walk a copy and skip a
+    // timer that has left the table since: a timer replaced by Start must not reach its old
+    // listeners again.
     const TimerList snapshot = _timers;
+    const std::uint64_t removalsBefore = _removals;
+    const auto stillHeld = [&](const std::shared_ptr<Timer>& timer)
+    {
+        if (_removals == removalsBefore)
+            return true;
+        const auto found = Find(timer->key());
+        return found != _timers.end() && *found == timer;
+    };
     TimerList runOut;
     for (const std::shared_ptr<Timer>& timer : snapshot)
     {
+        if (!stillHeld(timer))
+            continue;
         engine::Guarded([&] { timer->Update(now); });
         if (timer->SecondsRemaining() <= 0.0f)
             runOut.push_back(timer);
     }
     for (const std::shared_ptr<Timer>& timer : runOut)
-        engine::Guarded([&] { timer->Complete(); });
+    {
+        if (stillHeld(timer))
+            engine::Guarded([&] { timer->Complete(); });
+    }
 }
 
 engine::Task<> TimersManager::TickRoutine(engine::CancellationToken token)

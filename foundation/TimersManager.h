@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -58,6 +59,8 @@ private:
     TimerList::iterator Find(std::string_view key);
 
     TimerList _timers;
+    /// Counts removals, so a tick knows when its listeners changed the table.
+    std::uint64_t _removals = 0;
     std::optional<engine::CancellationTokenSource> _tickCancellation;
 };
 

@@ -1,5 +1,7 @@
 #include "foundation/TimerBaseView.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -68,6 +70,7 @@ TEST_F(TimerBaseViewTest, ShowsMinutesAndSecondsRoundedUpWithoutHours)
         EXPECT_FALSE(rewardObject->activeSelf());
     }
     EXPECT_EQ("00:00", TimerBaseView::FormatRemaining(-30.5f));
+    EXPECT_EQ("00:00", TimerBaseView::FormatRemaining(std::numeric_limits<float>::infinity()));
 }
 
 TEST_F(TimerBaseViewTest, EnabledWithARunOutTimerShowsTheRewardAndIsReadyOnce)
@@ -118,11 +121,18 @@ TEST_F(TimerBaseViewTest, ADisabledOrDestroyedViewIsNotCalled)
     EXPECT_EQ("01:40", text->text());
     EXPECT_EQ(stateCalls, view.stateCalls);
 
-    // Given again and destroyed: the timer outlives the view and must not reach it.
-    view.SetActiveTimer(timer);
+    // Given another timer and destroyed: the timer outlives the view and must not reach it,
+    // neither before the view is freed at the end of the frame nor after.
+    const std::shared_ptr<Timer> next = std::make_shared<Timer>("next", 100.0f);
+    view.SetActiveTimer(next);
     engine::Object::Destroy(viewObject);
+    next->AddTime(-200.0f);
+    next->Complete();
+    EXPECT_EQ("01:40", text->text());
+    EXPECT_EQ(stateCalls, view.stateCalls);
+    EXPECT_EQ(0, view.readyCalls);
     Frames(1);
-    timer->AddTime(-1.0f);
+    next->AddTime(-1.0f);
 }
 
 }

@@ -122,6 +122,24 @@ TEST_F(TimersTest, StartReplacesATimerWithoutCallingTheOldListeners)
     EXPECT_EQ(1u, log.Count(engine::LogType::Error));
 }
 
+TEST_F(TimersTest, ATimerReplacedByAListenerDuringATickIsNotCompleted)
+{
+    const std::shared_ptr<Timer> first = Timer::Start("first", 1.0f);
+    const std::shared_ptr<Timer> old = Timer::Start("second", 1.0f);
+    int oldCompletions = 0;
+    engine::Connection oldCompleted = old->OnCompleted.Connect([&](float) { ++oldCompletions; });
+    // Both run out at the same tick; the first one's listener starts "second" anew.
+    engine::Connection restart = first->OnCompleted.Connect([](float) { Timer::Start("second", 10.0f); });
+
+    Seconds(2);
+    EXPECT_TRUE(first->IsCompletionRaised());
+    EXPECT_EQ(0, oldCompletions);
+    EXPECT_FALSE(old->IsCompletionRaised());
+    const std::shared_ptr<Timer> replacement = Timer::TryGet("second");
+    ASSERT_NE(old, replacement);
+    EXPECT_FALSE(replacement->IsCompletionRaised());
+}
+
 TEST_F(TimersTest, TimersFollowTheDeviceClock)
 {
     const std::shared_ptr<Timer> timer = Timer::Start("clock", 600.0f);
@@ -156,6 +174,15 @@ TEST_F(TimersTest, ABadSaveFileKeepsWhatCouldBeRead)
     EXPECT_EQ(1u, again.Count(engine::LogType::Warning));
     EXPECT_TRUE(TimersManager::Instance()->timers().empty());
     EXPECT_TRUE(SaveFileExists());
+
+    // A timer ending on the last representable day would step past it when paused: refused.
+    NewSession();
+    NrbfTimerRecord edge{"edge", engine::DateTime::Now(), 10.0f, engine::DateTime::MaxValue, false, true};
+    ASSERT_TRUE(BinaryLegacy::Save(TimerList{std::make_shared<Timer>(edge)}, TimersManager::SAVE_NAME));
+    engine::LogRecorder edgeLog;
+    EXPECT_EQ(nullptr, Timer::TryGet("edge"));
+    EXPECT_TRUE(edgeLog.Contains(engine::LogType::Error, "[Timers Manager]: the saved timer \"edge\" has dates out of range"));
+    Seconds(2);
 }
 
 }
