@@ -1,6 +1,7 @@
 #include "foundation/LocalStorage.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Culture.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/core/Statics.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
@@ -262,6 +264,13 @@ std::optional<DateTime> LocalStorage::TryGetDateTime(std::string_view key)
 
 void LocalStorage::SetTimer(std::string_view key, float durationSeconds, std::function<void()> callback)
 {
+    // Durations come from configuration too: one that cannot be a date stops nothing.
+    constexpr float kLongestCountdown = 100.0f * 365.25f * 24.0f * 3600.0f;
+    if (!(std::fabs(durationSeconds) <= kLongestCountdown))
+    {
+        engine::Debug::LogError(engine::Format("LocalStorage: countdown \"{0}\" of {1} s is out of range", key, durationSeconds));
+        return;
+    }
     SetDateTime(Suffixed(key, TIMER_POSTFIX_KEY), engine::Clock::LocalNow().AddSeconds(durationSeconds));
     if (callback)
         engine::Tween::DelayedCall(durationSeconds, std::move(callback), true);

@@ -4,6 +4,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ContactDispatcher.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine
@@ -154,8 +155,12 @@ void Collider::OnDisable()
 
 void Collider::OnDestroy()
 {
-    if (detail::PhysicsWorld::TryInstance() != nullptr)
+    if (auto* world = detail::PhysicsWorld::TryInstance())
+    {
+        // Exits first: a handler may still ignore pairs with this collider.
+        world->contacts().OnColliderDestroyed(*this);
         detail::PhysicsWorld::ForgetCollider(*this);
+    }
 }
 
 }

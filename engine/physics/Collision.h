@@ -27,6 +27,8 @@ struct ContactPoint
     Vector3 normal;
     /// Distance between the shapes along the normal; negative while they overlap.
     float separation = 0.0f;
+    /// The solver's impulse at this point along the normal (N·s), pushing this collider away.
+    Vector3 impulse;
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

@@ -1,5 +1,7 @@
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,6 +193,25 @@ TEST_F(LocalStorageTest, ExpiredCountdownIsDeletedAndCalledBackAtOnce)
     EXPECT_FALSE(LocalStorage::HasKey("chest_timer"));
     EXPECT_EQ(LocalStorage::TryGetTimer("chest", [this] { Count(); }), std::nullopt);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(LocalStorageTest, ACountdownHoldingRubbishIsLeftAloneWithAWarning)
+{
+    PlayerPrefs::SetString("chest_timer", "not a date");
+    LogRecorder log;
+    EXPECT_EQ(LocalStorage::TryGetTimer("chest", [this] { Count(); }), std::nullopt);
+    EXPECT_EQ(log.Count(LogType::Warning), 1u);
+    Frames(4, 0.25f);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(PlayerPrefs::GetString("chest_timer"), "not a date");
+
+    // A length that cannot end on a date is refused and leaves the stored countdown alone.
+    for (const float length : {std::numeric_limits<float>::infinity(), std::nanf(""), 1e30f})
+    {
+        LocalStorage::SetTimer("chest", length, [this] { Count(); });
+        EXPECT_EQ(PlayerPrefs::GetString("chest_timer"), "not a date");
+    }
+    EXPECT_EQ(log.Count(LogType::Error), 3u);
 }
 
 TEST_F(LocalStorageTest, RunningCountdownCallsBackOnRealTimeAndDeletesItselfThen)

@@ -235,6 +235,21 @@ TEST_F(SaveFilesTest, BinaryFailuresReachTheCallerAndKeepTheOldFile)
     EXPECT_THROW(Binary::Load<ProgressSave>("daily"), EndOfStreamError);
 }
 
+TEST_F(SaveFilesTest, ASavesFolderThatCannotBeMadeFailsWithoutTouchingWhatIsThere)
+{
+    // A file where the folder should be: no save can create it.
+    const std::vector<std::uint8_t> occupant = {'k', 'e', 'e', 'p'};
+    WriteAll(Saves(), occupant);
+
+    EXPECT_THROW(Binary::Save(SampleProgress(), "daily"), SaveFileError);
+    LogRecorder log;
+    JSONSave::Save(PickupsSave{}, "pickups");
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].type, LogType::Error);
+    EXPECT_TRUE(log.messages[0].text.starts_with("Save failed: ")) << log.messages[0].text;
+    EXPECT_EQ(ReadAll(Saves()), occupant);
+}
+
 TEST_F(SaveFilesTest, JsonSaveRoundTripsAndTurnsEveryFailureIntoALogLine)
 {
     LogRecorder log;

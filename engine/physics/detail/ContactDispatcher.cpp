@@ -178,6 +178,20 @@ bool ContactDispatcher::KeptAsleep(const PairState& state)
     return PhysicsWorld::ShouldCollide(*a, *b);
 }
 
+void ContactDispatcher::WakeAfterExit(const PairState& state)
+{
+    // Bullet leaves a sleeping body where it was when what it rested on goes (disabled,
+    // destroyed, ignored, filtered out by layers): nothing else would wake it.
+    if (state.trigger)
+        return;
+    for (const Ref<Rigidbody>* side : {&state.firstBody, &state.secondBody})
+    {
+        Rigidbody* body = side->TryGetAlive();
+        if (body != nullptr && body->IsSleeping())
+            body->WakeUp();
+    }
+}
+
 void ContactDispatcher::Dispatch()
 {
     if (!_gathered)
@@ -236,6 +250,7 @@ void ContactDispatcher::Dispatch()
             continue;
         }
         AddEvent(_exits, Phase::Exit, state, false);
+        WakeAfterExit(state);
         it = _states.erase(it);
     }
     _records.clear();
@@ -263,15 +278,46 @@ void ContactDispatcher::SweepDestroyed()
         // Freed without passing here (nothing left to tell) or going at the end of this frame.
         if (a != nullptr && b != nullptr)
             AddEvent(_exits, Phase::Exit, state, false);
+        WakeAfterExit(state);
         it = _states.erase(it);
     }
     Deliver(_exits);
     _eventPoints.clear();
 }
 
+void ContactDispatcher::OnColliderDestroyed(Collider& collider)
+{
+    // Never inside a delivery (nothing frees objects under a running callback); the guard
+    // keeps the shared receiver list and Collision of a running call intact all the same.
+    if (_states.empty() || _delivering)
+        return;
+    const bool tell = Loop::IsInFrame();
+    std::vector<Event> exits;
+    for (auto it = _states.begin(); it != _states.end();)
+    {
+        const PairState& state = it->second;
+        if (state.first.TryGet() != &collider && state.second.TryGet() != &collider)
+        {
+            ++it;
+            continue;
+        }
+        if (tell)
+            AddEvent(exits, Phase::Exit, state, false);
+        WakeAfterExit(state);
+        it = _states.erase(it);
+    }
+    Deliver(exits);
+}
+
 void ContactDispatcher::Deliver(std::vector<Event>& list)
 {
     // Callbacks cannot reach the lists (no step runs inside them), so indices stay valid.
+    _delivering = true;
+    struct Done
+    {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{_delivering};
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         const Event& event = list[i];
@@ -323,7 +369,7 @@ void ContactDispatcher::DeliverSide(const Event& event, Collider& self, Collider
         {
             const PointData& p = _eventPoints[k];
             const Vector3 normal = p.normal * sign;
-            _collision._contacts.push_back(ContactPoint{p.point, normal, p.separation, &self, &other});
+            _collision._contacts.push_back(ContactPoint{p.point, normal, p.separation, normal * p.impulse, &self, &other});
             impulse += normal * p.impulse;
         }
         _collision._impulse = impulse;

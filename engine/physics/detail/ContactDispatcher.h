@@ -39,6 +39,13 @@ public:
     void OnAfterStep() override;
     void RunStage(LoopStage stage) override;
 
+    /// A collider is being destroyed (its OnDestroy, while it is still whole). Pairs of it
+    /// still open here would be freed before a dispatch or the Render sweep could name it (a
+    /// delayed Destroy falling due at the end of the frame, a scene unloaded during the frame):
+    /// their Exits go out now. Outside the frame loop (start-up loads, test resets) they end
+    /// silently.
+    void OnColliderDestroyed(Collider& collider);
+
     /// Pairs currently touching (collision and trigger pairs), for tests and benchmarks.
     std::size_t pairCount() const { return _states.size(); }
 
@@ -102,6 +109,7 @@ private:
     void DeliverSide(const Event& event, Collider& self, Collider& other, Rigidbody* selfBody, bool selfIsFirst);
     void CollectReceivers(Collider& self, Rigidbody* selfBody);
     static bool KeptAsleep(const PairState& state);
+    static void WakeAfterExit(const PairState& state);
 
     PhysicsWorld& _world;
     std::vector<Record> _records;
@@ -113,6 +121,7 @@ private:
     std::vector<PointData> _eventPoints;
     std::vector<Ref<Behaviour>> _receivers;
     Collision _collision;
+    bool _delivering = false;
 };
 
 }

@@ -142,6 +142,9 @@ public:
     /// layers and ignored pairs.
     static bool ShouldCollide(const Collider& a, const Collider& b);
 
+    /// The contact and trigger notices of this world.
+    ContactDispatcher& contacts() { return *_contacts; }
+
     void AddStepListener(IPhysicsStepListener* listener);
     void RemoveStepListener(IPhysicsStepListener* listener);
 

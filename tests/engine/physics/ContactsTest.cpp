@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -100,6 +101,10 @@ private:
         }
         h.relativeVelocity = collision.relativeVelocity();
         h.impulse = collision.impulse();
+        Vector3 pointSum;
+        for (const ContactPoint& point : collision.contacts())
+            pointSum += point.impulse;
+        EXPECT_LT((pointSum - h.impulse).magnitude(), 1e-4f) << "the pair's impulse is the sum of its points'";
         (sink != nullptr ? *sink : hits).push_back(h);
     }
 };
@@ -239,6 +244,37 @@ TEST_F(ContactsTest, IgnoredPairEndsWithAnExitAndCollidesAgainOnceCleared)
     EXPECT_EQ(log.Sequence(), "ESXES");
 }
 
+TEST_F(ContactsTest, SleepingBodyExitsAndFallsWhenWhatItRestsOnStopsColliding)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(BoxCollider& ground, BoxCollider& box)> change;
+    };
+    const Case cases[] = {
+        {"pair ignored", [](BoxCollider& ground, BoxCollider& box) { Physics::IgnoreCollision(box, ground); }},
+        {"layers stop colliding", [](BoxCollider&, BoxCollider&) { Physics::IgnoreLayerCollision(0, 3); }},
+        {"ground disabled", [](BoxCollider& ground, BoxCollider&) { ground.SetEnabled(false); }},
+        {"ground destroyed", [](BoxCollider& ground, BoxCollider&) { Object::Destroy(ground.gameObject()); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        BoxCollider& ground = Ground();
+        Rigidbody& box = Box({0.0f, 0.6f, 0.0f});
+        box.gameObject().SetLayer(3);
+        CollisionLog& log = LogOn(box);
+        Frames(150, kStep);
+        ASSERT_TRUE(box.IsSleeping());
+        c.change(ground, *box.gameObject().GetComponent<BoxCollider>());
+        Frames(30, kStep);
+        EXPECT_EQ(log.Sequence(), "ESX");
+        EXPECT_LT(box.transform().position().y, -0.5f);
+        TearDown();
+    }
+}
+
 TEST_F(ContactsTest, CallbacksMayDestroyDisableOrChangeWhatTheyTouch)
 {
     using Action = std::function<void(CollisionLog&, const Collision&)>;
@@ -283,6 +319,41 @@ TEST_F(ContactsTest, CallbacksMayDestroyDisableOrChangeWhatTheyTouch)
         {
             EXPECT_EQ(groundHits.back().other, boxCollider);
         }
+        TearDown();
+    }
+}
+
+TEST_F(ContactsTest, ColliderFreedAtTheEndOfAFrameStillEndsItsPairs)
+{
+    // Both go after the frame's last dispatch and its Render sweep, and free the collider in
+    // the same breath: the survivor hears the Exit while the collider is still whole.
+    struct Case
+    {
+        const char* name;
+        bool unloadScene; // else a delayed Destroy
+    };
+    for (const Case& c : {Case{"delayed destroy", false}, Case{"scene unloaded", true}})
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        BoxCollider& ground = Ground();
+        CollisionLog& groundLog = LogOn(ground);
+        Scene& home = *SceneManager::GetActiveScene();
+        Scene& level = SceneManager::CreateScene("Level");
+        SceneManager::SetActiveScene(level);
+        Rigidbody& box = Box({0.0f, 0.6f, 0.0f});
+        const Collider* boxCollider = box.gameObject().GetComponent<BoxCollider>();
+        SceneManager::SetActiveScene(home);
+        Frames(20, kStep);
+        ASSERT_EQ(groundLog.Sequence(), "ES");
+
+        if (c.unloadScene)
+            SceneManager::UnloadSceneAsync(level);
+        else
+            Object::Destroy(box.gameObject(), 0.05f);
+        Frames(10, kStep);
+        EXPECT_EQ(groundLog.Sequence(), "ESX");
+        EXPECT_EQ(groundLog.hits.back().other, boxCollider);
         TearDown();
     }
 }
