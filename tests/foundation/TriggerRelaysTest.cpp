@@ -257,6 +257,29 @@ TEST_F(TriggerRelaysTest, RelaysFollowTheirFlagsCountsAndFilters)
     }
 }
 
+TEST_F(TriggerRelaysTest, RelaysHoldARestartHandlerOnlyWhileEnabledWithOncePerRun)
+{
+    // A raise drops the slots emptied by deregistration, so the count is what is registered.
+    const auto registered = [] {
+        EventBus<>::Raise(RestartEvent{});
+        return EventBus<RestartEvent>::SlotCount();
+    };
+    auto& relay = Volume().gameObject().AddComponent<TriggerEventsLayer>();
+    EXPECT_EQ(registered(), 1u);
+    relay.SetOncePerRun(false);
+    EXPECT_EQ(registered(), 0u);
+    relay.SetEnabled(false);
+    relay.SetOncePerRun(true);
+    EXPECT_EQ(registered(), 0u);
+    relay.SetEnabled(true);
+    EXPECT_EQ(registered(), 1u);
+
+    // Destroyed while listening: nothing is left on the bus to call the freed relay.
+    engine::Object::Destroy(relay.gameObject());
+    Frames(1, kStep);
+    EXPECT_EQ(registered(), 0u);
+}
+
 TEST_F(TriggerRelaysTest, InteractionTriggerSwitchesItsColliderAndRaisesByHand)
 {
     BoxCollider& volume = Volume();
