@@ -32,8 +32,8 @@ struct CanvasRegistry
     // Every Canvas that exists, kept by its constructor and destructor, so that finding the
     // canvas of an object is a scan of a few pointers.
     std::vector<Canvas*> all;
-    // Canvases are added in OnEnable and removed in OnDisable, which always runs before a
-    // component is freed, so plain pointers never dangle here.
+    // Canvases are added in OnEnable and removed in OnDisable, and again by the destructor:
+    // objects made by destroy callbacks while a scene is torn down are freed without OnDisable.
     std::vector<Canvas*> enabled;
     unsigned long long nextSerial = 1;
     bool resetRegistered = false;
@@ -89,6 +89,7 @@ Canvas::Canvas()
 Canvas::~Canvas()
 {
     std::erase(g_canvases.all, this);
+    std::erase(g_canvases.enabled, this);
 }
 
 Canvas* Canvas::Find(const GameObject& gameObject)

@@ -32,10 +32,8 @@ void SetCorners(DrawList::Item& item, const RectTransform& rt, const Rect& local
     item.rect = Rect::MinMaxRect(min.x, min.y, max.x, max.y);
 }
 
-void Append(Canvas& canvas, DrawList& list)
+void Append(const std::vector<DrawOrder::Entry>& entries, DrawList& list)
 {
-    std::vector<DrawOrder::Entry> entries;
-    DrawOrder::Collect(canvas, entries);
     for (const DrawOrder::Entry& entry : entries)
     {
         if (!entry.visible)
@@ -84,16 +82,19 @@ void Append(Canvas& canvas, DrawList& list)
 
 DrawList DrawList::Build(Canvas& canvas)
 {
+    std::vector<DrawOrder::Entry> entries;
+    DrawOrder::Collect(canvas, entries);
     DrawList list;
-    Append(canvas, list);
+    Append(entries, list);
     return list;
 }
 
 DrawList DrawList::BuildAll()
 {
+    std::vector<DrawOrder::Entry> entries;
+    DrawOrder::CollectAll(entries);
     DrawList list;
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder())
-        Append(*canvas, list);
+    Append(entries, list);
     return list;
 }
 

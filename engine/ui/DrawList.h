@@ -63,7 +63,7 @@ struct DrawList
     /// ends at alpha 0 or below, empty texts, Filled images at fillAmount 0, items wholly outside
     /// their clip rect, hidden mask graphics, and graphics of other kinds.
     static DrawList Build(Canvas& canvas);
-    /// Every enabled root canvas, in drawing order, into one list.
+    /// Every enabled root canvas into one list, in drawing order (see DrawOrder::CollectAll).
     static DrawList BuildAll();
 };
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <typeinfo>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Statics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -14,84 +12,12 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/detail/ComponentTypes.h"
 
 namespace engine
 {
 namespace
 {
-/// Which of the types the traversal looks for a component is. A failed dynamic_cast walks
-/// the whole class graph (controls implement many interfaces), and the traversal asks for
-/// every component of every node, so the answer is kept per dynamic type.
-enum TypeFlags : std::uint8_t
-{
-    kGraphic = 1 << 0,
-    kRectMask = 1 << 1,
-    kMask = 1 << 2,
-    kCanvas = 1 << 3,
-    kImage = 1 << 4,
-    kText = 1 << 5,
-};
-
-struct TypeEntry
-{
-    const std::type_info* type;
-    std::uint8_t flags;
-};
-
-struct TypeCache
-{
-    std::vector<TypeEntry> entries;
-    bool registered = false;
-};
-
-TypeCache g_types;
-
-void ResetTypes()
-{
-    g_types.entries.clear();
-}
-
-std::uint8_t FlagsOf(const Component& component)
-{
-    if (!g_types.registered)
-    {
-        g_types.registered = true;
-        RegisterStaticReset(&ResetTypes);
-    }
-    const std::type_info* type = &typeid(component);
-    for (const TypeEntry& entry : g_types.entries)
-    {
-        if (entry.type == type)
-            return entry.flags;
-    }
-    std::uint8_t flags = 0;
-    if (dynamic_cast<const Graphic*>(&component) != nullptr)
-        flags |= kGraphic;
-    if (dynamic_cast<const RectMask2D*>(&component) != nullptr)
-        flags |= kRectMask;
-    if (dynamic_cast<const Mask*>(&component) != nullptr)
-        flags |= kMask;
-    if (dynamic_cast<const Canvas*>(&component) != nullptr)
-        flags |= kCanvas;
-    if (dynamic_cast<const Image*>(&component) != nullptr)
-        flags |= kImage;
-    if (dynamic_cast<const Text*>(&component) != nullptr)
-        flags |= kText;
-    g_types.entries.push_back({type, flags});
-    return flags;
-}
-
-/// The node's enabled-or-not Canvas, or null.
-const Canvas* CanvasOn(const GameObject& node)
-{
-    for (const auto& component : node.components())
-    {
-        if (FlagsOf(*component) & kCanvas)
-            return static_cast<const Canvas*>(component.get());
-    }
-    return nullptr;
-}
-
 struct Layer
 {
     int sortingOrder = 0;
@@ -122,28 +48,28 @@ public:
         {
             if (!component->IsAlive())
                 continue;
-            const std::uint8_t flags = FlagsOf(*component);
-            if (flags & kGraphic)
+            const std::uint16_t flags = detail::TypeFlagsOf(*component);
+            if (flags & detail::kGraphicType)
             {
                 auto* graphic = static_cast<Graphic*>(component.get());
                 if (graphic->isActiveAndEnabled())
                 {
                     DrawOrder::Entry entry;
                     entry.graphic = graphic;
-                    if (flags & kImage)
+                    if (flags & detail::kImageType)
                         entry.image = static_cast<Image*>(component.get());
-                    if (flags & kText)
+                    if (flags & detail::kTextType)
                         entry.text = static_cast<Text*>(component.get());
                     _pending.push_back(entry);
                 }
             }
-            else if (flags & kRectMask)
+            else if (flags & detail::kRectMask2DType)
             {
                 auto* rectMask = static_cast<RectMask2D*>(component.get());
                 if (rectMask->isActiveAndEnabled())
                     childClip = Intersect(childClip, rectMask->canvasRect());
             }
-            else if (flags & kMask)
+            else if (flags & detail::kMaskType)
             {
                 auto* mask = static_cast<Mask*>(component.get());
                 if (mask->isActiveAndEnabled())
@@ -166,7 +92,7 @@ public:
             if (!child->activeInHierarchy())
                 continue;
             std::size_t childLayer = layerIndex;
-            if (const Canvas* nested = CanvasOn(*child))
+            if (const Canvas* nested = detail::FindExact<Canvas>(*child))
             {
                 if (!nested->enabled())
                     continue;
@@ -184,21 +110,41 @@ private:
     std::vector<Layer>& _layers;
     std::vector<DrawOrder::Entry> _pending;
 };
-}
 
-void DrawOrder::Collect(Canvas& canvas, std::vector<Entry>& out)
+void CollectLayers(Canvas& canvas, std::vector<Layer>& layers)
 {
     Canvas& root = canvas.rootCanvas();
     if (!root.isActiveAndEnabled())
         return;
-    std::vector<Layer> layers;
+    const std::size_t rootLayer = layers.size();
     layers.push_back({root.sortingOrder(), {}});
     Collector collector(layers);
-    collector.Visit(root.gameObject(), 0, std::nullopt);
+    collector.Visit(root.gameObject(), rootLayer, std::nullopt);
+}
+
+void Flatten(std::vector<Layer>& layers, std::vector<DrawOrder::Entry>& out)
+{
+    // Stable: among equal orders, layers stay in the order they were collected.
     std::stable_sort(layers.begin(), layers.end(),
                      [](const Layer& a, const Layer& b) { return a.sortingOrder < b.sortingOrder; });
     for (Layer& layer : layers)
         out.insert(out.end(), layer.entries.begin(), layer.entries.end());
+}
+}
+
+void DrawOrder::Collect(Canvas& canvas, std::vector<Entry>& out)
+{
+    std::vector<Layer> layers;
+    CollectLayers(canvas, layers);
+    Flatten(layers, out);
+}
+
+void DrawOrder::CollectAll(std::vector<Entry>& out)
+{
+    std::vector<Layer> layers;
+    for (Canvas* root : Canvas::RootCanvasesInDrawOrder())
+        CollectLayers(*root, layers);
+    Flatten(layers, out);
 }
 
 bool DrawOrder::InsideClip(const Entry& entry, Vector2 screenPoint)

@@ -14,11 +14,13 @@ class Image;
 class Text;
 class RectTransform;
 
-/// The graphics of a root canvas in drawing order (the last one drawn on top): depth-first,
-/// parents before children, siblings in order; a nested canvas with overrideSorting takes its
-/// subtree into a layer of its own, and the layers are drawn by ascending sortingOrder (the
-/// root's own layer has the root's order and goes first among equals). Inactive objects,
-/// disabled graphics and subtrees of disabled nested canvases are left out.
+/// Graphics in drawing order (the last one drawn on top): depth-first, parents before
+/// children, siblings in order; a nested canvas with overrideSorting takes its subtree into a
+/// layer of its own, and the layers are drawn by ascending sortingOrder (the root's own layer
+/// has the root's order and goes first among equals). Across root canvases such a layer sorts
+/// among the roots' layers, so a popup layer of order 10 inside a root of order 0 is drawn (and
+/// hit) above another root of order 5. Inactive objects, disabled graphics and subtrees of
+/// disabled nested canvases are left out.
 struct DrawOrder
 {
     DrawOrder() = delete;
@@ -38,6 +40,9 @@ struct DrawOrder
 
     /// Appends the entries of this canvas's tree (from its root canvas).
     static void Collect(Canvas& canvas, std::vector<Entry>& out);
+    /// Appends the entries of every enabled root canvas (Canvas::RootCanvasesInDrawOrder), all
+    /// layers sorted together: what the screen shows, and what hit testing walks from the top.
+    static void CollectAll(std::vector<Entry>& out);
     /// True when the point lies inside the entry's clip rect (always true when unclipped).
     static bool InsideClip(const Entry& entry, Vector2 screenPoint);
     /// Axis-aligned bounds of a node's world corners, in screen pixels.

@@ -12,7 +12,6 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/EventInterfaces.h"
@@ -74,7 +73,6 @@ struct State
     std::map<int, PointerState> pointers;
     std::vector<QueuedEvent> queue;
     std::vector<DrawOrder::Entry> entries;
-    std::vector<Canvas*> canvases;
     Ref<GameObject> selected;
     Signal<> backPressed;
     StageMarker opener{true};
@@ -145,31 +143,27 @@ void Submit(const QueuedEvent& e)
 std::optional<RaycastResult> RaycastFirst(Vector2 position, std::vector<RaycastResult>* all)
 {
     State& s = S();
-    // Collected per call: the tree may change between events. Top-most canvas first.
-    std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
+    // Collected per call: the tree may change between events. Scanned from the top.
+    s.entries.clear();
+    DrawOrder::CollectAll(s.entries);
     std::optional<RaycastResult> first;
     int index = 0;
-    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas)
+    for (auto it = s.entries.rbegin(); it != s.entries.rend(); ++it)
     {
-        s.entries.clear();
-        DrawOrder::Collect(**canvas, s.entries);
-        for (auto it = s.entries.rbegin(); it != s.entries.rend(); ++it)
-        {
-            Graphic* graphic = it->graphic;
-            if (!graphic->raycastTarget() || !DrawOrder::InsideClip(*it, position) ||
-                !graphic->Raycast(position) || !BlocksRaycasts(graphic->gameObject()))
-                continue;
-            RaycastResult hit;
-            hit.gameObject = &graphic->gameObject();
-            hit.graphic = graphic;
-            hit.screenPosition = position;
-            hit.index = index++;
-            if (all == nullptr)
-                return hit;
-            if (!first)
-                first = hit;
-            all->push_back(hit);
-        }
+        Graphic* graphic = it->graphic;
+        if (!graphic->raycastTarget() || !DrawOrder::InsideClip(*it, position) || !graphic->Raycast(position) ||
+            !BlocksRaycasts(graphic->gameObject()))
+            continue;
+        RaycastResult hit;
+        hit.gameObject = &graphic->gameObject();
+        hit.graphic = graphic;
+        hit.screenPosition = position;
+        hit.index = index++;
+        if (all == nullptr)
+            return hit;
+        if (!first)
+            first = hit;
+        all->push_back(hit);
     }
     return first;
 }
@@ -184,12 +178,19 @@ bool IsSelfOrAncestor(const GameObject* ancestor, const GameObject* node)
     return false;
 }
 
+// Handlers may free objects at once (an immediate scene load from a click, in a test or at
+// start-up), so nothing below keeps a raw pointer across a handler call: objects are named by
+// Refs and looked up again after every call.
+
 void UpdateHover(PointerState& p, GameObject* target)
 {
     PointerEventData& data = p.data;
-    std::vector<GameObject*> chain;
+    std::vector<Ref<GameObject>> chain;
     for (GameObject* o = target; o != nullptr; o = o->parentObject())
-        chain.push_back(o);
+        chain.emplace_back(o);
+    const auto contains = [](const std::vector<Ref<GameObject>>& refs, const GameObject* o) {
+        return std::any_of(refs.begin(), refs.end(), [o](const Ref<GameObject>& r) { return r.TryGet() == o; });
+    };
     // Exits first (deepest first), for what is no longer under the pointer.
     std::vector<Ref<GameObject>> stillHovered;
     for (const Ref<GameObject>& ref : p.hovered)
@@ -197,7 +198,7 @@ void UpdateHover(PointerState& p, GameObject* target)
         GameObject* o = ref.TryGet();
         if (o == nullptr)
             continue;
-        if (std::find(chain.begin(), chain.end(), o) != chain.end())
+        if (contains(chain, o))
         {
             stillHovered.push_back(ref);
             continue;
@@ -205,16 +206,17 @@ void UpdateHover(PointerState& p, GameObject* target)
         ExecuteEvents::Execute<IPointerExitHandler>(o,
                                                     [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     }
-    data.pointerEnter = target;
+    data.pointerEnter = chain.empty() ? Ref<GameObject>() : chain.front();
     std::vector<Ref<GameObject>> hovered;
-    for (GameObject* o : chain)
+    for (const Ref<GameObject>& ref : chain)
     {
-        const bool was = std::any_of(stillHovered.begin(), stillHovered.end(),
-                                     [&](const Ref<GameObject>& r) { return r.TryGet() == o; });
-        if (!was)
+        GameObject* o = ref.TryGet();
+        if (o == nullptr)
+            continue;
+        if (!contains(stillHovered, o))
             ExecuteEvents::Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h)
                                                          { h.OnPointerEnter(data); });
-        hovered.emplace_back(o);
+        hovered.push_back(ref);
     }
     p.hovered = std::move(hovered);
 }
@@ -228,6 +230,11 @@ void RaycastInto(PointerEventData& data)
         data.pointerCurrentRaycast.Clear();
 }
 
+GameObject* CurrentHit(const PointerEventData& data)
+{
+    return data.pointerCurrentRaycast.gameObject.TryGet();
+}
+
 void ProcessMove(PointerState& p, Vector2 position)
 {
     PointerEventData& data = p.data;
@@ -236,11 +243,8 @@ void ProcessMove(PointerState& p, Vector2 position)
     data.position = position;
     p.seen = true;
     RaycastInto(data);
-    UpdateHover(p, data.pointerCurrentRaycast.gameObject.TryGet());
-    if (!p.down)
-        return;
-    GameObject* drag = data.pointerDrag.TryGet();
-    if (drag == nullptr)
+    UpdateHover(p, CurrentHit(data));
+    if (!p.down || data.pointerDrag.TryGet() == nullptr)
         return;
     if (!data.dragging)
     {
@@ -251,19 +255,20 @@ void ProcessMove(PointerState& p, Vector2 position)
             return;
         // The first drag event carries the whole way since the press.
         data.delta = data.position - data.pressPosition;
-        ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag.TryGet(),
+                                                  [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;
         // A drag is never a click, even for an object that handles both.
         data.eligibleForClick = false;
     }
-    if (GameObject* press = data.pointerPress.TryGet(); press != nullptr && press != drag)
+    if (GameObject* press = data.pointerPress.TryGet(); press != nullptr && press != data.pointerDrag.TryGet())
     {
         // Someone else drags: the press ends here, without a click.
         ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.pointerPress.Reset();
         data.rawPointerPress.Reset();
     }
-    ExecuteEvents::Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
+    ExecuteEvents::Execute<IDragHandler>(data.pointerDrag.TryGet(), [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
 void ProcessUp(PointerState& p, Vector2 position);
@@ -279,8 +284,7 @@ void ProcessDown(PointerState& p, Vector2 position, PointerEventData::InputButto
     data.position = position;
     p.seen = true;
     RaycastInto(data);
-    GameObject* hit = data.pointerCurrentRaycast.gameObject.TryGet();
-    UpdateHover(p, hit);
+    UpdateHover(p, CurrentHit(data));
 
     data.eligibleForClick = true;
     data.delta = Vector2::zero;
@@ -292,13 +296,13 @@ void ProcessDown(PointerState& p, Vector2 position, PointerEventData::InputButto
 
     // Pressing anything that is not the selected object (or inside it) clears the selection.
     State& s = S();
-    if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != s.selected.TryGet())
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(CurrentHit(data)) != s.selected.TryGet())
         EventSystem::SetSelectedGameObject(nullptr);
 
     GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-        hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        CurrentHit(data), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (pressed == nullptr)
-        pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+        pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(CurrentHit(data));
 
     const float now = Time::unscaledTime();
     if (pressed != nullptr && pressed == p.lastPress.TryGet() && now - data.clickTime < kDoubleClickSeconds)
@@ -307,11 +311,10 @@ void ProcessDown(PointerState& p, Vector2 position, PointerEventData::InputButto
         data.clickCount = 1;
     p.lastPress = pressed;
     data.pointerPress = pressed;
-    data.rawPointerPress = hit;
-    data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
-    if (GameObject* drag = data.pointerDrag.TryGet())
-        ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h)
-                                                                { h.OnInitializePotentialDrag(data); });
+    data.rawPointerPress = data.pointerCurrentRaycast.gameObject;
+    data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(CurrentHit(data));
+    ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+        data.pointerDrag.TryGet(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void ProcessUp(PointerState& p, Vector2 position)
@@ -323,27 +326,24 @@ void ProcessUp(PointerState& p, Vector2 position)
         ProcessMove(p, position);
     data.Reset();
     data.delta = Vector2::zero;
-    GameObject* hit = data.pointerCurrentRaycast.gameObject.TryGet();
-    GameObject* press = data.pointerPress.TryGet();
-    GameObject* drag = data.pointerDrag.TryGet();
 
-    if (press != nullptr)
-        ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    // The handler may have been destroyed by the pointer-up handlers; Refs read that.
-    press = data.pointerPress.TryGet();
-    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+    ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.TryGet(),
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    GameObject* press = data.pointerPress.TryGet();
+    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(CurrentHit(data));
     if (press != nullptr && press == clickHandler && data.eligibleForClick)
     {
         data.clickTime = Time::unscaledTime();
         ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h)
                                                      { h.OnPointerClick(data); });
     }
-    else if (drag != nullptr && data.dragging)
+    else if (data.pointerDrag.TryGet() != nullptr && data.dragging)
     {
-        ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(data); });
+        ExecuteEvents::ExecuteHierarchy<IDropHandler>(CurrentHit(data), [&](IDropHandler& h) { h.OnDrop(data); });
     }
-    if (drag != nullptr && data.dragging)
-        ExecuteEvents::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    if (data.dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.TryGet(),
+                                                [&](IEndDragHandler& h) { h.OnEndDrag(data); });
 
     data.eligibleForClick = false;
     data.dragging = false;

@@ -15,8 +15,8 @@ class GameObject;
 
 /// The process-wide event system: hit testing, pointer, drag, scroll, submit and cancel
 /// events, and the selected object. There is one, whatever the scenes: the UI of every loaded
-/// scene (and of the kept-across-loads scene) is hit tested together, root canvases in their
-/// drawing order.
+/// scene (and of the kept-across-loads scene) is hit tested together, in drawing order
+/// (DrawOrder::CollectAll: nested canvases with overrideSorting sort among the root canvases).
 ///
 /// Input arrives by injection, from the platform's input layer, tests or scripted play.
 /// It is processed in LoopStage::Input: injected outside a frame (tests, start-up) or during

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace engine
 {
@@ -52,32 +53,43 @@ struct ExecuteEvents
 
     /// Calls `call(handler)` for every live handler of kind H on this object (not its
     /// ancestors), in component order. A handler that throws is logged; the others still run.
-    /// Returns whether any handler was called.
+    /// A handler that frees the object at once (an immediate scene load) ends the round: the
+    /// handlers after it are skipped. Returns whether any handler was called.
     template <typename H, typename F> static bool Execute(GameObject* gameObject, F&& call)
     {
         if (gameObject == nullptr)
             return false;
         // Gather first: a handler may add components.
-        std::vector<H*> handlers;
+        struct Found
+        {
+            Ref<Component> owner;
+            H* handler;
+        };
+        std::vector<Found> handlers;
         for (const auto& component : gameObject->components())
         {
             H* handler = nullptr;
             if (IsLiveHandler(*component, handler))
-                handlers.push_back(handler);
+                handlers.push_back({Ref<Component>(component.get()), handler});
         }
-        for (H* handler : handlers)
-            Guarded([&] { call(*handler); });
+        for (const Found& found : handlers)
+        {
+            if (found.owner.TryGet() != nullptr)
+                Guarded([&] { call(*found.handler); });
+        }
         return !handlers.empty();
     }
 
     /// Execute on the object or its nearest ancestor with a handler; returns the object that
-    /// handled the event, or null.
+    /// handled the event (null when none did, or when a handler freed it).
     template <typename H, typename F> static GameObject* ExecuteHierarchy(GameObject* gameObject, F&& call)
     {
         GameObject* target = GetEventHandler<H>(gameObject);
-        if (target != nullptr)
-            Execute<H>(target, call);
-        return target;
+        if (target == nullptr)
+            return nullptr;
+        const Ref<GameObject> handle(target);
+        Execute<H>(target, call);
+        return handle.TryGet();
     }
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/ILayoutElement.h"
@@ -132,9 +133,14 @@ void LayoutRebuilder::NotifySizeChanges(const detail::LayoutTree& tree)
         if (node.rect->CheckSizeChanged(rects[i].size()))
             changed.push_back(i);
     }
-    // Notices after the walk: a handler may change the tree.
+    // Notices after the walk: a handler may change the tree. Game code listens here, and the
+    // pass runs inside the frame loop, so a handler that throws is logged and the rest go on.
     for (std::size_t i : changed)
-        tree.nodes[i].rect->sizeChanged().Invoke(rects[i].size());
+    {
+        RectTransform* rect = tree.nodes[i].rect;
+        const Vector2 size = rects[i].size();
+        Guarded([&] { rect->sizeChanged().Invoke(size); });
+    }
 }
 
 }

@@ -94,7 +94,8 @@ public:
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
 
     /// Raised in the layout pass when rect().size differs from the size seen at the last
-    /// pass. The first pass that sees the node only records its size.
+    /// pass. The first pass that sees the node only records its size. A handler that throws
+    /// is logged (the handlers after it on this node are skipped) and the pass goes on.
     Signal<Vector2>& sizeChanged() { return _sizeChanged; }
 
 private:

@@ -77,7 +77,13 @@ void Toggle::Set(bool value, bool sendCallback)
     }
     _isOn = value;
     if (_isOn && inGroup)
+    {
+        const Ref<Toggle> self(this);
         g->NotifyToggleOn(*this, sendCallback);
+        // The others' listeners may have freed this toggle (an immediate scene load).
+        if (self.TryGet() == nullptr)
+            return;
+    }
     PlayEffect(_toggleTransition == ToggleTransition::None);
     if (sendCallback)
         _onValueChanged.Invoke(_isOn);

@@ -41,9 +41,12 @@ std::vector<Toggle*> ToggleGroup::toggles() const
 
 void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool sendCallback)
 {
-    for (Toggle* other : toggles())
+    // By handle: a listener may free toggles at once (an immediate scene load).
+    const std::vector<Ref<Toggle>> all = _toggles;
+    for (const Ref<Toggle>& ref : all)
     {
-        if (other != &toggle && other->isOn())
+        Toggle* other = ref.TryGet();
+        if (other != nullptr && other != &toggle && other->isOn())
             other->Set(false, sendCallback);
     }
 }
@@ -76,11 +79,17 @@ Toggle* ToggleGroup::GetFirstActiveToggle() const
 
 void ToggleGroup::SetAllTogglesOff(bool sendCallback)
 {
+    const Ref<ToggleGroup> self(this);
     const bool allowed = _allowSwitchOff;
     _allowSwitchOff = true;
-    for (Toggle* t : toggles())
-        t->Set(false, sendCallback);
-    _allowSwitchOff = allowed;
+    const std::vector<Ref<Toggle>> all = _toggles;
+    for (const Ref<Toggle>& ref : all)
+    {
+        if (Toggle* t = ref.TryGet())
+            t->Set(false, sendCallback);
+    }
+    if (self.TryGet() != nullptr)
+        _allowSwitchOff = allowed;
 }
 
 void ToggleGroup::EnsureValidState()

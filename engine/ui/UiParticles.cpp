@@ -2,63 +2,48 @@
 
 #include <algorithm>
 
-#include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine
 {
 
-void UiParticles::Awake()
-{
-    RectTransform::Of(gameObject());
-}
-
 void UiParticles::Update()
 {
-    if (!_playing)
+    if (!isPlaying())
         return;
-    _time += _unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
-    if (_emitting && !_loop && _time >= _emitEnd)
+    Advance();
+    if (_emitting && !loop() && time() >= _emitEnd)
         _emitting = false;
-    if (!_emitting && _time >= _emitEnd + _lifetime)
+    if (!_emitting && time() >= _emitEnd + _lifetime)
         Finish();
 }
 
 void UiParticles::Play()
 {
-    ++_playCount;
-    _time = 0.0f;
-    _emitEnd = _duration;
-    _playing = true;
+    BeginRun();
+    _emitEnd = duration();
     _emitting = true;
     _emitted = Mathf::RoundToInt(static_cast<float>(_burstCount) * _rate);
 }
 
 void UiParticles::Stop()
 {
-    if (!_playing || !_emitting)
+    if (!isPlaying() || !_emitting)
         return;
     _emitting = false;
-    _emitEnd = _time;
+    _emitEnd = time();
 }
 
 void UiParticles::Clear()
 {
-    _playing = false;
     _emitting = false;
+    EndRun(false);
 }
 
 void UiParticles::Finish()
 {
-    _playing = false;
     _emitting = false;
-    _finished.Invoke();
-}
-
-void UiParticles::SetDuration(float seconds)
-{
-    _duration = std::max(0.0f, seconds);
+    EndRun(true);
 }
 
 void UiParticles::SetLifetime(float seconds)
@@ -73,7 +58,7 @@ void UiParticles::SetBurstCount(int value)
 
 void UiParticles::SetRate(float value)
 {
-    _rate = value != value ? 0.0f : Mathf::Clamp01(value);
+    _rate = ClampUnit(value);
 }
 
 }

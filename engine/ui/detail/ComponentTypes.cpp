@@ -9,9 +9,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine::detail
 {
@@ -66,6 +71,9 @@ TypeEntry WorkOut(const Component& component)
         entry.flags |= kLayoutSelfControllerInterface;
     if (dynamic_cast<const Behaviour*>(&component) != nullptr)
         entry.flags |= kBehaviourType;
+    if (dynamic_cast<const Graphic*>(&component) != nullptr)
+        entry.flags |= kGraphicType;
+    // The rest are final types: the exact type is the whole answer.
     if (type == typeid(Canvas))
         entry.flags |= kCanvasType;
     if (type == typeid(RectTransform))
@@ -76,6 +84,14 @@ TypeEntry WorkOut(const Component& component)
         entry.flags |= kLayoutElementType;
     if (type == typeid(CanvasGroup))
         entry.flags |= kCanvasGroupType;
+    if (type == typeid(Image))
+        entry.flags |= kImageType;
+    if (type == typeid(Text))
+        entry.flags |= kTextType;
+    if (type == typeid(RectMask2D))
+        entry.flags |= kRectMask2DType;
+    if (type == typeid(Mask))
+        entry.flags |= kMaskType;
     return entry;
 }
 

@@ -16,37 +16,14 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "tests/support/EngineTest.h"
+#include "tests/engine/ui/UiTestFixture.h"
 
 namespace engine
 {
 namespace
 {
 
-class ControlsTest : public tests::EngineTest
-{
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        canvas = &GameObject::Create("Canvas").AddComponent<Canvas>();
-    }
-
-    /// A node whose rect is `r` in its parent's rect, measured from the parent's bottom-left.
-    static GameObject& Box(const char* name, Transform& parent, Rect r)
-    {
-        GameObject& node = GameObject::Create(name, &parent);
-        RectTransform& rt = RectTransform::Of(node);
-        rt.SetAnchorMin(Vector2::zero);
-        rt.SetAnchorMax(Vector2::zero);
-        rt.SetPivot(Vector2::zero);
-        rt.SetAnchoredPosition(r.position());
-        rt.SetSizeDelta(r.size());
-        return node;
-    }
-
-    Canvas* canvas = nullptr;
-};
+using ControlsTest = tests::UiTest;
 
 TEST_F(ControlsTest, SelectableStateFollowsPointerSelectionAndInteractability)
 {

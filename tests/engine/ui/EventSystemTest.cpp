@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,16 +8,19 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/support/EngineTest.h"
+#include "tests/engine/ui/UiTestFixture.h"
 
 namespace engine
 {
@@ -61,15 +65,9 @@ public:
     bool done = false;
 };
 
-class EventSystemTest : public tests::EngineTest
+class EventSystemTest : public tests::UiTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        canvas = &GameObject::Create("Canvas").AddComponent<Canvas>();
-    }
-
     /// Starts over inside one test (for tables of cases that each need a fresh tree).
     void FreshCanvas()
     {
@@ -77,19 +75,6 @@ protected:
         Clock::Set(&clock);
         Debug::SetConsoleOutput(false);
         canvas = &GameObject::Create("Canvas").AddComponent<Canvas>();
-    }
-
-    /// A node whose rect is `r` in its parent's rect, measured from the parent's bottom-left.
-    static GameObject& Box(const char* name, Transform& parent, Rect r)
-    {
-        GameObject& node = GameObject::Create(name, &parent);
-        RectTransform& rt = RectTransform::Of(node);
-        rt.SetAnchorMin(Vector2::zero);
-        rt.SetAnchorMax(Vector2::zero);
-        rt.SetPivot(Vector2::zero);
-        rt.SetAnchoredPosition(r.position());
-        rt.SetSizeDelta(r.size());
-        return node;
     }
 
     Button& CountingButton(const char* name, Transform& parent, Rect r, int& clicks)
@@ -100,8 +85,6 @@ protected:
         button.onClick().AddListener([&clicks] { ++clicks; });
         return button;
     }
-
-    Canvas* canvas = nullptr;
 };
 
 TEST_F(EventSystemTest, ClickReachesTheTopmostTargetThatTakesIt)
@@ -168,6 +151,72 @@ TEST_F(EventSystemTest, ClickReachesTheTopmostTargetThatTakesIt)
         EXPECT_EQ(frontClicks, c.frontHit ? 1 : 0) << static_cast<int>(c.change);
         EXPECT_EQ(backClicks, c.frontHit ? 0 : 1) << static_cast<int>(c.change);
     }
+}
+
+TEST_F(EventSystemTest, NestedCanvasWithOverrideSortingIsHitAndDrawnInItsLayersOrder)
+{
+    constexpr int kNoOtherRoot = 1000;
+    const struct
+    {
+        const char* name;
+        int popupOrder;
+        int otherRootOrder;
+        const char* top;
+    } cases[] = {
+        {"above a later sibling", 1, kNoOtherRoot, "Popup"},
+        {"below the root's own content", -1, kNoOtherRoot, "Sibling"},
+        {"above another root of a lower order", 10, 5, "Popup"},
+        {"below another root of a higher order", 3, 5, "Cover"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FreshCanvas();
+        GameObject& popup = Box("Popup", canvas->transform(), Rect(0, 0, 200, 200));
+        Canvas& layer = popup.AddComponent<Canvas>();
+        layer.SetOverrideSorting(true);
+        layer.SetSortingOrder(c.popupOrder);
+        popup.AddComponent<Image>();
+        Box("Sibling", canvas->transform(), Rect(0, 0, 200, 200)).AddComponent<Image>();
+        if (c.otherRootOrder != kNoOtherRoot)
+        {
+            Canvas& other = GameObject::Create("Other").AddComponent<Canvas>();
+            other.SetSortingOrder(c.otherRootOrder);
+            Box("Cover", other.transform(), Rect(0, 0, 200, 200)).AddComponent<Image>();
+        }
+
+        const std::optional<RaycastResult> hit = EventSystem::Raycast(Vector2(50, 50));
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->gameObject->name(), c.top);
+        const DrawList drawn = DrawList::BuildAll();
+        ASSERT_FALSE(drawn.items.empty());
+        EXPECT_EQ(drawn.items.back().source->gameObject().name(), c.top);
+    }
+}
+
+TEST_F(EventSystemTest, ClickListenerThatReplacesTheSceneAtOnceEndsTheGestureSafely)
+{
+    class CountsClicks final : public Behaviour, public IPointerClickHandler
+    {
+    public:
+        void OnPointerClick(PointerEventData&) override { ++*calls; }
+        int* calls = nullptr;
+    };
+    SceneManager::RegisterScene("Next", -1, [](Scene&) {});
+    int clicks = 0;
+    int laterHandler = 0;
+    Button& button = CountingButton("Play", canvas->transform(), Rect(0, 0, 200, 200), clicks);
+    button.onClick().AddListener([] { SceneManager::LoadScene("Next"); });
+    button.gameObject().AddComponent<CountsClicks>().calls = &laterHandler;
+
+    EventSystem::InjectPointerMove(Vector2(50, 50)); // hovered: the release also sends exits
+    EventSystem::InjectClick(Vector2(50, 50));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(laterHandler, 0); // its object was freed by the listener before it
+    EXPECT_FALSE(EventSystem::Raycast(Vector2(50, 50)).has_value());
+    EventSystem::InjectClick(Vector2(50, 50));
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(EventSystemTest, CanvasGroupThatIsNotInteractableStopsTheButton)

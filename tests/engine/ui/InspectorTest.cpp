@@ -16,37 +16,21 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInspector.h"
-#include "tests/support/EngineTest.h"
+#include "tests/engine/ui/UiTestFixture.h"
 
 namespace engine
 {
 namespace
 {
 
-class InspectorTest : public tests::EngineTest
+class InspectorTest : public tests::UiTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        UiTest::SetUp();
         Screen::SetSize(800, 600);
-        canvas = &GameObject::Create("Canvas").AddComponent<Canvas>();
     }
-
-    /// A node whose rect is `r` in its parent's rect, measured from the parent's bottom-left.
-    static GameObject& Box(const char* name, Transform& parent, Rect r)
-    {
-        GameObject& node = GameObject::Create(name, &parent);
-        RectTransform& rt = RectTransform::Of(node);
-        rt.SetAnchorMin(Vector2::zero);
-        rt.SetAnchorMax(Vector2::zero);
-        rt.SetPivot(Vector2::zero);
-        rt.SetAnchoredPosition(r.position());
-        rt.SetSizeDelta(r.size());
-        return node;
-    }
-
-    Canvas* canvas = nullptr;
 };
 
 TEST_F(InspectorTest, FindsNodesByPathIncludingInactiveOnesAndAcrossScenes)

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -274,6 +276,8 @@ TEST_F(VerticalListTest, ShowingAChildGrowsTheListNextFrameAndRaisesSizeChangedO
     hidden.gameObject().SetActive(false);
     std::vector<Vector2> sizes;
     Connection connection = list->sizeChanged().Connect([&](Vector2 size) { sizes.push_back(size); });
+    Connection failing = list->sizeChanged().Connect([](Vector2) { throw std::runtime_error("listener failed"); });
+    LogRecorder log;
 
     Frames(1);
     EXPECT_TRUE(sizes.empty());   // the first pass only records the size
@@ -284,6 +288,7 @@ TEST_F(VerticalListTest, ShowingAChildGrowsTheListNextFrameAndRaisesSizeChangedO
     EXPECT_FLOAT_EQ(list->rect().height, 345.0f);
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0], Vector2(400.0f, 345.0f));
+    EXPECT_EQ(log.Count(LogType::Exception), 1u); // logged; the frames went on
     EXPECT_NEAR(TopInset(*list, hidden), 260.0f - 40.0f + 5.0f, 1e-3f);
 }
 
