@@ -1,14 +1,8 @@
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "engine/core/Application.h"
-#include "engine/core/Debug.h"
-#include "engine/core/Statics.h"
+#include "bench/BenchDataFolder.h"
 #include "foundation/BinaryLegacy.h"
 #include "foundation/Nrbf.h"
 #include "foundation/Timer.h"
@@ -22,30 +16,7 @@ using snowsling::TimerList;
 
 constexpr int kTimers = 100;
 
-/// A fresh data folder per run, removed afterwards.
-class DataFolder
-{
-public:
-    DataFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "snowsling-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        _path = pattern;
-        engine::ResetAllStatics();
-        engine::Debug::SetConsoleOutput(false);
-        engine::Application::SetPersistentDataPath(_path);
-    }
-    ~DataFolder()
-    {
-        engine::ResetAllStatics();
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-
-private:
-    std::filesystem::path _path;
-};
+using engine::bench::DataFolder;
 
 TimerList HundredTimers()
 {

@@ -1,15 +1,9 @@
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "engine/core/Application.h"
-#include "engine/core/Debug.h"
-#include "engine/core/Statics.h"
+#include "bench/BenchDataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace
@@ -17,30 +11,7 @@ namespace
 
 constexpr int kWrites = 10000;
 
-/// A fresh data folder per run, removed afterwards.
-class DataFolder
-{
-public:
-    DataFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "snowsling-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        _path = pattern;
-        engine::ResetAllStatics();
-        engine::Debug::SetConsoleOutput(false);
-        engine::Application::SetPersistentDataPath(_path);
-    }
-    ~DataFolder()
-    {
-        engine::ResetAllStatics();
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-
-private:
-    std::filesystem::path _path;
-};
+using engine::bench::DataFolder;
 
 std::vector<std::string> Keys()
 {

@@ -14,12 +14,6 @@ namespace engine::detail
 namespace
 {
 
-bool IsOurs(const btCollisionObject* object)
-{
-    const int kind = object->getUserIndex();
-    return kind == static_cast<int>(PhysicsObjectKind::Collider) || kind == static_cast<int>(PhysicsObjectKind::Body);
-}
-
 /// Linear velocity of the body behind a Bullet object (zero for a static collider).
 Vector3 VelocityOf(const btCollisionObject* object)
 {
@@ -56,68 +50,64 @@ void ContactDispatcher::OnBeforeStep()
     _gathered = false;
 }
 
+void ContactDispatcher::GatherManifold(btPersistentManifold& manifold, const btCollisionObject* a,
+                                       const btCollisionObject* b)
+{
+    // Points still apart are dropped first (removal moves the last point into the gap, so
+    // nothing may point into the manifold yet).
+    for (int j = manifold.getNumContacts() - 1; j >= 0; --j)
+    {
+        const btManifoldPoint& point = manifold.getContactPoint(j);
+        if (point.getDistance() > 0.0f &&
+            DropsSeparated(PhysicsWorld::ColliderOf(a, point.m_index0), PhysicsWorld::ColliderOf(b, point.m_index1)))
+            manifold.removeContactPoint(j);
+    }
+    const int points = manifold.getNumContacts();
+    if (points == 0)
+        return;
+    const Vector3 va = VelocityOf(a);
+    const Vector3 vb = VelocityOf(b);
+    for (int j = 0; j < points; ++j)
+    {
+        const btManifoldPoint& point = manifold.getContactPoint(j);
+        // Child indices are bounds-checked by ColliderOf; an unknown child gives no notice.
+        Collider* ca = PhysicsWorld::ColliderOf(a, point.m_index0);
+        Collider* cb = PhysicsWorld::ColliderOf(b, point.m_index1);
+        if (ca == nullptr || cb == nullptr || ca == cb)
+            continue;
+        Record record;
+        record.key = PairKey(ca->colliderId(), cb->colliderId());
+        record.trigger = ca->isTrigger() || cb->isTrigger();
+        record.source = &point;
+        record.data.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+        record.data.separation = point.getDistance();
+        // Bullet's normal points from b toward a.
+        const Vector3 normal = FromBt(point.m_normalWorldOnB);
+        if (ca->colliderId() < cb->colliderId())
+        {
+            record.first = ca;
+            record.second = cb;
+            record.firstVelocity = va;
+            record.secondVelocity = vb;
+            record.data.normal = normal;
+        }
+        else
+        {
+            record.first = cb;
+            record.second = ca;
+            record.firstVelocity = vb;
+            record.secondVelocity = va;
+            record.data.normal = -normal;
+        }
+        _records.push_back(record);
+    }
+}
+
 void ContactDispatcher::OnBeforeSolve(btDiscreteDynamicsWorld& world)
 {
-    btDispatcher* dispatcher = world.getDispatcher();
-    const int count = dispatcher->getNumManifolds();
-    for (int i = 0; i < count; ++i)
-    {
-        btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-        if (manifold->getNumContacts() == 0)
-            continue;
-        const btCollisionObject* a = manifold->getBody0();
-        const btCollisionObject* b = manifold->getBody1();
-        if (!IsOurs(a) || !IsOurs(b))
-            continue;
-        // Points still apart are dropped first (removal moves the last point into the gap, so
-        // nothing may point into the manifold yet).
-        for (int j = manifold->getNumContacts() - 1; j >= 0; --j)
-        {
-            const btManifoldPoint& point = manifold->getContactPoint(j);
-            if (point.getDistance() > 0.0f &&
-                DropsSeparated(PhysicsWorld::ColliderOf(a, point.m_index0), PhysicsWorld::ColliderOf(b, point.m_index1)))
-                manifold->removeContactPoint(j);
-        }
-        const int points = manifold->getNumContacts();
-        if (points == 0)
-            continue;
-        const Vector3 va = VelocityOf(a);
-        const Vector3 vb = VelocityOf(b);
-        for (int j = 0; j < points; ++j)
-        {
-            const btManifoldPoint& point = manifold->getContactPoint(j);
-            // Child indices are bounds-checked by ColliderOf; an unknown child gives no notice.
-            Collider* ca = PhysicsWorld::ColliderOf(a, point.m_index0);
-            Collider* cb = PhysicsWorld::ColliderOf(b, point.m_index1);
-            if (ca == nullptr || cb == nullptr || ca == cb)
-                continue;
-            Record record;
-            record.key = PairKey(ca->colliderId(), cb->colliderId());
-            record.trigger = ca->isTrigger() || cb->isTrigger();
-            record.source = &point;
-            record.data.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-            record.data.separation = point.getDistance();
-            // Bullet's normal points from b toward a.
-            const Vector3 normal = FromBt(point.m_normalWorldOnB);
-            if (ca->colliderId() < cb->colliderId())
-            {
-                record.first = ca;
-                record.second = cb;
-                record.firstVelocity = va;
-                record.secondVelocity = vb;
-                record.data.normal = normal;
-            }
-            else
-            {
-                record.first = cb;
-                record.second = ca;
-                record.firstVelocity = vb;
-                record.secondVelocity = va;
-                record.data.normal = -normal;
-            }
-            _records.push_back(record);
-        }
-    }
+    ForEachOurManifold(*world.getDispatcher(),
+                       [this](btPersistentManifold& manifold, const btCollisionObject* a, const btCollisionObject* b)
+                       { GatherManifold(manifold, a, b); });
     _gathered = true;
 }
 

@@ -50,6 +50,8 @@ public:
     std::size_t pairCount() const { return _states.size(); }
 
 private:
+    /// This step's points of one manifold: drops what the filter removes, records the rest.
+    void GatherManifold(btPersistentManifold& manifold, const btCollisionObject* a, const btCollisionObject* b);
     /// One contact point of a pair; the normal points toward the pair's first collider.
     struct PointData
     {

@@ -115,15 +115,9 @@ bool SidesMayCollide(const PairSide& a, const PairSide& b)
     return true;
 }
 
-bool IsOurs(const btCollisionObject* object)
-{
-    const int kind = object->getUserIndex();
-    return kind == static_cast<int>(PhysicsObjectKind::Collider) || kind == static_cast<int>(PhysicsObjectKind::Body);
-}
-
 bool ObjectsMayCollide(const btCollisionObject* a, const btCollisionObject* b)
 {
-    if (!IsOurs(a) || !IsOurs(b))
+    if (!IsOurObject(a) || !IsOurObject(b))
         return true; // helper objects of other parts (query ghosts) keep Bullet's own rules
     return SidesMayCollide(Describe(a), Describe(b));
 }
@@ -565,37 +559,29 @@ bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b)
 
 void PhysicsWorld::BeforeSolve()
 {
-    btDispatcher* dispatcher = _world->getDispatcher();
-    const int count = dispatcher->getNumManifolds();
-    for (int i = 0; i < count; ++i)
-    {
-        btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-        if (manifold->getNumContacts() == 0)
-            continue;
-        const btCollisionObject* a = manifold->getBody0();
-        const btCollisionObject* b = manifold->getBody1();
-        if (!IsOurs(a) || !IsOurs(b))
-            continue;
-        const PairSide sa = Describe(a);
-        const PairSide sb = Describe(b);
-        // The broadphase judged the pair when it formed; the matrix may have changed since.
-        if (!SidesMayCollide(sa, sb))
-        {
-            manifold->clearManifold();
-            continue;
-        }
-        // Bodies with several colliders: judge each point by the two colliders it touches.
-        if (sa.single != nullptr && sb.single != nullptr)
-            continue;
-        for (int j = manifold->getNumContacts() - 1; j >= 0; --j)
-        {
-            const btManifoldPoint& point = manifold->getContactPoint(j);
-            const Collider* ca = ColliderOf(a, point.m_index0);
-            const Collider* cb = ColliderOf(b, point.m_index1);
-            if (ca != nullptr && cb != nullptr && !ShouldCollide(*ca, *cb))
-                manifold->removeContactPoint(j);
-        }
-    }
+    ForEachOurManifold(*_world->getDispatcher(),
+                       [](btPersistentManifold& manifold, const btCollisionObject* a, const btCollisionObject* b)
+                       {
+                           const PairSide sa = Describe(a);
+                           const PairSide sb = Describe(b);
+                           // The broadphase judged the pair when it formed; the matrix may have changed since.
+                           if (!SidesMayCollide(sa, sb))
+                           {
+                               manifold.clearManifold();
+                               return;
+                           }
+                           // Bodies with several colliders: judge each point by the two colliders it touches.
+                           if (sa.single != nullptr && sb.single != nullptr)
+                               return;
+                           for (int j = manifold.getNumContacts() - 1; j >= 0; --j)
+                           {
+                               const btManifoldPoint& point = manifold.getContactPoint(j);
+                               const Collider* ca = ColliderOf(a, point.m_index0);
+                               const Collider* cb = ColliderOf(b, point.m_index1);
+                               if (ca != nullptr && cb != nullptr && !ShouldCollide(*ca, *cb))
+                                   manifold.removeContactPoint(j);
+                           }
+                       });
     for (std::size_t i = 0; i < _listeners.size(); ++i)
         _listeners[i]->OnBeforeSolve(*_world);
 }

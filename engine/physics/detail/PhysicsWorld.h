@@ -94,6 +94,30 @@ public:
     virtual void OnBodyRemoved(Rigidbody& body) { (void)body; }
 };
 
+/// True for the Bullet objects that stand for our colliders and bodies (not query helpers).
+inline bool IsOurObject(const btCollisionObject* object)
+{
+    const int kind = object->getUserIndex();
+    return kind == static_cast<int>(PhysicsObjectKind::Collider) || kind == static_cast<int>(PhysicsObjectKind::Body);
+}
+
+/// Calls `visit(manifold, a, b)` for every manifold that holds points between two of our
+/// objects, in the dispatcher's order.
+template <typename Visit> void ForEachOurManifold(btDispatcher& dispatcher, Visit&& visit)
+{
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i)
+    {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (IsOurObject(a) && IsOurObject(b))
+            visit(*manifold, a, b);
+    }
+}
+
 /// A body's motion state: Bullet reads a kinematic body's target from it at each step.
 struct BodyMotionState final : btMotionState
 {
