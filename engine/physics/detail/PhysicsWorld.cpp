@@ -283,10 +283,31 @@ public:
         // Moving away from the surface (or grazing it) is no impact.
         if (normal.dot(_motion) >= -_allowedPenetration)
             return 1.0f;
+        if (!MeetsAnyCollider(result))
+            return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
 private:
+    /// The broadphase judges whole objects; a compound meets the hit collider only when one of
+    /// its own colliders may touch it (layers, ignored pairs). A hit child is known for
+    /// compounds (shape part -1 carries the child index); otherwise the object decides alone.
+    bool MeetsAnyCollider(const btCollisionWorld::LocalConvexResult& result) const
+    {
+        const btCollisionWorld::LocalShapeInfo* info = result.m_localShapeInfo;
+        const int child = info != nullptr && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
+        const Collider* hit = PhysicsWorld::ColliderOf(result.m_hitCollisionObject, child);
+        const Rigidbody* body = PhysicsWorld::BodyOf(&_body);
+        if (hit == nullptr || body == nullptr)
+            return true;
+        for (const Collider* own : body->colliders())
+        {
+            if (own->childIndex() >= 0 && PhysicsWorld::ShouldCollide(*own, *hit))
+                return true;
+        }
+        return false;
+    }
+
     btRigidBody& _body;
     btOverlappingPairCache& _pairs;
     btDispatcher& _dispatcher;

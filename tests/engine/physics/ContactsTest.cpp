@@ -436,6 +436,40 @@ TEST_F(ContactsTest, ContinuousCollisionStopsAFastSphereAtAThinWall)
     }
 }
 
+TEST_F(ContactsTest, ContinuousCollisionPassesAWallThatEveryColliderOfTheBodyIgnores)
+{
+    Physics::SetGravity(Vector3::zero);
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition({5.0f, 0.0f, 0.0f});
+    BoxCollider& wallCollider = wall.AddComponent<BoxCollider>();
+    wallCollider.SetSize({0.05f, 4.0f, 4.0f});
+    GameObject& rider = GameObject::Create("Rider");
+    Rigidbody& body = rider.AddComponent<Rigidbody>();
+    body.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    SphereCollider& torso = rider.AddComponent<SphereCollider>();
+    torso.SetRadius(0.1f);
+    GameObject& head = GameObject::Create("Head");
+    head.transform().SetParent(&rider.transform(), false);
+    head.transform().SetLocalPosition({0.0f, 0.3f, 0.0f});
+    SphereCollider& headCollider = head.AddComponent<SphereCollider>();
+    headCollider.SetRadius(0.1f);
+    Physics::IgnoreCollision(torso, wallCollider);
+    Physics::IgnoreCollision(headCollider, wallCollider);
+    CollisionLog& log = rider.AddComponent<CollisionLog>();
+    Frames(1, kStep);
+    body.SetVelocity({200.0f, 0.0f, 0.0f}); // 4 m per step
+    Frames(10, kStep);
+    EXPECT_GT(rider.transform().position().x, 6.0f);
+    EXPECT_TRUE(log.hits.empty());
+
+    // With one collider still meeting the wall, the sweep stops the body in front of it.
+    Physics::IgnoreCollision(headCollider, wallCollider, false);
+    rider.transform().SetPosition(Vector3::zero);
+    body.SetVelocity({200.0f, 0.0f, 0.0f});
+    Frames(2, kStep);
+    EXPECT_LT(rider.transform().position().x, 5.0f);
+}
+
 TEST_F(ContactsTest, DroppingSeparatedContactsRemovesTheBumpOnASeam)
 {
     // A ball sliding without friction over the seam of two touching slabs meets the edge of
