@@ -17,6 +17,9 @@ constexpr float kSmallestRange = 1e-3f;
 
 void OnScreenStick::OnPointerDown(Vector2 screenPosition)
 {
+    // A hidden or switched-off stick takes no touch (its release already sent zero).
+    if (!isActiveAndEnabled())
+        return;
     _held = true;
     _start = screenPosition;
     OnDrag(screenPosition);

@@ -55,6 +55,11 @@ TEST_F(OnScreenStickTest, OffsetOverRangeIsClampedToLengthOneAndZeroWhenReleased
     stick.OnDrag(Vector2(0.0f, 40.0f));
     EXPECT_EQ(stick.value(), Vector2::zero);
     EXPECT_EQ(canceled, 2);
+
+    // A switched-off stick takes no new touch either.
+    stick.OnPointerDown(Vector2(0.0f, 10.0f));
+    stick.OnDrag(Vector2(0.0f, 40.0f));
+    EXPECT_EQ(stick.value(), Vector2::zero);
 }
 
 }
