@@ -1,15 +1,21 @@
 #include "app/SimCommand.h"
 
+#include <exception>
 #include <ostream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "content/DatabaseScene.h"
+#include "foundation/DatabaseController.h"
+#include "kit/YRBAnalytics.h"
+#include "kit/YRBCore.h"
 
 namespace snowsling::app
 {
@@ -61,11 +67,29 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
 
     engine::SceneManager::CreateScene("Game");
 
+    // The start of the game's own start-up: the kit is set up after the database listens for
+    // its signal, and the database scene is loaded beside the game scene.
+    kit::YRBAnalytics::LogEvent("loadingStarted", {});
+    RegisterDatabaseScene();
+    DatabaseController::YRBSubscribe();
+    try
+    {
+        kit::YRBCore::Setup();
+    }
+    catch (const std::exception& error)
+    {
+        engine::Debug::LogError(engine::Format("Settings init {0}", error.what()));
+    }
+    engine::SceneManager::LoadSceneAsync(kDatabaseSceneName, engine::LoadSceneMode::Additive);
+
+    long long databaseFrame = -1;
     const long long frames = line.frames.value_or(kDefaultFrames);
     for (long long i = 0; i < frames && !engine::Application::isQuitRequested(); ++i)
     {
         simulated.AdvanceSeconds(kFrameSeconds);
         engine::Loop::Frame(kFrameSeconds);
+        if (databaseFrame < 0 && DatabaseController::IsInitialized())
+            databaseFrame = engine::Time::frameCount();
     }
 
     const int objects = CountObjects();
@@ -73,6 +97,17 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
                           engine::Time::frameCount(), engine::Time::timeAsDouble(), engine::Loop::fixedStepCount(),
                           objects, engine::Application::persistentDataPath().string())
         << "\n";
+    if (databaseFrame < 0)
+        out << "sim: the configuration database did not initialise\n";
+    else
+    {
+        const DatabaseController* database = DatabaseController::instance();
+        const DatabaseConfig* config = database != nullptr ? database->config().get() : nullptr;
+        out << engine::Format("sim: configuration database ready at frame {0}: {1} data sets, main data set \"{2}\"",
+                              databaseFrame, config != nullptr ? config->allDataSets.size() : 0,
+                              config != nullptr ? config->mainDataSetId : std::string())
+            << "\n";
+    }
 
     engine::Application::Shutdown();
     // Frees what the engine's services still hold (pending routines, tweens, the physics

@@ -1,45 +1,14 @@
 // Raising an event on the bus against a plain loop over std::function handlers of the
 // same size, with the allocations made per raise counted by a replaced operator new.
 
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "events/EventBus.h"
-
-namespace
-{
-
-std::atomic<std::size_t> g_allocations{0};
-
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-// GCC cannot see that these pair with the operator new above and warns about free().
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace
 {
@@ -62,12 +31,12 @@ class AllocationCounter
 {
 public:
     explicit AllocationCounter(benchmark::State& state)
-        : _state(state), _start(g_allocations.load(std::memory_order_relaxed))
+        : _state(state), _start(engine::bench::AllocationCount())
     {
     }
     ~AllocationCounter()
     {
-        const std::size_t made = g_allocations.load(std::memory_order_relaxed) - _start;
+        const std::size_t made = engine::bench::AllocationCount() - _start;
         _state.counters["allocs_per_raise"] =
             _state.iterations() == 0 ? 0.0
                                      : static_cast<double>(made) / static_cast<double>(_state.iterations());

@@ -46,9 +46,14 @@ TEST_F(SimCommandTest, RunsTheFramesAndPrintsASummary)
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunSim(line, out, err), 0);
-    EXPECT_EQ(out.str(), "sim: 120 frames, 2.00 s of game time, 100 fixed steps, 0 objects, data folder " +
-                             (dataDir / "sim").string() + "\n");
-    EXPECT_TRUE(std::filesystem::is_directory(dataDir / "sim"));
+    const std::string summary = "sim: 120 frames, 2.00 s of game time, 100 fixed steps, 1 objects, data folder " +
+                                (dataDir / "sim").string() + "\n";
+    // The kit is set up before the first frame and raises its signal in it; the database scene
+    // loaded in that frame initialises in the next.
+    const std::string database = "sim: configuration database ready at frame 2: ";
+    ASSERT_EQ(out.str().substr(0, summary.size()), summary);
+    EXPECT_EQ(out.str().substr(summary.size(), database.size()), database);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "sim" / "analytics.jsonl"));
 }
 
 }

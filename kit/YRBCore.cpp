@@ -1,0 +1,166 @@
+#include "kit/YRBCore.h"
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+#include "engine/storage/Files.h"
+#include "kit/KitError.h"
+#include "kit/KitState.h"
+
+namespace kit
+{
+
+namespace
+{
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kRemoteConfigFile = "remote_config.json";
+constexpr const char* kSettingsFile = "kit_settings.json";
+
+std::string Compact(const Json& json)
+{
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+/// The file's top-level object; empty (silently) when the file is absent, empty with one logged
+/// error when it cannot be read or holds anything but a JSON object.
+std::optional<Json> ReadObject(const std::filesystem::path& file)
+{
+    const engine::FileResult<std::string> text = engine::Files::ReadText(file);
+    if (!text)
+    {
+        if (!text.notFound)
+            engine::Debug::LogError(engine::Format("[YRB] cannot read {0}: {1}", file.string(), text.error));
+        return std::nullopt;
+    }
+    Json json = Json::parse(text.value, nullptr, false);
+    if (json.is_discarded() || !json.is_object())
+    {
+        engine::Debug::LogError(engine::Format("[YRB] {0} is not a JSON object; it is ignored", file.string()));
+        return std::nullopt;
+    }
+    return json;
+}
+
+void WarnUnknown(std::string_view key, const Json& value)
+{
+    engine::Debug::LogWarning(engine::Format("[YRB] {0}: unknown value {1} for \"{2}\"; the default is kept",
+                                             kSettingsFile, Compact(value), key));
+}
+
+std::optional<AdOutcome> ParseOutcome(const Json& value)
+{
+    if (value == "shown")
+        return AdOutcome::Shown;
+    if (value == "not_ready")
+        return AdOutcome::NotReady;
+    if (value == "failed")
+        return AdOutcome::Failed;
+    return std::nullopt;
+}
+
+std::optional<ConsentType> ParseConsent(const Json& value)
+{
+    for (const ConsentType type :
+         {ConsentType::UA, ConsentType::NPA, ConsentType::PA, ConsentType::NE, ConsentType::UNKNOWN})
+    {
+        if (value.is_string() && value.get_ref<const std::string&>() == ConsentTypeName(type))
+            return type;
+    }
+    return std::nullopt;
+}
+
+void ApplySettingsFile(KitSettings& settings)
+{
+    const std::optional<Json> json = ReadObject(engine::Application::persistentDataPath() / kSettingsFile);
+    if (!json)
+        return;
+    for (const auto& [key, value] : json->items())
+    {
+        if (key == "rewarded" || key == "interstitial")
+        {
+            if (const std::optional<AdOutcome> outcome = ParseOutcome(value))
+                (key == "rewarded" ? settings.rewarded : settings.interstitial) = *outcome;
+            else
+                WarnUnknown(key, value);
+        }
+        else if (key == "consent")
+        {
+            if (const std::optional<ConsentType> consent = ParseConsent(value))
+                settings.consent = *consent;
+            else
+                WarnUnknown(key, value);
+        }
+        else if (key == "adSeconds")
+        {
+            if (value.is_number() && value.get<double>() >= 0.0)
+                settings.adSeconds = value.get<double>();
+            else
+                WarnUnknown(key, value);
+        }
+        else if (key == "failSetup")
+        {
+            if (value.is_boolean())
+                settings.failSetup = value.get<bool>();
+            else
+                WarnUnknown(key, value);
+        }
+        else
+        {
+            engine::Debug::LogWarning(engine::Format("[YRB] {0}: unknown key \"{1}\" is ignored", kSettingsFile, key));
+        }
+    }
+}
+
+void ReadRemoteConfig(detail::KitState::Data& data)
+{
+    const std::optional<Json> json = ReadObject(engine::Application::persistentDataPath() / kRemoteConfigFile);
+    if (!json)
+        return;
+    for (const auto& [key, value] : json->items())
+        data.remote[key] = value.is_string() ? value.get<std::string>() : Compact(value);
+    data.remoteText = Compact(*json);
+}
+
+}
+
+void YRBCore::Setup()
+{
+    detail::KitState& state = detail::State();
+    if (state.data.setUp)
+        return;
+    ApplySettingsFile(state.data.settings);
+    if (state.data.settings.failSetup)
+        throw KitError("kit setup failed (failSetup is set)");
+
+    ReadRemoteConfig(state.data);
+    if (const engine::FileStatus made = engine::Files::CreateFolders(DownloadFolder()); !made)
+        engine::Debug::LogError("[YRB] cannot make the download folder: " + made.error);
+    state.data.setUp = true;
+
+    // The ready notice always comes, also without remote values, so nothing waiting for it hangs;
+    // and never inside Setup, as the real kit answers from its own thread later.
+    detail::PostToNextFrameGuarded([] {
+        detail::KitState& current = detail::State();
+        const std::string text = current.data.remoteText;
+        current.ready.Invoke(text);
+    });
+}
+
+bool YRBCore::IsSetUp()
+{
+    return detail::State().data.setUp;
+}
+
+std::filesystem::path YRBCore::DownloadFolder()
+{
+    return engine::Application::persistentDataPath() / "yrb_downloads";
+}
+
+}

@@ -1,0 +1,150 @@
+#include "kit/YRBCore.h"
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "kit/KitError.h"
+#include "kit/KitSettings.h"
+#include "kit/YRBAnalytics.h"
+#include "tests/kit/KitTest.h"
+
+namespace kit
+{
+namespace
+{
+
+class YRBCoreTest : public tests::KitTest
+{
+protected:
+    /// Records every raising of the ready signal.
+    void ListenForReady()
+    {
+        ready.clear();
+        _connection = YRBAnalytics::OnRemoteConfigReadyEvent().Connect(
+            [this](const std::string& text) { ready.push_back(text); });
+    }
+
+    std::vector<std::string> ready;
+
+private:
+    engine::Connection _connection;
+};
+
+TEST_F(YRBCoreTest, ReadySignalComesOnceOnTheNextFrameWhateverTheRemoteFile)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<const char*> file;
+        const char* text;
+        bool error;
+    } cases[] = {
+        {"absent", std::nullopt, "{}", false},
+        {"object", R"({ "b": 1, "a": {"x": [true, "y"]} })", R"({"b":1,"a":{"x":[true,"y"]}})", false},
+        {"not JSON", "{ \"a\": ", "{}", true},
+        {"not an object", "[1, 2]", "{}", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.file)
+            WriteDataFile("remote_config.json", *c.file);
+        ListenForReady();
+        engine::LogRecorder log;
+
+        YRBCore::Setup();
+        EXPECT_TRUE(ready.empty()) << "never inside Setup";
+        EXPECT_TRUE(YRBCore::IsSetUp());
+        Frames(1);
+        EXPECT_EQ(ready, std::vector<std::string>{c.text});
+
+        YRBCore::Setup();
+        Frames(3);
+        EXPECT_EQ(ready.size(), 1u) << "once per process";
+
+        if (c.error)
+        {
+            const std::string expected = "[YRB] " + (dataDir / "remote_config.json").string() +
+                                         " is not a JSON object; it is ignored";
+            EXPECT_TRUE(log.Contains(engine::LogType::Error, expected));
+            EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
+        }
+        else
+        {
+            EXPECT_EQ(log.messages.size(), 0u);
+        }
+    }
+}
+
+TEST_F(YRBCoreTest, RemoteValuesAreTextsOrTheCompactJsonOfOtherValues)
+{
+    WriteDataFile("remote_config.json",
+                  R"({"Levels_1_speed": "2.5", "fileConfig_Levels": {"path": "levels.json", "version": 3},
+                      "count": 4, "on": true})");
+    EXPECT_EQ(YRBAnalytics::GetStringValue("Levels_1_speed"), "") << "nothing before Setup";
+
+    YRBCore::Setup();
+
+    EXPECT_EQ(YRBAnalytics::GetStringValue("Levels_1_speed"), "2.5");
+    EXPECT_EQ(YRBAnalytics::GetStringValue("fileConfig_Levels"), R"({"path":"levels.json","version":3})");
+    EXPECT_EQ(YRBAnalytics::GetStringValue("count"), "4");
+    EXPECT_EQ(YRBAnalytics::GetStringValue("on"), "true");
+    EXPECT_EQ(YRBAnalytics::GetStringValue("missing"), "");
+    EXPECT_TRUE(std::filesystem::is_directory(YRBCore::DownloadFolder()));
+    EXPECT_EQ(YRBCore::DownloadFolder(), dataDir / "yrb_downloads");
+}
+
+TEST_F(YRBCoreTest, SettingsFileOverridesOnlyTheKeysItHolds)
+{
+    KitSettings::Current().interstitial = AdOutcome::NotReady;
+    KitSettings::Current().adSeconds = 7.0;
+    WriteDataFile("kit_settings.json", R"({"rewarded": "failed", "consent": "NE", "interstitial": "later"})");
+    engine::LogRecorder log;
+
+    YRBCore::Setup();
+
+    const KitSettings& settings = KitSettings::Current();
+    EXPECT_EQ(settings.rewarded, AdOutcome::Failed);
+    EXPECT_EQ(settings.consent, ConsentType::NE);
+    EXPECT_EQ(settings.interstitial, AdOutcome::NotReady) << "an unknown value keeps what was set";
+    EXPECT_EQ(settings.adSeconds, 7.0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning,
+                             "[YRB] kit_settings.json: unknown value \"later\" for \"interstitial\"; the default is kept"));
+}
+
+TEST_F(YRBCoreTest, FailSetupThrowsBeforeAnythingElse)
+{
+    for (const bool fromFile : {false, true})
+    {
+        SCOPED_TRACE(fromFile ? "from the file" : "from the settings");
+        TearDown();
+        SetUp();
+        if (fromFile)
+            WriteDataFile("kit_settings.json", R"({"failSetup": true})");
+        else
+            KitSettings::Current().failSetup = true;
+        WriteDataFile("remote_config.json", R"({"a": "b"})");
+        ListenForReady();
+
+        try
+        {
+            YRBCore::Setup();
+            ADD_FAILURE() << "Setup did not throw";
+        }
+        catch (const KitError& error)
+        {
+            EXPECT_STREQ(error.what(), "kit setup failed (failSetup is set)");
+        }
+        Frames(2);
+        EXPECT_FALSE(YRBCore::IsSetUp());
+        EXPECT_TRUE(ready.empty());
+        EXPECT_EQ(YRBAnalytics::GetStringValue("a"), "");
+        EXPECT_FALSE(std::filesystem::exists(YRBCore::DownloadFolder()));
+    }
+}
+
+}
+}
