@@ -21,6 +21,8 @@ struct KitState
     struct Data
     {
         bool setUp = false;
+        /// The ready notice is raised once per process, also when a failed Setup is retried.
+        bool readyPosted = false;
         /// Remote key -> value text.
         std::map<std::string, std::string, std::less<>> remote;
         /// The remote configuration as compact JSON, handed to the ready signal.

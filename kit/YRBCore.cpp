@@ -28,8 +28,12 @@ std::string Compact(const Json& json)
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// Far beyond anything the files need; writing a value back as text recurses once per level, so a
+// hostile nesting must not reach it.
+constexpr int kMaxDepth = 64;
+
 /// The file's top-level object; empty (silently) when the file is absent, empty with one logged
-/// error when it cannot be read or holds anything but a JSON object.
+/// error when it cannot be read, nests deeper than kMaxDepth or holds anything but a JSON object.
 std::optional<Json> ReadObject(const std::filesystem::path& file)
 {
     const engine::FileResult<std::string> text = engine::Files::ReadText(file);
@@ -39,7 +43,22 @@ std::optional<Json> ReadObject(const std::filesystem::path& file)
             engine::Debug::LogError(engine::Format("[YRB] cannot read {0}: {1}", file.string(), text.error));
         return std::nullopt;
     }
-    Json json = Json::parse(text.value, nullptr, false);
+    bool tooDeep = false;
+    // The parser itself does not recurse; containers past the limit are dropped as they are read.
+    const auto limitDepth = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+        const bool opens = event == Json::parse_event_t::object_start ||
+                           event == Json::parse_event_t::array_start;
+        if (opens && depth >= kMaxDepth)
+            tooDeep = true;
+        return !tooDeep;
+    };
+    Json json = Json::parse(text.value, limitDepth, false);
+    if (tooDeep)
+    {
+        engine::Debug::LogError(engine::Format("[YRB] {0} nests deeper than {1} levels; it is ignored", file.string(),
+                                               kMaxDepth));
+        return std::nullopt;
+    }
     if (json.is_discarded() || !json.is_object())
     {
         engine::Debug::LogError(engine::Format("[YRB] {0} is not a JSON object; it is ignored", file.string()));
@@ -124,8 +143,27 @@ void ReadRemoteConfig(detail::KitState::Data& data)
     if (!json)
         return;
     for (const auto& [key, value] : json->items())
-        data.remote[key] = value.is_string() ? value.get<std::string>() : Compact(value);
+    {
+        // null says "no value": it must not become the text "null" in a configured cell.
+        if (!value.is_null())
+            data.remote[key] = value.is_string() ? value.get<std::string>() : Compact(value);
+    }
     data.remoteText = Compact(*json);
+}
+
+void PostReadyNotice(detail::KitState::Data& data)
+{
+    if (data.readyPosted)
+        return;
+    data.readyPosted = true;
+    // The ready notice always comes, also without remote values or after a failed start, so
+    // nothing waiting for it hangs; and never inside Setup, as the real kit answers from its own
+    // thread later.
+    detail::PostToNextFrameGuarded([] {
+        detail::KitState& current = detail::State();
+        const std::string text = current.data.remoteText;
+        current.ready.Invoke(text);
+    });
 }
 
 }
@@ -137,20 +175,16 @@ void YRBCore::Setup()
         return;
     ApplySettingsFile(state.data.settings);
     if (state.data.settings.failSetup)
+    {
+        PostReadyNotice(state.data);
         throw KitError("kit setup failed (failSetup is set)");
+    }
 
     ReadRemoteConfig(state.data);
     if (const engine::FileStatus made = engine::Files::CreateFolders(DownloadFolder()); !made)
         engine::Debug::LogError("[YRB] cannot make the download folder: " + made.error);
     state.data.setUp = true;
-
-    // The ready notice always comes, also without remote values, so nothing waiting for it hangs;
-    // and never inside Setup, as the real kit answers from its own thread later.
-    detail::PostToNextFrameGuarded([] {
-        detail::KitState& current = detail::State();
-        const std::string text = current.data.remoteText;
-        current.ready.Invoke(text);
-    });
+    PostReadyNotice(state.data);
 }
 
 bool YRBCore::IsSetUp()

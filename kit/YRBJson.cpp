@@ -1,6 +1,8 @@
 #include "kit/YRBJson.h"
 
 #include <cmath>
+#include <cstddef>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/core/Culture.h"
@@ -12,12 +14,74 @@ namespace kit
 namespace
 {
 
+/// Bytes in the well-formed UTF-8 character at text[at] (a byte of 0x80 or more), or 0 when it is
+/// ill-formed; then `illFormed` is the length of the ill-formed part (at least 1), which becomes
+/// one replacement character.
+std::size_t Utf8Length(std::string_view text, std::size_t at, std::size_t& illFormed)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    // Allowed range of the second byte: excludes overlong forms, surrogates and code points past U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    else
+    {
+        illFormed = 1;
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k)
+    {
+        const bool fits = at + k < text.size() && byte(at + k) >= (k == 1 ? low : 0x80) &&
+                          byte(at + k) <= (k == 1 ? high : 0xBF);
+        if (!fits)
+        {
+            illFormed = k;
+            return 0;
+        }
+    }
+    return length;
+}
+
 void WriteText(std::string& out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : text)
+    for (std::size_t i = 0; i < text.size();)
     {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80)
+        {
+            // Ill-formed UTF-8 (a text cut inside a character, say) would make the whole line
+            // unreadable as JSON; each ill-formed part becomes U+FFFD instead.
+            std::size_t illFormed = 0;
+            if (const std::size_t length = Utf8Length(text, i, illFormed); length > 0)
+            {
+                out.append(text.substr(i, length));
+                i += length;
+            }
+            else
+            {
+                out += "\xEF\xBF\xBD";
+                i += illFormed;
+            }
+            continue;
+        }
+        ++i;
         switch (c)
         {
         case '"': out += "\\\""; break;

@@ -1,6 +1,7 @@
 #include "kit/YRBCore.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -33,17 +34,21 @@ private:
 
 TEST_F(YRBCoreTest, ReadySignalComesOnceOnTheNextFrameWhateverTheRemoteFile)
 {
+    const std::string notAnObject = " is not a JSON object; it is ignored";
     const struct
     {
         const char* name;
-        std::optional<const char*> file;
+        std::optional<std::string> file;
         const char* text;
-        bool error;
+        // After "[YRB] <path>"; empty when nothing is logged.
+        std::string error;
     } cases[] = {
-        {"absent", std::nullopt, "{}", false},
-        {"object", R"({ "b": 1, "a": {"x": [true, "y"]} })", R"({"b":1,"a":{"x":[true,"y"]}})", false},
-        {"not JSON", "{ \"a\": ", "{}", true},
-        {"not an object", "[1, 2]", "{}", true},
+        {"absent", std::nullopt, "{}", ""},
+        {"object", R"({ "b": 1, "a": {"x": [true, "y"]} })", R"({"b":1,"a":{"x":[true,"y"]}})", ""},
+        {"not JSON", "{ \"a\": ", "{}", notAnObject},
+        {"not an object", "[1, 2]", "{}", notAnObject},
+        {"nested too deeply", "{\"a\":" + std::string(1000, '[') + std::string(1000, ']') + "}", "{}",
+         " nests deeper than 64 levels; it is ignored"},
     };
     for (const auto& c : cases)
     {
@@ -65,10 +70,9 @@ TEST_F(YRBCoreTest, ReadySignalComesOnceOnTheNextFrameWhateverTheRemoteFile)
         Frames(3);
         EXPECT_EQ(ready.size(), 1u) << "once per process";
 
-        if (c.error)
+        if (!c.error.empty())
         {
-            const std::string expected = "[YRB] " + (dataDir / "remote_config.json").string() +
-                                         " is not a JSON object; it is ignored";
+            const std::string expected = "[YRB] " + (dataDir / "remote_config.json").string() + c.error;
             EXPECT_TRUE(log.Contains(engine::LogType::Error, expected));
             EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
         }
@@ -83,7 +87,7 @@ TEST_F(YRBCoreTest, RemoteValuesAreTextsOrTheCompactJsonOfOtherValues)
 {
     WriteDataFile("remote_config.json",
                   R"({"Levels_1_speed": "2.5", "fileConfig_Levels": {"path": "levels.json", "version": 3},
-                      "count": 4, "on": true})");
+                      "count": 4, "on": true, "none": null})");
     EXPECT_EQ(YRBAnalytics::GetStringValue("Levels_1_speed"), "") << "nothing before Setup";
 
     YRBCore::Setup();
@@ -93,6 +97,7 @@ TEST_F(YRBCoreTest, RemoteValuesAreTextsOrTheCompactJsonOfOtherValues)
     EXPECT_EQ(YRBAnalytics::GetStringValue("count"), "4");
     EXPECT_EQ(YRBAnalytics::GetStringValue("on"), "true");
     EXPECT_EQ(YRBAnalytics::GetStringValue("missing"), "");
+    EXPECT_EQ(YRBAnalytics::GetStringValue("none"), "") << "null is no value, not the text \"null\"";
     EXPECT_TRUE(std::filesystem::is_directory(YRBCore::DownloadFolder()));
     EXPECT_EQ(YRBCore::DownloadFolder(), dataDir / "yrb_downloads");
 }
@@ -115,7 +120,8 @@ TEST_F(YRBCoreTest, SettingsFileOverridesOnlyTheKeysItHolds)
                              "[YRB] kit_settings.json: unknown value \"later\" for \"interstitial\"; the default is kept"));
 }
 
-TEST_F(YRBCoreTest, FailSetupThrowsBeforeAnythingElse)
+// A failed start still sends the ready notice (with no remote values), so start-up goes on.
+TEST_F(YRBCoreTest, FailSetupThrowsAndStillSignalsReadyWithoutRemoteValues)
 {
     for (const bool fromFile : {false, true})
     {
@@ -138,11 +144,21 @@ TEST_F(YRBCoreTest, FailSetupThrowsBeforeAnythingElse)
         {
             EXPECT_STREQ(error.what(), "kit setup failed (failSetup is set)");
         }
+        EXPECT_TRUE(ready.empty()) << "never inside Setup";
         Frames(2);
         EXPECT_FALSE(YRBCore::IsSetUp());
-        EXPECT_TRUE(ready.empty());
+        EXPECT_EQ(ready, std::vector<std::string>{"{}"});
         EXPECT_EQ(YRBAnalytics::GetStringValue("a"), "");
         EXPECT_FALSE(std::filesystem::exists(YRBCore::DownloadFolder()));
+
+        // A retry that succeeds reads the remote values but does not signal again.
+        KitSettings::Current().failSetup = false;
+        std::filesystem::remove(dataDir / "kit_settings.json");
+        YRBCore::Setup();
+        Frames(2);
+        EXPECT_TRUE(YRBCore::IsSetUp());
+        EXPECT_EQ(ready.size(), 1u);
+        EXPECT_EQ(YRBAnalytics::GetStringValue("a"), "b");
     }
 }
 

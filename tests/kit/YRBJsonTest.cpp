@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,28 @@ TEST(YRBJsonTest, NestedMapInInsertionOrderWithEnumerationsAndEscapes)
     EXPECT_EQ(YRBJson::Serialize(map),
               R"({"a":1,"b":{"c":[true,"x"],"d":"PA"},"e":0.5,"q\"k":"a\"b\\c\n\t\r\b\f\u0001\u001f/é","n":null,"empty":[]})");
     EXPECT_EQ(YRBJson::Serialize(Value(map)), YRBJson::Serialize(map));
+}
+
+TEST(YRBJsonTest, IllFormedUtf8BecomesOneReplacementCharacterPerPart)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::string json;
+    } cases[] = {
+        {"well-formed passes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},
+        {"cut after the lead byte", "a\xC3", "\"a\xEF\xBF\xBD\""},
+        {"cut inside a three-byte character", "\xE2\x82z", "\"\xEF\xBF\xBDz\""},
+        {"stray byte", "\xFF\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"overlong form", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"surrogate", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(YRBJson::Serialize(Value(c.text)), c.json);
+    }
 }
 
 TEST(YRBJsonTest, NumbersInInvariantShortestForm)
