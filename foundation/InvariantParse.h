@@ -9,7 +9,7 @@ namespace snowsling
 /// Text-to-value conversions of the configuration database, following the .NET invariant
 /// culture. White space is the characters 0x09-0x0D and 0x20, allowed before and after the value.
 /// Every TryParse leaves `value` untouched and returns false when the text does not convert.
-/// None of them allocates for texts shorter than 128 characters.
+/// The number and boolean conversions allocate nothing for texts shorter than 128 characters.
 struct InvariantParse
 {
     static bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

@@ -150,6 +150,7 @@ TEST_F(DataSetTest, IntegerConversions)
         {"2147483647", std::numeric_limits<int>::max()}, {"2147483648", std::nullopt},
         {"1.5", std::nullopt}, {"1,5", std::nullopt}, {"7.0", std::nullopt}, {"", std::nullopt},
         {"+", std::nullopt}, {"1e3", std::nullopt}, {"1 2", std::nullopt}, {"- 1", std::nullopt},
+        {"+-1", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
     {
@@ -169,7 +170,7 @@ TEST_F(DataSetTest, FloatConversions)
         {"1e39", inf},         {"-1e400", -inf},      {"1e-50", 0.0f},             {"-Infinity", -inf},
         {"INFINITY", inf},     {",5", std::nullopt},  {"1.5,0", std::nullopt},     {"1e", std::nullopt},
         {".", std::nullopt},   {"", std::nullopt},    {"1.2.3", std::nullopt},     {"0x10", std::nullopt},
-        {"1 000", std::nullopt},
+        {"1 000", std::nullopt}, {"1,5e2", 1500.0f},   {"+-1", std::nullopt},      {"\xE2\x88\x9E", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
     {

@@ -251,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteFileCase{"missing inside", "sub/levels.csv", false, false},
                       RemoteFileCase{"absolute outside", "{data}/outside.csv", false, true},
                       RemoteFileCase{"climbing out", "../outside.csv", false, true},
+                      RemoteFileCase{"a sibling folder named like it", "{downloads}2/levels.csv", false, true},
                       RemoteFileCase{"a link leading out", "link.csv", false, true},
                       RemoteFileCase{"the folder itself", "", false, true}));
 
