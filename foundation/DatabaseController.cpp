@@ -267,8 +267,9 @@ void DatabaseController::InitializeDatabase()
     // The notice goes out once per process, even if a later controller initialises again.
     const bool wasInitialized = g_database.isInitialized;
     g_database.isInitialized = true;
+    // Each listener is guarded, so one that throws cannot keep the others waiting for values.
     if (!wasInitialized)
-        OnInitialized().Invoke();
+        OnInitialized().InvokeEach([](auto&& call) { engine::Guarded(call); });
 }
 
 void DatabaseController::TryOverrideDataSetsWithRemoteFiles()

@@ -158,11 +158,12 @@ void PostReadyNotice(detail::KitState::Data& data)
     data.readyPosted = true;
     // The ready notice always comes, also without remote values or after a failed start, so
     // nothing waiting for it hangs; and never inside Setup, as the real kit answers from its own
-    // thread later.
+    // thread later. A listener that throws is logged and the next one is still told: the
+    // database is one of them, and start-up waits for it.
     detail::PostToNextFrameGuarded([] {
         detail::KitState& current = detail::State();
         const std::string text = current.data.remoteText;
-        current.ready.Invoke(text);
+        current.ready.InvokeEach([](auto&& call) { engine::Guarded(call); }, text);
     });
 }
 

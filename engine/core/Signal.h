@@ -184,6 +184,15 @@ public:
 
     void Invoke(Args... args) const
     {
+        InvokeEach([](auto&& call) { call(); }, args...);
+    }
+
+    /// As Invoke, but each handler's call is handed to `wrap` (a callable taking a
+    /// parameterless callable), so a caller can, say, log a handler's exception and go on
+    /// with the next handler: `InvokeEach([](auto&& call) { Guarded(call); }, args...)`.
+    template <typename Wrap>
+    void InvokeEach(Wrap&& wrap, Args... args) const
+    {
         // Keep the core alive even if a handler destroys the signal's owner.
         std::shared_ptr<Core> core = _core;
         const std::size_t count = core->slots.size();
@@ -207,12 +216,12 @@ public:
             {
                 Thunk thunk = slot.thunk;
                 void* receiver = slot.receiver;
-                thunk(receiver, args...);
+                wrap([&] { thunk(receiver, args...); });
             }
             else
             {
                 std::function<void(Args...)> callable = slot.callable;
-                callable(args...);
+                wrap([&] { callable(args...); });
             }
         }
     }

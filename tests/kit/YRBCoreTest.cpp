@@ -1,6 +1,7 @@
 #include "kit/YRBCore.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,20 @@ TEST_F(YRBCoreTest, SettingsFileOverridesOnlyTheKeysItHolds)
     EXPECT_EQ(settings.adSeconds, 7.0);
     EXPECT_TRUE(log.Contains(engine::LogType::Warning,
                              "[YRB] kit_settings.json: unknown value \"later\" for \"interstitial\"; the default is kept"));
+}
+
+// The database listens to the ready signal and start-up waits for it: a listener before it that
+// throws must not keep it from hearing.
+TEST_F(YRBCoreTest, AListenerThatThrowsDoesNotStopTheNextOne)
+{
+    engine::Connection thrower = YRBAnalytics::OnRemoteConfigReadyEvent().Connect(
+        [](const std::string&) { throw std::runtime_error("listener failed"); });
+    ListenForReady();
+    engine::LogRecorder log;
+    YRBCore::Setup();
+    Frames(1);
+    EXPECT_EQ(ready, std::vector<std::string>{"{}"});
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 1u);
 }
 
 // A failed start still sends the ready notice (with no remote values), so start-up goes on.

@@ -1,6 +1,7 @@
 #include "engine/core/Signal.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,32 @@ TEST(SignalTest, ReentrantInvoke)
     });
     signal.Invoke(0);
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}
+
+// A wrap that swallows one handler's exception lets the handlers after it run, bound and plain.
+TEST(SignalTest, InvokeEachHandsEveryHandlerToTheWrap)
+{
+    Signal<int> signal;
+    std::vector<std::string> log;
+    Listener after{&log, "after"};
+    Connection thrower = signal.Connect([](int) { throw std::runtime_error("boom"); });
+    signal.Connect<&Listener::OnValue>(&after);
+    int failures = 0;
+    signal.InvokeEach(
+        [&](auto&& call) {
+            try
+            {
+                call();
+            }
+            catch (const std::runtime_error&)
+            {
+                ++failures;
+            }
+        },
+        7);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"after:7"}));
+    EXPECT_THROW(signal.Invoke(8), std::runtime_error) << "plain Invoke passes the exception on";
 }
 
 }
