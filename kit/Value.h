@@ -78,7 +78,12 @@ public:
     Value(double value) : _storage(value) {}
     Value(std::string value) : _storage(std::move(value)) {}
     Value(std::string_view value) : _storage(std::string(value)) {}
-    Value(const char* value) : _storage(std::string(value)) {}
+    /// A null pointer is the null value.
+    Value(const char* value)
+    {
+        if (value != nullptr)
+            _storage = std::string(value);
+    }
     Value(ValueList list);
     Value(ValueMap map);
 

@@ -49,6 +49,8 @@ TEST(ValueTest, KindsNeverEqualEachOther)
     EXPECT_NE(Value("PA"), Value::Enum("PA"));
     EXPECT_EQ(Value::Enum("PA").AsString(), "PA");
     EXPECT_EQ(Value(2).AsDouble(), 2.0);
+    const char* missing = nullptr;
+    EXPECT_TRUE(Value(missing).IsNull()) << "a null text pointer is no text, not a crash";
 }
 
 }
