@@ -8,6 +8,7 @@
 
 #include "engine/assets/JsonReader.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "foundation/DataSetAssets.h"
 
 namespace snowsling
@@ -52,14 +53,6 @@ std::vector<std::string_view> SplitAssetLines(std::string_view text)
     }
 }
 
-std::string Quoted(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '"').append(text).append(1, '"');
-    return quoted;
-}
-
 }
 
 DataSetConfig::DataSetConfig(std::string id, std::shared_ptr<const engine::TextAsset> dataAsset,
@@ -91,7 +84,7 @@ void DataSetConfig::InitializeDataSet()
 {
     Entries.clear();
     Data.clear();
-    const std::string where = "[Database] Data set " + Quoted(id);
+    const std::string where = "[Database] Data set " + engine::Quoted(id);
 
     // A repeated key would be parsed and overridden twice under one name; keep its first place.
     for (std::size_t i = 1; i < _serializedKeys.size();)
@@ -99,7 +92,7 @@ void DataSetConfig::InitializeDataSet()
         if (std::find(_serializedKeys.begin(), _serializedKeys.begin() + static_cast<std::ptrdiff_t>(i),
                       _serializedKeys[i]) != _serializedKeys.begin() + static_cast<std::ptrdiff_t>(i))
         {
-            engine::Debug::LogError(where + ": the expected key " + Quoted(_serializedKeys[i]) +
+            engine::Debug::LogError(where + ": the expected key " + engine::Quoted(_serializedKeys[i]) +
                                     " is listed twice; it is parsed once");
             _serializedKeys.erase(_serializedKeys.begin() + static_cast<std::ptrdiff_t>(i));
         }
@@ -133,7 +126,7 @@ void DataSetConfig::InitializeDataSet()
                 continue;
             if (columns[k] != 0)
             {
-                engine::Debug::LogError(where + ": the header names " + Quoted(cells[c]) + " again in column " +
+                engine::Debug::LogError(where + ": the header names " + engine::Quoted(cells[c]) + " again in column " +
                                         std::to_string(c + 1) + "; column " + std::to_string(columns[k] + 1) +
                                         " is kept");
                 continue;
@@ -148,7 +141,7 @@ void DataSetConfig::InitializeDataSet()
         SplitCells(lines[l], separator, cells);
         if (cells[0].empty())
             continue;
-        const std::string lineName = "line " + std::to_string(l + 1) + " (row " + Quoted(cells[0]) + ")";
+        const std::string lineName = "line " + std::to_string(l + 1) + " (row " + engine::Quoted(cells[0]) + ")";
         if (Data.find(cells[0]) != Data.end())
         {
             engine::Debug::LogError(where + ": " + lineName + " repeats a row id; the row is skipped");

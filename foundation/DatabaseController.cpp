@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
@@ -46,14 +47,6 @@ void ResetDatabaseController()
 {
     g_database = {};
     g_onInitialized.Clear();
-}
-
-std::string Quoted(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '"').append(text).append(1, '"');
-    return quoted;
 }
 
 template <class T>
@@ -295,7 +288,7 @@ void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
         const nlohmann::json files = nlohmann::json::parse(value, nullptr, false);
         if (files.is_discarded() || !files.is_object())
         {
-            engine::Debug::LogError("[Database] The remote value " + Quoted(key) +
+            engine::Debug::LogError("[Database] The remote value " + engine::Quoted(key) +
                                     " is not a JSON object of file paths; it is ignored");
             continue;
         }
@@ -304,7 +297,7 @@ void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
             if (path.is_string())
                 paths[name] = path.get<std::string>();
             else
-                engine::Debug::LogWarning("[Database] The remote value " + Quoted(key) + " maps " + Quoted(name) +
+                engine::Debug::LogWarning("[Database] The remote value " + engine::Quoted(key) + " maps " + engine::Quoted(name) +
                                           " to something other than a text; it is skipped");
         }
     }
@@ -325,7 +318,7 @@ void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
         engine::FileResult<std::vector<std::string>> lines = engine::Files::ReadLines(*file);
         if (!lines)
         {
-            engine::Debug::LogWarning("[Database] The remote file for the data set " + Quoted(dataSet->id) +
+            engine::Debug::LogWarning("[Database] The remote file for the data set " + engine::Quoted(dataSet->id) +
                                       (lines.notFound ? " does not exist (" + file->string() + ")"
                                                       : " cannot be read (" + lines.error + ")") +
                                       "; the shipped table is kept");
@@ -333,7 +326,7 @@ void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
         }
         if (lines.value.empty())
         {
-            engine::Debug::LogWarning("[Database] The remote file for the data set " + Quoted(dataSet->id) +
+            engine::Debug::LogWarning("[Database] The remote file for the data set " + engine::Quoted(dataSet->id) +
                                       " is empty (" + file->string() + "); the shipped table is kept");
             continue;
         }
@@ -345,7 +338,7 @@ void DatabaseController::ParseDataSet(const DataSetConfig& dataSet)
 {
     if (_dataSetStringData.find(dataSet.id) != _dataSetStringData.end())
     {
-        engine::Debug::LogWarning("[Database] A second data set is named " + Quoted(dataSet.id) +
+        engine::Debug::LogWarning("[Database] A second data set is named " + engine::Quoted(dataSet.id) +
                                   "; the first one is used");
         return;
     }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/core/Statics.h"
 
 #ifndef SNOWSLING_DEFAULT_RESOURCES_DIR
@@ -43,14 +44,6 @@ ResourceState& State()
         g_resetRegistered = true;
     }
     return g_resources;
-}
-
-std::string Quoted(std::string_view text)
-{
-    std::string result = "\"";
-    result += text;
-    result += '"';
-    return result;
 }
 
 /// The whole file, or nullopt when it cannot be read (the reason in `error`).

@@ -1479,4 +1479,13 @@ std::string ToString(TimeSpan value, std::string_view format, const CultureInfo&
     return FormatValue(FormatArg(value), format, culture);
 }
 
+
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
+
 }

@@ -161,4 +161,8 @@ requires(!std::same_as<T, std::int64_t>) std::string
     return FormatValue(FormatArg(value), format, culture);
 }
 
+
+/// The text between double quotes, for log lines that name a key, file or id ("\"coins\"").
+std::string Quoted(std::string_view text);
+
 }

@@ -13,6 +13,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/core/Statics.h"
 
 namespace engine
@@ -32,14 +33,6 @@ struct KeyHash
 };
 
 using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
-
-std::string Quoted(std::string_view text)
-{
-    std::string result = "\"";
-    result += text;
-    result += '"';
-    return result;
-}
 
 /// The SQLite connection and its prepared statements. Every statement is prepared once with
 /// placeholders; values are only ever bound, never spliced into SQL text.
