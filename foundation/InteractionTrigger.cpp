@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "foundation/LayerMaskExtensions.h"
+#include "foundation/ToolkitExtensions.h"
 
 namespace snowsling
 {
@@ -32,13 +32,13 @@ void InteractionTrigger::SetInteractable(bool on)
 
 void InteractionTrigger::OnTriggerEnter(engine::Collider& other)
 {
-    if (LayerMaskExtensions::Includes(_interactionMask, other.gameObject().layer()))
+    if (toolkit::Extensions::Includes(_interactionMask, other.gameObject().layer()))
         _entered.Invoke(other);
 }
 
 void InteractionTrigger::OnTriggerExit(engine::Collider& other)
 {
-    if (LayerMaskExtensions::Includes(_interactionMask, other.gameObject().layer()))
+    if (toolkit::Extensions::Includes(_interactionMask, other.gameObject().layer()))
         _exited.Invoke(other);
 }
 

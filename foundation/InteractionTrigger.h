@@ -14,7 +14,7 @@ namespace snowsling
 {
 
 /// Turns the trigger notices of its object into `Entered` and `Exited`, for colliders whose
-/// layer is in `interactionMask` (LayerMaskExtensions::Includes: layer 31 never passes).
+/// layer is in `interactionMask` (toolkit::Extensions::Includes: layer 31 never passes).
 ///
 /// `trigger` is the trigger collider the component switches with SetInteractable, Show and
 /// Hide; when none is set it is the collider on the same object, found when the component

@@ -12,7 +12,6 @@
 #include "events/RestartEvent.h"
 #include "foundation/CollisionRelay.h"
 #include "foundation/InteractionTrigger.h"
-#include "foundation/LayerMaskExtensions.h"
 #include "foundation/TriggerEvents.h"
 #include "foundation/TriggerEventsLayer.h"
 #include "tests/support/EngineTest.h"
@@ -68,23 +67,6 @@ protected:
     }
 };
 
-}
-
-TEST(LayerMaskExtensionsTest, IncludesReadsTheMaskedBitAsSigned)
-{
-    struct Case
-    {
-        int mask;
-        int layer;
-        bool included;
-    };
-    const Case cases[] = {
-        {kAllLayers, 0, true},   {kAllLayers, 30, true}, {kAllLayers, 31, false}, // sign bit
-        {1 << 5, 5, true},       {1 << 5, 4, false},     {0, 0, false},
-        {1, 32, true}, // the shift is taken modulo 32
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LayerMaskExtensions::Includes(c.mask, c.layer), c.included) << c.mask << " / " << c.layer;
 }
 
 TEST_F(TriggerRelaysTest, LayerThirtyOnePassesTheLayerRelayButNotTheInteractionTrigger)
