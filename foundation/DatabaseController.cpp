@@ -108,6 +108,22 @@ bool DatabaseController::IsInitialized()
     return g_database.isInitialized;
 }
 
+engine::Connection DatabaseController::WhenInitialized(const engine::Behaviour& owner, std::function<void()> apply)
+{
+    if (IsInitialized())
+    {
+        apply();
+        return {};
+    }
+    // Between Destroy and the end of the frame the owner is marked but still connected.
+    return OnInitialized().Connect(
+        [&owner, apply = std::move(apply)]
+        {
+            if (owner.IsAlive())
+                apply();
+        });
+}
+
 void DatabaseController::YRBSubscribe()
 {
     engine::RegisterStaticReset(&ResetDatabaseController);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ public:
     /// Raised once, when the values are ready. A handler added later is never called.
     static engine::Signal<>& OnInitialized();
     static bool IsInitialized();
+    /// Runs `apply` now when the values are ready, else once they are, unless `owner` has been
+    /// destroyed (or marked for it) by then. Keep the returned connection in the owner, so the
+    /// handler goes with it; it is empty when `apply` ran at once.
+    [[nodiscard]] static engine::Connection WhenInitialized(const engine::Behaviour& owner,
+                                                            std::function<void()> apply);
 
     /// Subscribes OnRemoteConfigReady to the kit's ready notice; call before YRBCore::Setup.
     static void YRBSubscribe();
