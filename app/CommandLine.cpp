@@ -87,6 +87,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             }
             line.dataDir = *value;
         }
+        else if (arg == "--dev" || arg == "--no-dev")
+        {
+            line.dev = arg == "--dev";
+        }
         else
         {
             line.error = "unknown option '" + arg + "'";
@@ -109,6 +113,10 @@ std::string CommandLine::Usage()
            "  --runs N        number of runs for the scripted player (sim)\n"
            "  --seed S        seed of the random generator (default 1)\n"
            "  --data-dir DIR  folder for saved state (default: $SNOWSLING_DATA_DIR, else the user's data folder)\n"
+           "  --dev           switch developer mode on (log output, and a gameplay log file in the\n"
+           "                  data folder's Logs/); it is stored, so it stays on for later runs\n"
+           "  --no-dev        switch developer mode off (no log output); it is stored, so it stays\n"
+           "                  off for later runs\n"
            "  -h, --help      show this text\n";
 }
 

@@ -16,6 +16,9 @@ struct CommandLine
     std::optional<long long> runs;
     std::optional<unsigned> seed;
     std::optional<std::string> dataDir;
+    /// --dev (true) or --no-dev (false): stored as the developer-mode flag before start-up, so it
+    /// also holds for later runs; absent leaves the stored flag as it is.
+    std::optional<bool> dev;
     std::string error;                   // non-empty when parsing failed
 
     static CommandLine Parse(const std::vector<std::string>& args);

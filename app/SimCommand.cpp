@@ -1,11 +1,10 @@
 #include "app/SimCommand.h"
 
-#include <exception>
 #include <ostream>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
@@ -13,9 +12,11 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "content/DatabaseScene.h"
+#include "devtools/GameplayLogger.h"
 #include "foundation/DatabaseController.h"
+#include "foundation/LocalStorage.h"
+#include "foundation/Settings.h"
 #include "kit/YRBAnalytics.h"
-#include "kit/YRBCore.h"
 
 namespace snowsling::app
 {
@@ -57,6 +58,9 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
         err << "sim: cannot create the data folder " << engine::Application::persistentDataPath().string() << "\n";
         return 1;
     }
+    // As the developer menu would, before anything reads the flag.
+    if (line.dev)
+        LocalStorage::SetBool(Settings::DEV_MODE_KEY, *line.dev);
 
     // Wall-clock time in the simulation moves with the frames, so timers behave as in play.
     const engine::SystemClock device;
@@ -65,22 +69,17 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
     engine::Time::MarkStartup();
     engine::Random::InitState(static_cast<int>(line.seed.value_or(1)));
 
-    engine::SceneManager::CreateScene("Game");
-
-    // The start of the game's own start-up: the kit is set up after the database listens for
-    // its signal, and the database scene is loaded beside the game scene.
+    // The game's start-up: the load-time hook before the first scene (logging, the database
+    // listening for the kit, the kit, the options), then the scenes, then the hook after the
+    // first scene. Outside developer mode the hook switches log output off; the lines printed
+    // here are not log output.
+    GameplayLogger::Install();
+    Settings::Init();
     kit::YRBAnalytics::LogEvent("loadingStarted", {});
+    engine::SceneManager::CreateScene("Game");
     RegisterDatabaseScene();
-    DatabaseController::YRBSubscribe();
-    try
-    {
-        kit::YRBCore::Setup();
-    }
-    catch (const std::exception& error)
-    {
-        engine::Debug::LogError(engine::Format("Settings init {0}", error.what()));
-    }
     engine::SceneManager::LoadSceneAsync(kDatabaseSceneName, engine::LoadSceneMode::Additive);
+    Settings::LateInit();
 
     long long databaseFrame = -1;
     const long long frames = line.frames.value_or(kDefaultFrames);
@@ -108,6 +107,9 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
                               config != nullptr ? config->mainDataSetId : std::string())
             << "\n";
     }
+
+    if (const std::string& logFile = GameplayLogger::LogFilePath(); !logFile.empty())
+        out << "sim: gameplay log " << logFile << "\n";
 
     engine::Application::Shutdown();
     // Frees what the engine's services still hold (pending routines, tweens, the physics

@@ -1,10 +1,13 @@
 #include "app/CommandLine.h"
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "app/SimCommand.h"
+#include "engine/core/Debug.h"
 #include "tests/support/EngineTest.h"
 
 namespace snowsling::app
@@ -20,6 +23,10 @@ TEST(CommandLineTest, ParsesCommandsAndOptions)
     EXPECT_EQ(sim.frames, 600);
     EXPECT_EQ(sim.dataDir, "/tmp/x");
     EXPECT_EQ(sim.seed, 7u);
+
+    EXPECT_EQ(sim.dev, std::nullopt);
+    EXPECT_EQ(CommandLine::Parse({"sim", "--dev"}).dev, true);
+    EXPECT_EQ(CommandLine::Parse({"sim", "--dev", "--no-dev"}).dev, false);
 
     EXPECT_EQ(CommandLine::Parse({}).command, "play");
     EXPECT_EQ(CommandLine::Parse({"--help"}).command, "help");
@@ -54,6 +61,47 @@ TEST_F(SimCommandTest, RunsTheFramesAndPrintsASummary)
     ASSERT_EQ(out.str().substr(0, summary.size()), summary);
     EXPECT_EQ(out.str().substr(summary.size(), database.size()), database);
     EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "sim" / "analytics.jsonl"));
+}
+
+}
+}
+
+namespace snowsling::app
+{
+namespace
+{
+
+TEST_F(SimCommandTest, TheDeveloperFlagIsStoredAndLeavesAGameplayLog)
+{
+    const std::string folder = (dataDir / "dev").string();
+    auto run = [&](std::vector<std::string> flags) {
+        engine::Debug::SetConsoleOutput(false); // each run ends by resetting the engine
+        std::vector<std::string> args = {"sim", "--frames", "10", "--data-dir", folder};
+        args.insert(args.end(), flags.begin(), flags.end());
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunSim(CommandLine::Parse(args), out, err), 0);
+        const std::string prefix = "sim: gameplay log ";
+        const std::size_t at = out.str().find(prefix);
+        if (at == std::string::npos)
+            return std::string();
+        return out.str().substr(at + prefix.size(), out.str().find('\n', at) - at - prefix.size());
+    };
+
+    const std::string logFile = run({"--dev"});
+    ASSERT_FALSE(logFile.empty());
+    EXPECT_EQ(std::filesystem::path(logFile).parent_path(), std::filesystem::path(folder) / "Logs");
+    std::ifstream in(logFile);
+    std::string header;
+    std::string frameRate;
+    std::getline(in, header);
+    std::getline(in, frameRate);
+    EXPECT_TRUE(header.starts_with("--- Log session started at ") && header.ends_with(" ---")) << header;
+    EXPECT_EQ(frameRate.substr(10), " [Log] [Settings]: Set target frame rate to: 60") << frameRate;
+
+    EXPECT_FALSE(run({}).empty()) << "the flag stays stored";
+    EXPECT_TRUE(run({"--no-dev"}).empty());
+    EXPECT_TRUE(run({}).empty());
 }
 
 }
