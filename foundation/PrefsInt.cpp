@@ -72,17 +72,29 @@ void PrefsInt::Update(bool immediately)
     // A handler may drop the last reference to this asset; finish the notice first.
     const std::shared_ptr<PrefsInt> keepAlive = weak_from_this().lock();
     const int value = Value();
+    // A handler that changes the value (or wipes the store) runs a newer notice inside this one,
+    // which announces the newer value and moves the shown value on; this one then stops, so it
+    // neither reports a step back to its older value nor leaves the shown value behind.
+    const std::uint64_t notice = ++_notices;
     OnUpdated.Invoke(value, immediately);
+    if (notice != _notices)
+        return;
     if (value < _shownValue)
     {
         OnDecrease(value, immediately);
+        if (notice != _notices)
+            return;
         OnDecreased.Invoke(value, immediately);
     }
     else if (value > _shownValue)
     {
         OnIncrease(value, immediately);
+        if (notice != _notices)
+            return;
         OnIncreased.Invoke(value, immediately);
     }
+    if (notice != _notices)
+        return;
     _shownValue = value;
 }
 
@@ -168,6 +180,7 @@ int PrefsInt::Clamp(std::int64_t wanted, const char* outcome) const
 void PrefsInt::HandleCleared()
 {
     const std::shared_ptr<PrefsInt> keepAlive = weak_from_this().lock();
+    ++_notices;
     OnClear();
 }
 

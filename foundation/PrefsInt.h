@@ -35,7 +35,10 @@ namespace snowsling
 /// found in storage or a negative default reads as 0 (warning).
 ///
 /// Game thread only. Handlers run synchronously, in subscription order, inside SetValue, Update
-/// and the storage wipe. Handlers may drop the last reference to the asset during a notice.
+/// and the storage wipe. Handlers may drop the last reference to the asset during a notice, and
+/// may change the value: the nested notice announces the newer value; the interrupted one
+/// finishes only the signal it was raising (its later handlers still get the older value),
+/// raises no other and leaves the shown value at the newer value.
 class PrefsInt : public AssetWithIcon, public std::enable_shared_from_this<PrefsInt>
 {
 public:
@@ -140,6 +143,9 @@ private:
     int _value = 0;
     // Meaningful once loaded; loading sets it to the value.
     int _shownValue = 0;
+    // Counts the notices begun (Update, the wipe), so an outer notice sees that a handler began
+    // a newer one.
+    std::uint64_t _notices = 0;
     engine::Connection _clearedConnection;
     engine::Connection _quitConnection;
 };

@@ -359,6 +359,35 @@ TEST_F(PrefsIntTest, HooksRunInOrderAroundTheNotices)
     EXPECT_EQ(expected, seen);
 }
 
+TEST_F(PrefsIntTest, HandlersMayChangeTheValueOrWipeTheStoreDuringANotice)
+{
+    LocalStorage::SetInt("coins", 100);
+    PrefsInt asset("coins", 7);
+    Notices notices(asset);
+    bool bonusPaid = false;
+    const engine::Connection bonus = asset.OnUpdated.Connect([&](int, bool) {
+        if (!std::exchange(bonusPaid, true))
+            asset.AddValue(5);
+    });
+
+    asset.AddValue(10);
+    EXPECT_EQ((std::vector<std::string>{"updated 110 false", "updated 115 false", "increased 115 false"}),
+              notices.seen)
+        << "no step back to the older value";
+    EXPECT_EQ(115, asset.ShownValue());
+    notices.seen.clear();
+    asset.Update();
+    EXPECT_EQ((std::vector<std::string>{"updated 115 false"}), notices.seen) << "the bonus is not announced twice";
+
+    notices.seen.clear();
+    const engine::Connection wipe = asset.OnIncreased.Connect([](int, bool) { LocalStorage::Clear(); });
+    asset.AddValue(1);
+    EXPECT_EQ((std::vector<std::string>{"updated 116 false", "increased 116 false", "updated 7 true"}),
+              notices.seen);
+    EXPECT_EQ(7, asset.Value());
+    EXPECT_EQ(7, asset.ShownValue());
+}
+
 TEST_F(PrefsIntTest, HandlersMayDropTheAssetOrEachOtherDuringANotice)
 {
     auto asset = std::make_shared<PrefsInt>("coins", 0);
