@@ -46,22 +46,10 @@ struct Views
     DataSetParsedData<bool> booleans;
 };
 
-class DataSetTest : public engine::tests::EngineTest
+class DataSetTest : public engine::tests::LoggedEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        log = std::make_unique<engine::LogRecorder>(); // after the reset, which drops every sink
-    }
-    void TearDown() override
-    {
-        log.reset();
-        EngineTest::TearDown();
-    }
     std::size_t Errors() const { return log->Count(engine::LogType::Error); }
-
-    std::unique_ptr<engine::LogRecorder> log;
 };
 
 TEST_F(DataSetTest, CarriageReturnLinesGiveOneRowInEveryView)

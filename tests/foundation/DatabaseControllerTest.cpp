@@ -23,20 +23,14 @@ namespace
 
 const std::string kSettings = "id,value\ncoins,5\nspeed,3\nflag,false\n";
 
-class DatabaseControllerTest : public engine::tests::EngineTest
+class DatabaseControllerTest : public engine::tests::LoggedEngineTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        log = std::make_unique<engine::LogRecorder>(); // after the reset, which drops every sink
+        LoggedEngineTest::SetUp();
         config = std::make_shared<DatabaseConfig>();
         config->mainDataSetId = "Settings";
-    }
-    void TearDown() override
-    {
-        log.reset();
-        EngineTest::TearDown();
     }
 
     DataSetConfig& AddDataSet(std::string id, std::string text, std::vector<std::string> keys,
@@ -86,7 +80,6 @@ protected:
 
     std::filesystem::path Downloads() const { return kit::YRBCore::DownloadFolder(); }
 
-    std::unique_ptr<engine::LogRecorder> log;
     std::shared_ptr<DatabaseConfig> config;
 };
 

@@ -78,21 +78,9 @@ class PlainDerivedInt final : public PrefsInt
 {
 };
 
-class PrefsIntTest : public engine::tests::EngineTest
+class PrefsIntTest : public engine::tests::LoggedEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        log = std::make_unique<engine::LogRecorder>(); // after the reset, which drops every sink
-    }
-
-    void TearDown() override
-    {
-        log.reset();
-        EngineTest::TearDown();
-    }
-
     /// A ready database whose "Economy" data set has one "value" column.
     void StartDatabase()
     {
@@ -113,7 +101,6 @@ protected:
         ASSERT_TRUE(DatabaseController::IsInitialized());
     }
 
-    std::unique_ptr<engine::LogRecorder> log;
 };
 
 TEST_F(PrefsIntTest, UnstoredKeyReadsTheDefaultThatConfigurationAndDatabaseChoose)

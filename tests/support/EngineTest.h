@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Debug.h"
 
 namespace engine::tests
 {
@@ -23,6 +25,24 @@ protected:
 
     FakeClock clock;
     std::filesystem::path dataDir;
+};
+
+/// An EngineTest that records every log message of the test in `log`.
+class LoggedEngineTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        log = std::make_unique<LogRecorder>(); // after the reset, which drops every sink
+    }
+    void TearDown() override
+    {
+        log.reset();
+        EngineTest::TearDown();
+    }
+
+    std::unique_ptr<LogRecorder> log;
 };
 
 }
