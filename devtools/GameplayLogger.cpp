@@ -39,7 +39,6 @@ struct State
     std::string logFilePath;
     std::unique_ptr<std::ofstream> writer;
     LogHook hook;
-    bool hookAttached = false;
     // A failed opening is not retried in the same run: each developer-mode switch would
     // otherwise add another error line and another attempt.
     bool failed = false;
@@ -84,7 +83,6 @@ void OpenLogFile(State& state)
         throw std::runtime_error("cannot write to the file " + state.logFilePath);
 
     engine::Debug::AddSink(&state.hook);
-    state.hookAttached = true;
 }
 
 }
@@ -147,8 +145,7 @@ void GameplayLogger::ResetForTests()
 {
     if (!g_state)
         return;
-    if (g_state->hookAttached)
-        engine::Debug::RemoveSink(&g_state->hook);
+    engine::Debug::RemoveSink(&g_state->hook); // no-op when the file never opened
     g_state.reset();
 }
 

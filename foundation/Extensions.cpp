@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/core/Application.h"
 #include "engine/core/Culture.h"
@@ -46,29 +45,11 @@ int Mod32(int dividend, int divisor)
     return divisor == -1 ? 0 : dividend % divisor;
 }
 
-/// Saturates at the int range; NaN gives 0.
-int ToInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
-/// Nearest integer in double precision, ties to the even neighbour. The tie is broken by hand
-/// rather than through std::nearbyint, which follows whatever rounding mode is current.
+/// Nearest integer, ties to the even neighbour, saturated at the int range. Rounding the float
+/// itself matches rounding it as a double: its fractional part is always exact.
 int RoundHalfEven(float value)
 {
-    const double v = static_cast<double>(value);
-    const double floor = std::floor(v);
-    const double diff = v - floor;
-    double rounded = floor;
-    if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0.0))
-        rounded = floor + 1.0;
-    return ToInt32(rounded);
+    return engine::Mathf::SaturatingToInt(engine::Mathf::Round(value));
 }
 
 /// The optional snapping to a multiple of five, then the final rounding.

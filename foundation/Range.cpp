@@ -1,10 +1,8 @@
 #include "foundation/Range.h"
 
-#include <cmath>
-#include <limits>
-
 #include "engine/assets/JsonReader.h"
 #include "engine/core/Random.h"
+#include "engine/math/Mathf.h"
 
 namespace snowsling
 {
@@ -30,15 +28,7 @@ float Range::GetRandom() const
 
 int Range::GetRandomInt() const
 {
-    const float value = std::trunc(engine::Random::Range(min, max + 1.0f));
-    // Truncating a float outside the int range is undefined; saturate instead.
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
+    return engine::Mathf::SaturatingToInt(engine::Random::Range(min, max + 1.0f));
 }
 
 float Range::GetLinear(float t) const

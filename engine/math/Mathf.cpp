@@ -115,6 +115,17 @@ float Mathf::Round(float f)
     return std::fmod(floor, 2.0f) == 0.0f ? floor : floor + 1.0f;
 }
 
+int Mathf::SaturatingToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
 float Mathf::LerpAngle(float a, float b, float t)
 {
     float delta = Repeat(b - a, 360.0f);

@@ -59,6 +59,9 @@ struct Mathf final
     static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
     /// Half to even, like Round; the value must fit in an int.
     static int RoundToInt(float f) { return static_cast<int>(Round(f)); }
+    /// Truncates toward zero like a cast, but saturates at the int range instead of being
+    /// undefined outside it; NaN gives 0.
+    static int SaturatingToInt(double value);
 
     /// 1 for zero and positive values, -1 for negative ones.
     static constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/assets/TextAsset.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -12,13 +11,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "foundation/CoinsValueManager.h"
-#include "foundation/DataSetConfig.h"
-#include "foundation/DatabaseConfig.h"
 #include "foundation/DatabaseController.h"
 #include "foundation/NewCoinEffect_B.h"
 #include "foundation/NonFrogSwitcher.h"
 #include "foundation/UIPolishingSwitcher.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TestDatabase.h"
 
 namespace snowsling::tests
 {
@@ -41,12 +39,7 @@ protected:
     /// "id,value"; not yet told that remote configuration is ready.
     static void AddDatabase(const std::string& rows)
     {
-        auto config = std::make_shared<DatabaseConfig>();
-        config->mainDataSetId = "Settings";
-        config->allDataSets = {std::make_shared<DataSetConfig>(
-            "Settings", std::make_shared<engine::TextAsset>("Settings", "id,value\n" + rows),
-            EDataSetSeparatorType::Csv, std::vector<std::string>{"value"})};
-        GameObject::Create("Database").AddComponent<DatabaseController>().SetConfig(std::move(config));
+        tests::AddTestDatabase("Settings", "id,value\n" + rows, {"value"});
     }
 
     /// Remote configuration is ready; the database initialises (and raises OnInitialized) in

@@ -10,17 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Resources.h"
-#include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/Files.h"
-#include "foundation/DataSetConfig.h"
-#include "foundation/DatabaseConfig.h"
 #include "foundation/DatabaseController.h"
 #include "foundation/LocalStorage.h"
 #include "foundation/PrefsInt.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TestDatabase.h"
 
 namespace snowsling::tests
 {
@@ -89,13 +87,7 @@ protected:
                                      "switchOn,1\n"
                                      "switchTwo,2\n"
                                      "negative,-3\n";
-        auto dataSet = std::make_shared<DataSetConfig>("Economy", std::make_shared<engine::TextAsset>("Economy", text),
-                                                       EDataSetSeparatorType::Csv, std::vector<std::string>{"value"});
-        auto config = std::make_shared<DatabaseConfig>();
-        config->mainDataSetId = "Economy";
-        config->allDataSets = {dataSet};
-        auto& controller = engine::GameObject::Create("Database").AddComponent<DatabaseController>();
-        controller.SetConfig(std::move(config));
+        tests::AddTestDatabase("Economy", text, {"value"});
         DatabaseController::OnRemoteConfigReady("");
         Frames(1);
         ASSERT_TRUE(DatabaseController::IsInitialized());
