@@ -1,0 +1,24 @@
+#include "foundation/FoundationLoadTimeHooks.h"
+
+#include "engine/core/StartupHooks.h"
+#include "foundation/Settings.h"
+#include "foundation/StartupDiagnostics.h"
+
+namespace snowsling
+{
+
+void RegisterFoundationLoadTimeHooks()
+{
+    using engine::StartupHooks;
+    using engine::StartupStage;
+    StartupHooks::Register(StartupStage::BeforeSplashScreen, "StartupDiagnostics.BeforeSplashScreen",
+                           &StartupDiagnostics::BeforeSplashScreen, 0);
+    StartupHooks::Register(StartupStage::BeforeSceneLoad, "Settings.Init", &Settings::Init, -100);
+    StartupHooks::Register(StartupStage::BeforeSceneLoad, "StartupDiagnostics.BeforeSceneLoad",
+                           &StartupDiagnostics::BeforeSceneLoad, 100);
+    StartupHooks::Register(StartupStage::AfterSceneLoad, "Settings.LateInit", &Settings::LateInit, 0);
+    StartupHooks::Register(StartupStage::AfterSceneLoad, "StartupDiagnostics.AfterSceneLoad",
+                           &StartupDiagnostics::AfterSceneLoad, 100);
+}
+
+}
