@@ -1,0 +1,11 @@
+#include "foundation/IdentifiedBehaviour.h"
+
+namespace snowsling
+{
+
+void IdentifiedBehaviour::SetID(std::string_view id)
+{
+    _id = id;
+}
+
+}
