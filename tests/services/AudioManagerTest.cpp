@@ -1,0 +1,446 @@
+#include "services/AudioManager.h"
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "services/AudioClipAsset.h"
+#include "services/AudioExtension.h"
+#include "services/AudioManagerConfig.h"
+#include "services/AudioSourcePoolable.h"
+#include "services/ServicesLoadTimeHooks.h"
+#include "tests/support/EngineTest.h"
+
+namespace snowsling::tests
+{
+namespace
+{
+
+using engine::AudioSource;
+using engine::LogType;
+
+constexpr const char* kTestConfig = R"({
+  "mixer": {
+    "name": "TestMixer",
+    "groups": [{"name": "Music"}, {"name": "SFX"}, {"name": "Ambient"}, {"name": "UI", "parent": "SFX"}],
+    "parameters": [
+      {"name": "master_volume", "group": "Master", "decibels": -20},
+      {"name": "music_volume", "group": "Music"},
+      {"name": "sfx_volume", "group": "SFX"},
+      {"name": "ambient_volume", "group": "Ambient"}
+    ]
+  },
+  "MasterMixer": {"Group": "Master", "VolumeKey": "master_volume"},
+  "MusicMixer": {"Group": "Music", "VolumeKey": "music_volume"},
+  "SFXMixer": {"Group": "SFX", "VolumeKey": "sfx_volume"},
+  "AmbientMixer": {"Group": "Ambient", "VolumeKey": "%AMBIENT_KEY%"}
+})";
+
+class AudioManagerTest : public engine::tests::LoggedEngineTest
+{
+protected:
+    /// Resources from a fresh folder holding the test mixer (ambient bound to `ambientKey`),
+    /// or no audio settings at all.
+    void UseResources(bool withConfig = true, const std::string& ambientKey = "ambient_volume")
+    {
+        const auto root = dataDir / "resources";
+        std::filesystem::create_directories(root);
+        if (withConfig)
+        {
+            std::string text = kTestConfig;
+            text.replace(text.find("%AMBIENT_KEY%"), 13, ambientKey);
+            std::ofstream(root / "audio_manager_config.json") << text;
+        }
+        engine::Resources::SetRoot(root);
+    }
+
+    void Initialize(bool withConfig = true, const std::string& ambientKey = "ambient_volume")
+    {
+        UseResources(withConfig, ambientKey);
+        AudioManager::Initialize();
+    }
+
+    static AudioClipAsset MakeAsset(std::vector<float> lengths = {1.0f})
+    {
+        AudioClipAsset asset;
+        for (std::size_t i = 0; i < lengths.size(); ++i)
+            asset._clips.push_back(engine::AudioClip::Create("clip" + std::to_string(i), lengths[i]));
+        asset._applyTimeScale = false;
+        return asset;
+    }
+
+    static float Decibels(std::string_view key) { return *AudioManager::Config()->Mixer()->GetFloat(key); }
+
+    static engine::Transform& PoolRoot() { return engine::GameObject::Find("audio_source_pool")->transform(); }
+};
+
+TEST_F(AudioManagerTest, OneShotStartsAFrameLaterAndGoesBackToThePoolWhenTheClipEnds)
+{
+    Initialize();
+    AudioClipAsset asset = MakeAsset({1.0f});
+
+    AudioSource* source = AudioManager::Play(&asset);
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->isPlaying()) << "starts one frame after Play";
+    EXPECT_TRUE(source->gameObject().activeSelf());
+    EXPECT_EQ(source->transform().parent(), &PoolRoot());
+
+    Frames(1, 0.25f);
+    EXPECT_TRUE(source->isPlaying());
+    // The clip first advances in the frame after it started: 0.25 s a frame ends it in frame 5.
+    Frames(3, 0.25f);
+    EXPECT_TRUE(source->gameObject().activeSelf());
+    Frames(1, 0.25f);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->gameObject().activeSelf());
+
+    AudioSource* again = AudioManager::Play(&asset);
+    EXPECT_EQ(again, source) << "the released item is reused";
+    AudioSource* second = AudioManager::Play(&asset);
+    EXPECT_NE(second, source) << "a busy item is not handed out twice";
+    EXPECT_EQ(PoolRoot().childCount(), 2);
+}
+
+TEST_F(AudioManagerTest, SourceIsSetFromTheAssetAndAudioExtensionOverridesOnlyWhatIsGiven)
+{
+    Initialize();
+    AudioClipAsset asset = MakeAsset({0.5f});
+    asset._pitch = 1.25f;
+    asset._volume = 0.6f;
+    asset._spatialBlend = 0.3f;
+    asset._stereoPan = -0.4f;
+    asset._distance = RangeLimited(12.0f, 40.0f, 0.0f, 500.0f);
+
+    AudioSource* source = AudioExtension::Play(&asset);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip(), asset._clips[0]);
+    EXPECT_FLOAT_EQ(source->pitch(), 1.25f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.6f);
+    EXPECT_FLOAT_EQ(source->spatialBlend(), 0.3f);
+    EXPECT_FLOAT_EQ(source->panStereo(), -0.4f);
+    EXPECT_FLOAT_EQ(source->minDistance(), 12.0f);
+    EXPECT_FLOAT_EQ(source->maxDistance(), 40.0f);
+    EXPECT_EQ(source->rolloffMode(), engine::AudioRolloffMode::Linear);
+    EXPECT_FALSE(source->loop());
+    EXPECT_FALSE(source->playOnAwake());
+
+    AudioSource* out = nullptr;
+    EXPECT_EQ(AudioExtension::Play(&asset, out, 0.2f), out);
+    ASSERT_NE(out, nullptr);
+    EXPECT_FLOAT_EQ(out->volume(), 0.2f);
+    EXPECT_FLOAT_EQ(out->pitch(), 1.25f);
+
+    const engine::Vector3 at{3.0f, 4.0f, 5.0f};
+    AudioSource* positional = AudioExtension::Play(&asset, at, 80.0f, 2.0f, -1.0f, 0.5f);
+    ASSERT_NE(positional, nullptr);
+    EXPECT_EQ(positional->transform().position(), at);
+    EXPECT_FLOAT_EQ(positional->spatialBlend(), 1.0f);
+    EXPECT_FLOAT_EQ(positional->minDistance(), 2.0f);
+    EXPECT_FLOAT_EQ(positional->maxDistance(), 80.0f);
+    EXPECT_FLOAT_EQ(positional->pitch(), 0.5f);
+    EXPECT_FLOAT_EQ(positional->volume(), 0.6f);
+}
+
+TEST_F(AudioManagerTest, BadInputNeverPlaysAndAnEmptyAssetReturnsToThePoolAFrameLater)
+{
+    AudioClipAsset asset = MakeAsset({1.0f});
+    EXPECT_EQ(AudioManager::Play(&asset), nullptr) << "before Initialize";
+    EXPECT_EQ(log->Count(LogType::Error), 1u);
+    log->Clear();
+
+    Initialize();
+    EXPECT_EQ(AudioManager::Play(nullptr), nullptr);
+    EXPECT_TRUE(log->Contains(LogType::Error, "No clip to play."));
+    log->Clear();
+    AudioSource* out = &engine::GameObject::Create("Other").AddComponent<AudioSource>();
+    EXPECT_EQ(AudioExtension::Play(nullptr, out), nullptr);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(AudioExtension::Play(nullptr, engine::Vector3::zero), nullptr);
+    EXPECT_TRUE(log->messages.empty()) << "the extension is silent about a missing asset";
+
+    AudioClipAsset empty = MakeAsset({});
+    AudioSource* source = AudioManager::Play(&empty);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip(), nullptr);
+    Frames(1);
+    EXPECT_FALSE(source->gameObject().activeSelf());
+    EXPECT_EQ(AudioManager::Play(&empty), source);
+}
+
+TEST_F(AudioManagerTest, ClipPicksNeverRepeatTheLastOne)
+{
+    AudioClipAsset two = MakeAsset({1.0f, 1.0f});
+    AudioClipAsset::Clip previous = two.AudioClip();
+    for (int i = 0; i < 20; ++i)
+    {
+        AudioClipAsset::Clip next = two.AudioClip();
+        ASSERT_NE(next, previous) << "pick " << i;
+        previous = next;
+    }
+    AudioClipAsset one = MakeAsset({1.0f});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(one.AudioClip(), one._clips[0]);
+    EXPECT_EQ(MakeAsset({}).AudioClip(), nullptr);
+}
+
+TEST_F(AudioManagerTest, RandomMovesAPickOfThePreviousIndexToTheNextAndWraps)
+{
+    const std::vector<AudioExtension::Clip> clips = MakeAsset({1.0f, 1.0f, 1.0f})._clips;
+    /// A seed whose first draw of Random::Range(0, 3) is `draw`.
+    auto seedDrawing = [](int draw) {
+        for (int seed = 1;; ++seed)
+        {
+            engine::Random::InitState(seed);
+            if (engine::Random::Range(0, 3) == draw)
+                return seed;
+        }
+    };
+    struct Case
+    {
+        int draw;
+        int previousIndex;
+        int expected;
+    };
+    for (const Case c : {Case{0, -1, 0}, Case{1, 0, 1}, Case{0, 0, 1}, Case{1, 1, 2}, Case{2, 2, 0}})
+    {
+        engine::Random::InitState(seedDrawing(c.draw));
+        int index = -5;
+        EXPECT_EQ(AudioExtension::Random(clips, index, c.previousIndex), clips[c.expected]) << c.draw;
+        EXPECT_EQ(index, c.expected) << "draw " << c.draw << " after " << c.previousIndex;
+    }
+
+    int index = -5;
+    EXPECT_EQ(AudioExtension::Random({}, index, 0), nullptr);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(AudioExtension::Random({clips[2]}, index, 0), clips[2]);
+    EXPECT_EQ(index, 0);
+}
+
+TEST_F(AudioManagerTest, PitchFollowsTheTimeScaleWithinHalfToDouble)
+{
+    struct Case
+    {
+        float pitch;
+        float timeScale;
+        bool applyTimeScale;
+        float expected;
+    };
+    for (const Case c : {Case{1.0f, 0.5f, true, 0.5f}, Case{2.0f, 1.0f, true, 4.0f}, Case{1.0f, 0.1f, true, 0.5f},
+                         Case{1.0f, 3.0f, true, 2.0f}, Case{2.0f, 0.5f, false, 2.0f}})
+    {
+        engine::Time::SetTimeScale(c.timeScale);
+        AudioClipAsset asset = MakeAsset();
+        asset._pitch = c.pitch;
+        asset._applyTimeScale = c.applyTimeScale;
+        EXPECT_FLOAT_EQ(asset.Pitch(), c.expected) << c.pitch << " at " << c.timeScale;
+    }
+
+    // Ranges that leave out the fixed values, so that a flag that is not read fails.
+    engine::Time::SetTimeScale(1.0f);
+    AudioClipAsset random = MakeAsset();
+    random._randomizePitch = true;
+    random._randomizedPitch = RangeLimited(1.5f, 1.6f, -3.0f, 3.0f);
+    random._randomizeVolume = true;
+    random._randomizedVolume = RangeLimited(0.25f, 0.5f, 0.0f, 1.0f);
+    random._randomizeDelay = true;
+    random._randomizedDelay = Range(2.0f, 3.0f);
+    for (int i = 0; i < 10; ++i)
+    {
+        const float pitch = random.Pitch();
+        EXPECT_TRUE(pitch >= 1.5f && pitch <= 1.6f) << pitch;
+        const float volume = random.Volume();
+        EXPECT_TRUE(volume >= 0.25f && volume <= 0.5f) << volume;
+        const float delay = random.Delay();
+        EXPECT_TRUE(delay >= 2.0f && delay <= 3.0f) << delay;
+    }
+}
+
+TEST_F(AudioManagerTest, BusVolumesAreSetAtOnceOrRampedAndANewCallStopsTheRamp)
+{
+    Initialize();
+    MixerGroup& master = AudioManager::Config()->MasterMixer;
+    EXPECT_NEAR(master.Volume(), 0.1f, 1e-6f) << "read from the stored -20 dB";
+
+    AudioManager::SetMasterVolume(0.0f);
+    EXPECT_FLOAT_EQ(Decibels("master_volume"), -80.0f);
+
+    // Frames of 0.25 s: below the engine's cap on one frame's game time.
+    AudioManager::SetMasterVolume(1.0f, 5.0f);
+    Frames(10, 0.25f);
+    EXPECT_NEAR(master.Volume(), 0.75f, 1e-4f) << "half way on the default ease (OutQuad)";
+    Frames(10, 0.25f);
+    EXPECT_FLOAT_EQ(Decibels("master_volume"), 0.0f);
+
+    AudioManager::SetMasterVolume(0.0f, 2.0f, 1.0f);
+    Frames(3, 0.25f);
+    EXPECT_FLOAT_EQ(master.Volume(), 1.0f) << "still waiting for the delay";
+    Frames(3, 0.25f);
+    EXPECT_LT(master.Volume(), 1.0f);
+    AudioManager::SetMasterVolume(0.5f);
+    Frames(10, 0.25f);
+    EXPECT_FLOAT_EQ(master.Volume(), 0.5f) << "the earlier ramp was stopped";
+    EXPECT_NEAR(Decibels("master_volume"), 20.0f * std::log10(0.5f), 1e-4f);
+
+    struct Case
+    {
+        float volume;
+        float cached;
+        float decibels;
+    };
+    for (const Case c : {Case{1.5f, 1.0f, 0.0f}, Case{-0.5f, 0.0f, -80.0f}, Case{0.00001f, 0.00001f, -80.0f},
+                         Case{0.1f, 0.1f, -20.0f}})
+    {
+        AudioManager::SetMusicVolume(c.volume);
+        EXPECT_FLOAT_EQ(AudioManager::Config()->MusicMixer.Volume(), c.cached) << c.volume;
+        EXPECT_NEAR(Decibels("music_volume"), c.decibels, 1e-4f) << c.volume;
+    }
+}
+
+TEST_F(AudioManagerTest, OutputGroupsAreMatchedByNameAndEverythingElseGoesToSoundEffects)
+{
+    Initialize();
+    struct Case
+    {
+        const char* outputGroup;
+        const char* expectedGroup;
+    };
+    for (const Case c : {Case{"Music", "Music"}, Case{"Ambient", "Ambient"}, Case{"Master", "Master"},
+                         Case{"SFX", "SFX"}, Case{"UI", "SFX"}, Case{"Voice", "SFX"}, Case{"", "SFX"}})
+    {
+        AudioClipAsset asset = MakeAsset();
+        asset._outputGroup = c.outputGroup;
+        AudioSource* source = AudioManager::Play(&asset);
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(source->outputAudioMixerGroup(), nullptr) << c.outputGroup;
+        EXPECT_EQ(source->outputAudioMixerGroup()->name(), c.expectedGroup) << c.outputGroup;
+    }
+}
+
+TEST_F(AudioManagerTest, PlayOnUIPlacesTheSoundAroundTheListenerWithinOneUnit)
+{
+    Initialize();
+    engine::Screen::SetSize(800, 600);
+    engine::GameObject& listenerObject = engine::GameObject::Create("Listener");
+    listenerObject.AddComponent<engine::AudioListener>();
+    listenerObject.transform().SetPosition({10.0f, 20.0f, 30.0f});
+    listenerObject.transform().SetRotation(engine::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    engine::GameObject& canvasObject = engine::GameObject::Create("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    AudioClipAsset asset = MakeAsset();
+
+    const float diagonal = std::sqrt(0.5f);
+    struct Case
+    {
+        engine::Vector2 anchor;
+        engine::Vector3 local;
+    };
+    for (const Case c : {Case{{1.0f, 1.0f}, {diagonal, diagonal, 0.0f}}, Case{{0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}},
+                         Case{{0.0f, 0.5f}, {-1.0f, 0.0f, 0.0f}}, Case{{0.75f, 0.5f}, {0.5f, 0.0f, 0.0f}}})
+    {
+        engine::GameObject& element = engine::GameObject::Create("Button", &canvasObject.transform());
+        engine::RectTransform& rect = engine::RectTransform::Of(element);
+        rect.SetAnchorMin(c.anchor);
+        rect.SetAnchorMax(c.anchor);
+
+        AudioSource* source = AudioExtension::PlayOnUI(&asset, rect);
+        ASSERT_NE(source, nullptr);
+        const engine::Vector3 expected = listenerObject.transform().TransformPoint(c.local);
+        EXPECT_NEAR((source->transform().position() - expected).magnitude(), 0.0f, 1e-3f)
+            << c.anchor.x << "," << c.anchor.y;
+    }
+}
+
+TEST_F(AudioManagerTest, AMissingMixerParameterReadsZeroIgnoresSettingsAndWarnsOnce)
+{
+    Initialize(true, "ambient_missing");
+    MixerGroup& ambient = AudioManager::Config()->AmbientMixer;
+    EXPECT_EQ(ambient.Volume(), 0.0f);
+    AudioManager::SetAmbientVolume(1.0f);
+    AudioManager::SetAmbientVolume(1.0f, 1.0f);
+    Frames(5, 0.25f);
+    EXPECT_EQ(ambient.Volume(), 0.0f);
+    EXPECT_FLOAT_EQ(Decibels("ambient_volume"), 0.0f) << "no other parameter is touched";
+    EXPECT_EQ(log->Count(LogType::Warning), 1u);
+    EXPECT_TRUE(log->Contains(LogType::Warning, "[AudioManager] Mixer has no exposed parameter ambient_missing"));
+}
+
+TEST_F(AudioManagerTest, WithoutAudioSettingsSoundsPlayUnroutedAndVolumesStay)
+{
+    Initialize(false);
+    EXPECT_EQ(log->Count(LogType::Error), 1u);
+    EXPECT_EQ(AudioManager::Config(), nullptr);
+    AudioManager::SetMasterVolume(0.0f, 1.0f);
+    AudioClipAsset asset = MakeAsset();
+    AudioSource* source = AudioManager::Play(&asset);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->outputAudioMixerGroup(), nullptr);
+    Frames(2);
+    EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioManagerTest, TheLoadTimeHookBuildsObjectsKeptAcrossSceneLoads)
+{
+    UseResources();
+    engine::SceneManager::RegisterScene("Next", 1, [](engine::Scene&) {});
+    RegisterServicesLoadTimeHooks();
+    RegisterServicesLoadTimeHooks();
+    engine::StartupHooks::Run(engine::StartupStage::BeforeSceneLoad);
+    ASSERT_TRUE(AudioManager::IsInitialized());
+    ASSERT_NE(AudioManager::Config(), nullptr);
+
+    AudioClipAsset asset = MakeAsset();
+    const engine::Ref<AudioSource> playing = AudioManager::Play(&asset);
+    engine::SceneManager::LoadScene("Next");
+    EXPECT_NE(playing.TryGet(), nullptr);
+    ASSERT_NE(engine::GameObject::Find("audio_source_pool"), nullptr);
+    const auto templates = engine::SceneManager::FindObjectsOfType<AudioSourcePoolable>(true);
+    ASSERT_EQ(templates.size(), 2u) << "the template and the pooled item";
+    EXPECT_FALSE(templates[0]->gameObject().activeSelf()) << templates[0]->gameObject().name();
+    EXPECT_EQ(templates[0]->gameObject().name(), "audio_source_poolable");
+}
+
+TEST_F(AudioManagerTest, ShippedAudioAssetsLoadWithoutComplaint)
+{
+    AudioManager::Initialize();
+    AudioManagerConfig* config = AudioManager::Config();
+    ASSERT_NE(config, nullptr);
+    for (MixerGroup* bus : {&config->MasterMixer, &config->MusicMixer, &config->SFXMixer, &config->AmbientMixer})
+    {
+        ASSERT_NE(bus->Group, nullptr);
+        EXPECT_TRUE(config->Mixer()->GetFloat(bus->VolumeKey).has_value()) << bus->VolumeKey;
+    }
+    for (const char* path : {"Audio/Click", "Audio/CoinPickup", "Audio/Crash"})
+    {
+        auto asset = engine::Resources::Load<AudioClipAsset>(path);
+        ASSERT_NE(asset, nullptr) << path;
+        EXPECT_FALSE(asset->_clips.empty()) << path;
+        EXPECT_NE(asset->_clips[0]->length(), 0.0f) << path;
+    }
+    EXPECT_EQ(engine::Resources::Load<AudioClipAsset>("Audio/CoinPickup")->_clips.size(), 2u);
+    EXPECT_EQ(log->messages.size(), 0u) << (log->messages.empty() ? "" : log->messages[0].text);
+}
+
+}
+}
