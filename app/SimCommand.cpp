@@ -12,11 +12,15 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "content/DatabaseScene.h"
+#include "content/Scenes.h"
+#include "engine/core/StartupHooks.h"
 #include "devtools/GameplayLogger.h"
 #include "foundation/DatabaseController.h"
+#include "foundation/FoundationLoadTimeHooks.h"
 #include "foundation/LocalStorage.h"
 #include "foundation/Settings.h"
-#include "kit/YRBAnalytics.h"
+#include "kit/KitRecorder.h"
+#include "services/ServicesLoadTimeHooks.h"
 
 namespace snowsling::app
 {
@@ -26,6 +30,60 @@ namespace
 
 constexpr long long kDefaultFrames = 600;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// When each stage of the start-up was first seen, by frame.
+struct StartupProgress
+{
+    long long databaseFrame = -1;
+    long long gameSceneFrame = -1;
+    long long bootUnloadedFrame = -1;
+
+    void Observe(long long frame)
+    {
+        if (databaseFrame < 0 && DatabaseController::IsInitialized())
+            databaseFrame = frame;
+        const engine::Scene* active = engine::SceneManager::GetActiveScene();
+        if (gameSceneFrame < 0 && active != nullptr && active->name() == kGameSceneName)
+            gameSceneFrame = frame;
+        if (gameSceneFrame >= 0 && bootUnloadedFrame < 0 &&
+            engine::SceneManager::GetSceneByBuildIndex(kBootSceneBuildIndex) == nullptr)
+            bootUnloadedFrame = frame;
+    }
+
+    void Print(std::ostream& out) const
+    {
+        if (databaseFrame < 0)
+            out << "sim: the configuration database did not initialise\n";
+        else
+        {
+            const DatabaseController* database = DatabaseController::instance();
+            const DatabaseConfig* config = database != nullptr ? database->config().get() : nullptr;
+            out << engine::Format("sim: configuration database ready at frame {0}: {1} data sets, main data set \"{2}\"",
+                                  databaseFrame, config != nullptr ? config->allDataSets.size() : 0,
+                                  config != nullptr ? config->mainDataSetId : std::string())
+                << "\n";
+        }
+        if (gameSceneFrame < 0)
+            out << "sim: the game scene did not become active\n";
+        else
+            out << engine::Format("sim: game scene active at frame {0}", gameSceneFrame) << "\n";
+        if (bootUnloadedFrame >= 0)
+            out << engine::Format("sim: boot scene unloaded at frame {0}", bootUnloadedFrame) << "\n";
+        if (const kit::KitRecorder::Event* completed = kit::KitRecorder::Last("loadingCompleted"))
+        {
+            const kit::Value* seconds = completed->params.Find("seconds");
+            out << "sim: loading completed"
+                << (seconds != nullptr && seconds->IsInt() ? engine::Format(" in {0} s", seconds->AsInt()) : std::string())
+                << "\n";
+        }
+        if (const kit::KitRecorder::Event* failed = kit::KitRecorder::Last("loadingFailed"))
+        {
+            const kit::Value* reason = failed->params.Find("failReason");
+            out << "sim: loading failed: " << (reason != nullptr && reason->IsString() ? reason->AsString() : std::string())
+                << "\n";
+        }
+    }
+};
 
 int CountObjects()
 {
@@ -69,26 +127,26 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
     engine::Time::MarkStartup();
     engine::Random::InitState(static_cast<int>(line.seed.value_or(1)));
 
-    // The game's start-up: the load-time hook before the first scene (logging, the database
-    // listening for the kit, the kit, the options), then the scenes, then the hook after the
-    // first scene. Outside developer mode the hook switches log output off; the lines printed
-    // here are not log output.
+    // The game's start-up as the engine runs it: the load-time hooks before the splash screen
+    // and before the first scene (logging, the database listening for the kit, the kit, the
+    // options, the audio sources), the boot scene, the hooks after it; the boot scene's
+    // pipeline then brings up the database and swaps in the game scene. Outside developer mode
+    // the hooks switch log output off; the lines printed here are not log output.
     GameplayLogger::Install();
-    Settings::Init();
-    kit::YRBAnalytics::LogEvent("loadingStarted", {});
-    engine::SceneManager::CreateScene("Game");
-    RegisterDatabaseScene();
-    engine::SceneManager::LoadSceneAsync(kDatabaseSceneName, engine::LoadSceneMode::Additive);
-    Settings::LateInit();
+    RegisterFoundationLoadTimeHooks();
+    RegisterServicesLoadTimeHooks();
+    RegisterGameScenes();
+    const bool booted = engine::StartupHooks::Boot(kBootSceneBuildIndex);
+    if (!booted)
+        err << "sim: the boot scene did not load\n";
 
-    long long databaseFrame = -1;
-    const long long frames = line.frames.value_or(kDefaultFrames);
+    StartupProgress progress;
+    const long long frames = booted ? line.frames.value_or(kDefaultFrames) : 0;
     for (long long i = 0; i < frames && !engine::Application::isQuitRequested(); ++i)
     {
         simulated.AdvanceSeconds(kFrameSeconds);
         engine::Loop::Frame(kFrameSeconds);
-        if (databaseFrame < 0 && DatabaseController::IsInitialized())
-            databaseFrame = engine::Time::frameCount();
+        progress.Observe(engine::Time::frameCount());
     }
 
     const int objects = CountObjects();
@@ -96,18 +154,7 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
                           engine::Time::frameCount(), engine::Time::timeAsDouble(), engine::Loop::fixedStepCount(),
                           objects, engine::Application::persistentDataPath().string())
         << "\n";
-    if (databaseFrame < 0)
-        out << "sim: the configuration database did not initialise\n";
-    else
-    {
-        const DatabaseController* database = DatabaseController::instance();
-        const DatabaseConfig* config = database != nullptr ? database->config().get() : nullptr;
-        out << engine::Format("sim: configuration database ready at frame {0}: {1} data sets, main data set \"{2}\"",
-                              databaseFrame, config != nullptr ? config->allDataSets.size() : 0,
-                              config != nullptr ? config->mainDataSetId : std::string())
-            << "\n";
-    }
-
+    progress.Print(out);
     if (const std::string& logFile = GameplayLogger::LogFilePath(); !logFile.empty())
         out << "sim: gameplay log " << logFile << "\n";
 
@@ -116,7 +163,7 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
     // world, the preferences database), so a sanitizer build of a run reports no leaks.
     engine::ResetAllStatics();
     engine::Clock::Set(nullptr);
-    return 0;
+    return booted ? 0 : 1;
 }
 
 }

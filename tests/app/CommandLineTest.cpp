@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -53,13 +54,13 @@ TEST_F(SimCommandTest, RunsTheFramesAndPrintsASummary)
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunSim(line, out, err), 0);
-    const std::string summary = "sim: 120 frames, 2.00 s of game time, 100 fixed steps, 1 objects, data folder " +
-                                (dataDir / "sim").string() + "\n";
-    // The kit is set up before the first frame and raises its signal in it; the database scene
-    // loaded in that frame initialises in the next.
-    const std::string database = "sim: configuration database ready at frame 2: ";
+    const std::string summary = "sim: 120 frames, 2.00 s of game time, 100 fixed steps, ";
     ASSERT_EQ(out.str().substr(0, summary.size()), summary);
-    EXPECT_EQ(out.str().substr(summary.size(), database.size()), database);
+    // The boot scene's pipeline: the database, then the game scene swapped in.
+    for (const char* stage : {"\nsim: configuration database ready at frame ", "\nsim: game scene active at frame ",
+                              "\nsim: boot scene unloaded at frame ", "\nsim: loading completed in 0 s\n"})
+        EXPECT_NE(out.str().find(stage), std::string::npos) << stage << " in\n" << out.str();
+    EXPECT_EQ(out.str().find("loading failed"), std::string::npos) << out.str();
     EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "sim" / "analytics.jsonl"));
 }
 
@@ -76,7 +77,7 @@ TEST_F(SimCommandTest, TheDeveloperFlagIsStoredAndLeavesAGameplayLog)
     const std::string folder = (dataDir / "dev").string();
     auto run = [&](std::vector<std::string> flags) {
         engine::Debug::SetConsoleOutput(false); // each run ends by resetting the engine
-        std::vector<std::string> args = {"sim", "--frames", "10", "--data-dir", folder};
+        std::vector<std::string> args = {"sim", "--frames", "30", "--data-dir", folder};
         args.insert(args.end(), flags.begin(), flags.end());
         std::ostringstream out;
         std::ostringstream err;
@@ -98,6 +99,13 @@ TEST_F(SimCommandTest, TheDeveloperFlagIsStoredAndLeavesAGameplayLog)
     std::getline(in, frameRate);
     EXPECT_TRUE(header.starts_with("--- Log session started at ") && header.ends_with(" ---")) << header;
     EXPECT_EQ(frameRate.substr(10), " [Log] [Settings]: Set target frame rate to: 60") << frameRate;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[StartupTimer] 02. BeforeSceneLoad"), std::string::npos) << text;
+    EXPECT_NE(text.find("[StartupTimer] 03. AfterSceneLoad"), std::string::npos) << text;
+    std::ifstream analytics(std::filesystem::path(folder) / "analytics.jsonl");
+    const std::string events((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+    EXPECT_NE(events.find("\"loadingStarted\""), std::string::npos) << events;
+    EXPECT_NE(events.find("\"loadingCompleted\""), std::string::npos) << events;
 
     EXPECT_FALSE(run({}).empty()) << "the flag stays stored";
     EXPECT_TRUE(run({"--no-dev"}).empty());

@@ -1,0 +1,102 @@
+#include "content/SceneLifetimeScope.h"
+
+#include <array>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+#include "foundation/AppLifecycleService.h"
+#include "foundation/ColliderComponentService.h"
+#include "foundation/ITimeProvider.h"
+#include "foundation/PlayerProvider.h"
+#include "foundation/PlaytimeService.h"
+#include "foundation/PoolSystem.h"
+#include "foundation/SystemTimeProvider.h"
+#include "foundation/TimeProviderCheatOffset.h"
+#include "gameplay/GameManager.h"
+#include "services/VFXService.h"
+
+namespace snowsling
+{
+
+namespace
+{
+
+// A scene component the scene failed to provide is left out with an error instead of
+// stopping the whole container: the rest of the game can still start.
+template <typename T>
+void RegisterSceneComponent(T* component, std::string_view field, engine::ContainerBuilder& builder,
+                            bool withInterfaces)
+{
+    if (component == nullptr)
+    {
+        engine::Debug::LogError(engine::Format("[SceneLifetimeScope] {0} is not set; it is not registered", field));
+        return;
+    }
+    auto registration = builder.RegisterComponent(*component);
+    if (withInterfaces)
+        registration.AsSelf().AsImplementedInterfaces();
+}
+
+constexpr std::array kRegistrations{
+    SceneLifetimeScope::Entry{2, "GameManager",
+                              [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
+                                  RegisterSceneComponent(scope.gameManager(), "_gameManager", builder, false);
+                              }},
+    SceneLifetimeScope::Entry{12, "PoolSystem",
+                              [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
+                                  RegisterSceneComponent(scope.poolSystem(), "_poolSystem", builder, true);
+                              }},
+    SceneLifetimeScope::Entry{13, "PlaytimeService",
+                              [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
+                                  builder.Register<PlaytimeService>().AsImplementedInterfaces();
+                              }},
+    SceneLifetimeScope::Entry{14, "TimeProviderCheatOffset",
+                              [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
+                                  builder.Register<TimeProviderCheatOffset>();
+                              }},
+    SceneLifetimeScope::Entry{15, "SystemTimeProvider",
+                              [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
+                                  builder.Register<SystemTimeProvider>().As<ITimeProvider>();
+                              }},
+    SceneLifetimeScope::Entry{16, "AppLifecycleService",
+                              [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
+                                  builder.Register<AppLifecycleService>().AsImplementedInterfaces();
+                              }},
+    SceneLifetimeScope::Entry{18, "VFXService",
+                              [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
+                                  builder.Register<VFXService>().AsSelf().AsImplementedInterfaces();
+                              }},
+    SceneLifetimeScope::Entry{19, "ColliderComponentService",
+                              [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
+                                  builder.Register<ColliderComponentService>();
+                              }},
+    SceneLifetimeScope::Entry{20, "PlayerProvider",
+                              [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
+                                  builder.Register<PlayerProvider>().AsImplementedInterfaces();
+                              }},
+};
+
+}
+
+std::span<const SceneLifetimeScope::Entry> SceneLifetimeScope::Registrations()
+{
+    return kRegistrations;
+}
+
+void SceneLifetimeScope::SetGameManager(GameManager* gameManager)
+{
+    _gameManager = engine::Ref<GameManager>(gameManager);
+}
+
+void SceneLifetimeScope::SetPoolSystem(PoolSystem* poolSystem)
+{
+    _poolSystem = engine::Ref<PoolSystem>(poolSystem);
+}
+
+void SceneLifetimeScope::Configure(engine::ContainerBuilder& builder)
+{
+    for (const Entry& entry : kRegistrations)
+        entry.apply(*this, builder);
+}
+
+}

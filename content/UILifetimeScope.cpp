@@ -1,0 +1,10 @@
+#include "content/UILifetimeScope.h"
+
+namespace snowsling
+{
+
+void UILifetimeScope::Configure(engine::ContainerBuilder&)
+{
+}
+
+}

@@ -1,0 +1,10 @@
+#include "gameplay/LevelLifetimeScope.h"
+
+namespace snowsling
+{
+
+void LevelLifetimeScope::Configure(engine::ContainerBuilder&)
+{
+}
+
+}

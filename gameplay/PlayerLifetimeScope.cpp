@@ -1,0 +1,10 @@
+#include "gameplay/PlayerLifetimeScope.h"
+
+namespace snowsling
+{
+
+void PlayerLifetimeScope::Configure(engine::ContainerBuilder&)
+{
+}
+
+}

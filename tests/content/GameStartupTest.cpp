@@ -1,0 +1,116 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/SceneLifetimeScope.h"
+#include "content/Scenes.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/di/IObjectResolver.h"
+#include "foundation/DatabaseController.h"
+#include "foundation/FoundationLoadTimeHooks.h"
+#include "foundation/ITimeProvider.h"
+#include "foundation/LocalStorage.h"
+#include "foundation/PoolSystem.h"
+#include "foundation/PreloadManager.h"
+#include "foundation/Settings.h"
+#include "foundation/SystemTimeProvider.h"
+#include "foundation/TweenWindow.h"
+#include "kit/KitRecorder.h"
+#include "services/HapticFeedback.h"
+#include "services/ServicesLoadTimeHooks.h"
+#include "services/VFXService.h"
+#include "tests/support/EngineTest.h"
+
+namespace snowsling
+{
+namespace
+{
+
+class GameStartupTest : public engine::tests::LoggedEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedEngineTest::SetUp();
+        LocalStorage::SetBool(Settings::DEV_MODE_KEY, true); // keeps log output on
+        RegisterFoundationLoadTimeHooks();
+        RegisterServicesLoadTimeHooks();
+        RegisterGameScenes();
+    }
+
+    /// Runs frames until the game scene is active (at most `limit`); the frames it took.
+    int FramesUntilGameSceneActive(int limit)
+    {
+        for (int frame = 1; frame <= limit; ++frame)
+        {
+            Frames(1);
+            const engine::Scene* active = engine::SceneManager::GetActiveScene();
+            if (active != nullptr && active->name() == kGameSceneName)
+                return frame;
+        }
+        return -1;
+    }
+
+    static SceneLifetimeScope* RootScope() { return engine::FindObjectOfType<SceneLifetimeScope>(); }
+};
+
+TEST_F(GameStartupTest, BootsThroughTheDatabaseToTheGameScene)
+{
+    ASSERT_TRUE(engine::StartupHooks::Boot(kBootSceneBuildIndex));
+    ASSERT_NE(kit::KitRecorder::Last("loadingStarted"), nullptr);
+    EXPECT_EQ(kit::KitRecorder::Last("loadingCompleted"), nullptr);
+
+    ASSERT_GT(FramesUntilGameSceneActive(30), 0);
+    EXPECT_TRUE(DatabaseController::IsInitialized()) << "the game scene waits for the database";
+    EXPECT_TRUE(HapticFeedback::IsInitialized());
+    Frames(3);
+
+    EXPECT_EQ(engine::SceneManager::GetSceneByBuildIndex(kBootSceneBuildIndex), nullptr);
+    PreloadManager* manager = engine::FindObjectOfType<PreloadManager>();
+    ASSERT_NE(manager, nullptr) << "the manager outlives the boot scene";
+    EXPECT_EQ(&manager->gameObject().scene(), engine::SceneManager::GetActiveScene());
+    TweenWindow* window = engine::FindObjectOfType<TweenWindow>(true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsShown());
+
+    const kit::KitRecorder::Event* completed = kit::KitRecorder::Last("loadingCompleted");
+    ASSERT_NE(completed, nullptr);
+    EXPECT_NE(completed->params.Find("seconds"), nullptr);
+    EXPECT_EQ(kit::KitRecorder::Last("loadingFailed"), nullptr);
+
+    std::vector<std::string> stages;
+    for (const engine::LogMessage& entry : log->messages)
+    {
+        if (entry.text.starts_with("[StartupTimer] "))
+            stages.push_back(entry.text.substr(15, 3));
+    }
+    EXPECT_EQ(stages, (std::vector<std::string>{"01.", "02.", "03."}));
+}
+
+TEST_F(GameStartupTest, TheRootScopeServesTheSceneAndItsServices)
+{
+    ASSERT_TRUE(engine::StartupHooks::Boot(kBootSceneBuildIndex));
+    ASSERT_GT(FramesUntilGameSceneActive(30), 0);
+
+    SceneLifetimeScope* scope = RootScope();
+    ASSERT_NE(scope, nullptr);
+    engine::IObjectResolver* container = scope->Container();
+    ASSERT_NE(container, nullptr);
+
+    auto* timeProvider = dynamic_cast<SystemTimeProvider*>(&container->Resolve<ITimeProvider>());
+    EXPECT_NE(timeProvider, nullptr);
+    EXPECT_EQ(&container->Resolve<IPoolSystem>(), static_cast<IPoolSystem*>(scope->poolSystem()));
+    EXPECT_NE(container->TryResolve<VFXService>(), nullptr);
+
+    int previous = 0;
+    for (const SceneLifetimeScope::Entry& entry : SceneLifetimeScope::Registrations())
+    {
+        EXPECT_GT(entry.number, previous) << entry.registers;
+        previous = entry.number;
+    }
+}
+
+}
+}
