@@ -62,13 +62,20 @@ void PreloadManager::Log(std::string_view message) const
 std::string PreloadManager::FailReason(std::string_view moduleName, std::string_view what)
 {
     std::string text = engine::Format("Module {0} failed: {1}", moduleName, what);
-    if (text.size() <= kMaxFailReasonLength)
-        return text;
-    std::size_t cut = kMaxFailReasonLength;
-    while (cut > 0 && IsUtf8Continuation(text[cut]))
-        --cut;
-    text.resize(cut);
-    text += "...";
+    // Characters, not bytes: a message in another script would otherwise lose half its length.
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at)
+    {
+        if (IsUtf8Continuation(text[at]))
+            continue;
+        if (characters == kMaxFailReasonLength)
+        {
+            text.resize(at);
+            text += "...";
+            return text;
+        }
+        ++characters;
+    }
     return text;
 }
 

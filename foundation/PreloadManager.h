@@ -28,7 +28,7 @@ class PreloadManager : public engine::Behaviour
 public:
     static constexpr int kBootSceneBuildIndex = 0;
     static constexpr int kGameSceneBuildIndex = 1;
-    /// Failure texts longer than this many bytes are cut and end in "...".
+    /// Failure texts longer than this many characters (UTF-8 sequences) are cut and end in "...".
     static constexpr std::size_t kMaxFailReasonLength = 100;
 
     /// The loading screen, hidden when the scene swap ends; may stay unset.
@@ -37,8 +37,8 @@ public:
     /// Logs "[<elapsed whole ms>ms] PreloadManager: <message>".
     void Log(std::string_view message) const;
 
-    /// "Module <name> failed: <what>", cut to its first kMaxFailReasonLength bytes plus "..."
-    /// when longer; the cut backs off to the start of a UTF-8 sequence it would split.
+    /// "Module <name> failed: <what>", cut to its first kMaxFailReasonLength characters plus
+    /// "..." when longer; characters are counted as UTF-8 sequences, so none is ever split.
     static std::string FailReason(std::string_view moduleName, std::string_view what);
 
 protected:

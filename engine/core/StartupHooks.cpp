@@ -34,19 +34,25 @@ struct StageState
 struct HooksState
 {
     std::array<StageState, kStageCount> stages;
+    bool booted = false;
     bool resetRegistered = false;
 };
 
 HooksState g_hooks;
 
-StageState& StageOf(StartupStage stage)
+HooksState& Hooks()
 {
     if (!g_hooks.resetRegistered)
     {
         g_hooks.resetRegistered = true;
         RegisterStaticReset(&StartupHooks::ResetForTests);
     }
-    return g_hooks.stages[static_cast<std::size_t>(stage)];
+    return g_hooks;
+}
+
+StageState& StageOf(StartupStage stage)
+{
+    return Hooks().stages[static_cast<std::size_t>(stage)];
 }
 
 void RunHook(const Hook& hook)
@@ -102,6 +108,13 @@ bool StartupHooks::HasRun(StartupStage stage)
 
 bool StartupHooks::Boot(int firstBuildIndex)
 {
+    // A second boot would load the first scene again in single mode, throwing away the game
+    // that the first one started.
+    if (Hooks().booted)
+    {
+        Debug::LogError("Boot: the game has already booted; the call is ignored");
+        return false;
+    }
     Run(StartupStage::BeforeSplashScreen);
     Run(StartupStage::BeforeSceneLoad);
     const auto name = SceneManager::SceneNameForBuildIndex(firstBuildIndex);
@@ -112,6 +125,7 @@ bool StartupHooks::Boot(int firstBuildIndex)
     }
     if (SceneManager::LoadScene(*name) == nullptr)
         return false;
+    g_hooks.booted = true;
     Run(StartupStage::AfterSceneLoad);
     return true;
 }
@@ -123,6 +137,7 @@ void StartupHooks::ResetForTests()
         state.hooks.clear();
         state.ran = false;
     }
+    g_hooks.booted = false;
 }
 
 }

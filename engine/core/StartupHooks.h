@@ -36,7 +36,8 @@ public:
     /// The host's start-up: BeforeSplashScreen, BeforeSceneLoad, then loads the scene of
     /// `firstBuildIndex` at once (its objects built and woken, before any frame), then
     /// AfterSceneLoad. Outside the frame loop only. A build index with no registered scene
-    /// logs an error and returns false without running AfterSceneLoad.
+    /// logs an error and returns false without running AfterSceneLoad. Once a boot has loaded
+    /// its scene, later calls log an error and return false without touching the scenes.
     static bool Boot(int firstBuildIndex = 0);
 
     /// Forgets every hook and which stages ran (run by ResetAllStatics).

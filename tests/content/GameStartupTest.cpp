@@ -5,6 +5,7 @@
 
 #include "content/SceneLifetimeScope.h"
 #include "content/Scenes.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/di/IObjectResolver.h"
@@ -12,10 +13,12 @@
 #include "foundation/FoundationLoadTimeHooks.h"
 #include "foundation/ITimeProvider.h"
 #include "foundation/LocalStorage.h"
+#include "foundation/PlaytimeService.h"
 #include "foundation/PoolSystem.h"
 #include "foundation/PreloadManager.h"
 #include "foundation/Settings.h"
 #include "foundation/SystemTimeProvider.h"
+#include "foundation/TimeProviderCheatOffset.h"
 #include "foundation/TweenWindow.h"
 #include "kit/KitRecorder.h"
 #include "services/HapticFeedback.h"
@@ -100,9 +103,18 @@ TEST_F(GameStartupTest, TheRootScopeServesTheSceneAndItsServices)
     ASSERT_NE(container, nullptr);
 
     auto* timeProvider = dynamic_cast<SystemTimeProvider*>(&container->Resolve<ITimeProvider>());
-    EXPECT_NE(timeProvider, nullptr);
+    ASSERT_NE(timeProvider, nullptr);
+    EXPECT_EQ(&timeProvider->CheatOffset(), &container->Resolve<TimeProviderCheatOffset>())
+        << "the time provider reads the registered offset";
     EXPECT_EQ(&container->Resolve<IPoolSystem>(), static_cast<IPoolSystem*>(scope->poolSystem()));
     EXPECT_NE(container->TryResolve<VFXService>(), nullptr);
+
+    // The container drives the services' entry points: the play-time service, started by it,
+    // saves when the application loses focus.
+    Frames(1);
+    EXPECT_FALSE(LocalStorage::HasKey(PlaytimeService::PLAYTIME_KEY));
+    engine::Application::NotifyFocus(false);
+    EXPECT_TRUE(LocalStorage::HasKey(PlaytimeService::PLAYTIME_KEY));
 
     int previous = 0;
     for (const SceneLifetimeScope::Entry& entry : SceneLifetimeScope::Registrations())

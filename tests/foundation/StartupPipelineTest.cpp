@@ -217,10 +217,50 @@ TEST_F(StartupPipelineTest, AThrowingModuleEndsItsPhaseWithOneFailureReport)
     EXPECT_TRUE(GameSceneActive()) << "start-up goes on after the failure";
 }
 
-TEST_F(StartupPipelineTest, FailureTextsAreCutAfterOneHundredBytesWithoutSplittingACharacter)
+TEST_F(StartupPipelineTest, ADestroyedModuleNoLongerHoldsItsPhase)
 {
-    const std::string prefix = "Module Probe failed: "; // 21 bytes
+    addModules = [](engine::Transform& root)
+    {
+        AddModule<FakeModule>(root, "held", LoadType::Preload, 0);
+        AddModule<FakeModule>(root, "next", LoadType::Preload, 1, true);
+    };
+    Boot();
+    Frames(2);
+    ASSERT_EQ(g_calls, (std::vector<std::string>{"held"}));
+
+    engine::Object::Destroy(Module("held")->gameObject());
+    Frames(4);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"held", "next"}));
+    EXPECT_TRUE(GameSceneActive());
+}
+
+TEST_F(StartupPipelineTest, ADestroyedManagerStopsThePipeline)
+{
+    addModules = [](engine::Transform& root)
+    {
+        AddModule<FakeModule>(root, "held", LoadType::Preload, 0);
+        AddModule<FakeModule>(root, "next", LoadType::Preload, 1, true);
+    };
+    Boot();
+    Frames(2);
+    engine::Object::Destroy(*manager);
+    Frames(1);
+    ASSERT_EQ(manager.TryGet(), nullptr);
+
+    Module("held")->SetIsReady(true);
+    Frames(4);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"held"}));
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("Game"), nullptr);
+}
+
+TEST_F(StartupPipelineTest, FailureTextsAreCutAfterOneHundredCharactersWithoutSplittingOne)
+{
+    const std::string prefix = "Module Probe failed: "; // 21 characters
     const std::string two = "\xC3\xA9"; // one character in two bytes
+    const std::string three = "\xE2\x82\xAC"; // one character in three bytes
+    std::string wide; // 79 characters in 237 bytes
+    for (int i = 0; i < 79; ++i)
+        wide += three;
     struct Case
     {
         std::string what;
@@ -230,8 +270,10 @@ TEST_F(StartupPipelineTest, FailureTextsAreCutAfterOneHundredBytesWithoutSplitti
         {std::string(79, 'a'), prefix + std::string(79, 'a')},
         {std::string(80, 'a'), prefix + std::string(79, 'a') + "..."},
         {std::string(129, 'a'), prefix + std::string(79, 'a') + "..."},
-        {std::string(78, 'a') + two + "b", prefix + std::string(78, 'a') + "..."},
-        {std::string(77, 'a') + two + "b", prefix + std::string(77, 'a') + two + "..."},
+        {std::string(78, 'a') + two + "b", prefix + std::string(78, 'a') + two + "..."},
+        {std::string(77, 'a') + two + "b", prefix + std::string(77, 'a') + two + "b"},
+        {wide, prefix + wide},
+        {wide + "b", prefix + wide + "..."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PreloadManager::FailReason("Probe", c.what), c.expected) << c.what.size();

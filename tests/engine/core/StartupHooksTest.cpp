@@ -85,6 +85,20 @@ TEST_F(StartupHooksTest, AThrowingHookIsLoggedAndTheNextOneRuns)
     EXPECT_TRUE(log->Contains(LogType::Error, "Load-time hook broken failed: no disk"));
 }
 
+TEST_F(StartupHooksTest, ASecondBootLeavesTheRunningGameAlone)
+{
+    ASSERT_TRUE(StartupHooks::Boot());
+    SceneManager::RegisterScene("Later", 1, [](Scene&) {});
+    ASSERT_NE(SceneManager::LoadScene("Later", LoadSceneMode::Additive), nullptr);
+    g_steps.clear();
+
+    EXPECT_FALSE(StartupHooks::Boot());
+
+    EXPECT_TRUE(g_steps.empty()) << "the first scene is not built again";
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_TRUE(log->Contains(LogType::Error, "Boot: the game has already booted; the call is ignored"));
+}
+
 TEST_F(StartupHooksTest, BootWithoutASceneAtTheIndexFailsBeforeTheLastStage)
 {
     Note(StartupStage::BeforeSceneLoad, "load");
