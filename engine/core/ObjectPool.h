@@ -120,7 +120,8 @@ private:
 }
 
 /// Reusable items kept last in, first out in a growable array that starts with room for
-/// `defaultCapacity`. T is a small handle (a pointer, a Ref, an id).
+/// `defaultCapacity` (never more than `maxSize`, which it can never hold). T is a small handle
+/// (a pointer, a Ref, an id).
 ///
 /// With `collectionCheck` on, giving back an item that is already inactive logs an error
 /// and is ignored rather than storing it twice (which would hand it out twice).
@@ -133,7 +134,9 @@ public:
                int maxSize = 10000)
         : detail::BasicPool<T, std::vector<T>>(std::move(callbacks), collectionCheck, maxSize)
     {
-        this->_inactive.reserve(static_cast<std::size_t>(std::max(0, defaultCapacity)));
+        // A configured capacity past the maximum would only reserve storage that is never used
+        // (and a wild one would fail to allocate).
+        this->_inactive.reserve(static_cast<std::size_t>(std::clamp(defaultCapacity, 0, maxSize)));
     }
 
     std::size_t Capacity() const { return this->_inactive.capacity(); }

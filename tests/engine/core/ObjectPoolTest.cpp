@@ -146,6 +146,15 @@ TEST_P(ObjectPoolTest, ACreateThatThrowsLeavesTheCountsAlone)
     EXPECT_EQ(pool.CountAll(), 0);
 }
 
+TEST(ObjectPoolCapacityTest, ReservesTheDefaultCapacityButNeverPastTheMaximum)
+{
+    Journal journal;
+    EXPECT_GE(ObjectPool<int>(journal.Callbacks(), true, 10, 20).Capacity(), 10u);
+    // A wild configured capacity must not try to reserve storage the pool can never fill.
+    EXPECT_LE(ObjectPool<int>(journal.Callbacks(), true, 2'000'000'000, 20).Capacity(), 20u);
+    EXPECT_TRUE(journal.calls.empty()); // nothing is made in advance
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, ObjectPoolTest, ::testing::Values(Form::Stack, Form::Linked),
                          [](const auto& info) { return info.param == Form::Stack ? "Stack" : "Linked"; });
 
