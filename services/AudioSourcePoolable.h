@@ -32,8 +32,9 @@ public:
     /// Runs the stored callback (once), stops the source and deactivates the object.
     void Release();
 
-    /// Null before Init or once the source is gone.
-    engine::AudioSource* AudioSource() const { return _audioSource.TryGet(); }
+    /// Null before Init or once the source is destroyed (also while it waits to be freed at the
+    /// end of the frame, so that a dying source is never handed out to play).
+    engine::AudioSource* AudioSource() const { return _audioSource.TryGetAlive(); }
 
     void OnEnable() override;
     void OnDisable() override;

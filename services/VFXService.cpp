@@ -201,10 +201,15 @@ void VFXService::Pool(engine::ParticleSystem& instance, bool instant)
     Return(handle);
 }
 
+// Both walks re-check the index: a target's Position() or a copy's OnDisable (run by its
+// release) may pool effects and so shrink the lists under the walk. Entries skipped that way
+// are seen at the next tick.
 void VFXService::Tick()
 {
     for (std::size_t i = _attachedParticles.size(); i-- > 0;)
     {
+        if (i >= _attachedParticles.size())
+            continue;
         const AttachedParticle& attached = _attachedParticles[i];
         engine::ParticleSystem* system = attached.Particle.TryGetAlive();
         if (system != nullptr && system->IsAlive(true))
@@ -215,6 +220,8 @@ void VFXService::Tick()
 
     for (std::size_t i = _activeParticles.size(); i-- > 0;)
     {
+        if (i >= _activeParticles.size())
+            continue;
         engine::ParticleSystem* system = _activeParticles[i].TryGetAlive();
         if (system != nullptr && system->IsAlive(true))
             continue;

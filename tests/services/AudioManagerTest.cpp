@@ -421,6 +421,40 @@ TEST_F(AudioManagerTest, TheLoadTimeHookBuildsObjectsKeptAcrossSceneLoads)
     EXPECT_EQ(templates[0]->gameObject().name(), "audio_source_poolable");
 }
 
+TEST_F(AudioManagerTest, SoundObjectsDestroyedBySomeoneElseAreReplaced)
+{
+    Initialize();
+    AudioClipAsset asset = MakeAsset({1.0f});
+    const engine::Ref<AudioSource> first = AudioManager::Play(&asset);
+    const engine::Ref<AudioSource> second = AudioManager::Play(&asset);
+    Frames(10, 0.25f);
+    ASSERT_FALSE(first->gameObject().activeSelf());
+
+    // Pooled: one item loses its source, the other goes whole; both are still there this frame.
+    engine::Object::Destroy(first.TryGet());
+    engine::Object::Destroy(second->gameObject());
+    const engine::Ref<AudioSource> fresh = AudioManager::Play(&asset);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first) << "a dying source is not handed out";
+    EXPECT_NE(fresh, second);
+    Frames(2, 0.25f);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isPlaying());
+
+    // Playing, and then the pool root with everything below it.
+    engine::Object::Destroy(fresh->gameObject());
+    Frames(1, 0.25f);
+    engine::Object::Destroy(PoolRoot().gameObject());
+    Frames(1, 0.25f);
+    const engine::Ref<AudioSource> rebuilt = AudioManager::Play(&asset);
+    ASSERT_NE(rebuilt, nullptr);
+    Frames(2, 0.25f);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(rebuilt->isPlaying());
+    EXPECT_EQ(rebuilt->transform().parent(), &PoolRoot());
+    EXPECT_TRUE(log->messages.empty());
+}
+
 TEST_F(AudioManagerTest, ShippedAudioAssetsLoadWithoutComplaint)
 {
     AudioManager::Initialize();

@@ -1,10 +1,12 @@
 #include "services/VFXService.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -45,6 +47,19 @@ protected:
     {
         builder.Register<VFXService>().AsSelf().AsImplementedInterfaces();
     }
+};
+
+/// Runs `onDisable` when its object is deactivated.
+class DisableHook final : public engine::Behaviour
+{
+public:
+    void OnDisable() override
+    {
+        if (onDisable)
+            onDisable();
+    }
+
+    std::function<void()> onDisable;
 };
 
 class VFXServiceTest : public engine::tests::LoggedEngineTest
@@ -333,6 +348,31 @@ TEST_F(VFXServiceTest, TemplatesThatCannotBeCopiedLogAnErrorAndPlayNothing)
         service.Tick();
         EXPECT_EQ(HolderCopies(service), 0);
     }
+}
+
+TEST_F(VFXServiceTest, ACopyThatPoolsOtherEffectsWhenItIsReturnedDoesNotBreakTheTick)
+{
+    VFXService service;
+    ParticleSystem& spark = MakeTemplate("Spark", {.lifetime = 10.0f});
+    ParticleSystem& flash = MakeTemplate("Flash", {.lifetime = 0.5f});
+    ParticleSystem* first = service.PlayAtPosition(spark, {});
+    ParticleSystem* second = service.PlayAtPosition(spark, {});
+    ParticleSystem* last = service.PlayAtPosition(flash, {});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(last, nullptr);
+    // Returned first (the walk runs from the end), it pools the others from its OnDisable.
+    last->gameObject().AddComponent<DisableHook>().onDisable = [&] {
+        service.Pool(*first, true);
+        service.Pool(*second, true);
+    };
+
+    EXPECT_EQ(StepsUntilReturned(service, *last), 3);
+    EXPECT_FALSE(first->gameObject().activeSelf());
+    EXPECT_FALSE(second->gameObject().activeSelf());
+    Step(service);
+    EXPECT_EQ(log->Count(engine::LogType::Error), 0U);
+    EXPECT_EQ(log->Count(engine::LogType::Warning), 0U);
 }
 
 TEST_F(VFXServiceTest, CopiesDestroyedBySomeoneElseAreDroppedAndNeverHandedOut)
