@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/async/Async.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace snowsling
 {
@@ -31,30 +31,24 @@ void AudioSourcePoolable::Release()
 
 void AudioSourcePoolable::OnEnable()
 {
-    _routine = engine::CancellationTokenSource();
-    PlayRoutine(_routine.Token()).Forget();
+    _enabledFrame = engine::Time::frameCount();
+    _started = false;
 }
 
-void AudioSourcePoolable::OnDisable()
+void AudioSourcePoolable::Update()
 {
-    _routine.Cancel();
-}
-
-// The token is cancelled in OnDisable, which also runs before the object is destroyed, so the
-// routine never resumes on a component that has gone away.
-engine::Task<> AudioSourcePoolable::PlayRoutine(engine::CancellationToken token)
-{
-    co_await engine::Async::NextFrame(token);
-    if (engine::AudioSource* source = AudioSource())
-        source->Play();
-    while (true)
+    if (!_started)
     {
-        engine::AudioSource* source = AudioSource();
-        if (source == nullptr || !source->isPlaying())
-            break;
-        co_await engine::Async::NextFrame(token);
+        // Not in the frame of the activation, whichever stage of it that was.
+        if (engine::Time::frameCount() == _enabledFrame)
+            return;
+        _started = true;
+        if (engine::AudioSource* source = AudioSource())
+            source->Play();
     }
-    Release();
+    engine::AudioSource* source = AudioSource();
+    if (source == nullptr || !source->isPlaying())
+        Release();
 }
 
 }

@@ -2,8 +2,6 @@
 
 #include <functional>
 
-#include "engine/async/CancellationTokenSource.h"
-#include "engine/async/Task.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -17,11 +15,12 @@ namespace snowsling
 
 /// The component of each pooled one-shot sound object.
 ///
-/// Play activates the object; every activation runs a routine on the frame loop that waits
-/// one frame (so the caller may still move the sound or change its pitch and volume), starts
-/// the source, and from then on checks once per frame, in the Async stage: the first time the
-/// source is not playing it calls Release. Deactivating or destroying the object ends the
-/// routine.
+/// Play activates the object; from the frame after its activation (so the caller may still
+/// move the sound or change its pitch and volume) its update starts the source, and from then
+/// on checks once per frame: the first time the source is not playing it calls Release. The
+/// check is a plain per-frame update rather than a routine on the frame loop, so that a play
+/// allocates nothing beyond its completion callback once the pool is warm. Deactivating or
+/// destroying the object ends it.
 class AudioSourcePoolable final : public engine::Behaviour
 {
 public:
@@ -37,14 +36,13 @@ public:
     engine::AudioSource* AudioSource() const { return _audioSource.TryGetAlive(); }
 
     void OnEnable() override;
-    void OnDisable() override;
+    void Update() override;
 
 private:
-    engine::Task<> PlayRoutine(engine::CancellationToken token);
-
     std::function<void()> _onComplete;
     engine::Ref<engine::AudioSource> _audioSource;
-    engine::CancellationTokenSource _routine;
+    int _enabledFrame = -1;
+    bool _started = false;
 };
 
 }

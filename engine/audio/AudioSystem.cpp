@@ -29,6 +29,8 @@ struct AudioState
     NullAudioOutput nullOutput;
     IAudioOutput* output = nullptr;
     std::vector<AudioSource*> sources;
+    // The copy walked each frame, kept so that its storage is reused.
+    std::vector<AudioSource*> walk;
     AudioLoop loop;
     bool registered = false;
 };
@@ -57,8 +59,8 @@ void AudioSystem::Advance(float unscaledDeltaSeconds)
     {
         // Sources raise nothing but output calls while they advance; walk a copy anyway so
         // a backend that disables a source cannot upset the walk.
-        const std::vector<AudioSource*> sources = g_audio.sources;
-        for (AudioSource* source : sources)
+        g_audio.walk.assign(g_audio.sources.begin(), g_audio.sources.end());
+        for (AudioSource* source : g_audio.walk)
         {
             if (std::find(g_audio.sources.begin(), g_audio.sources.end(), source) != g_audio.sources.end())
                 source->Advance(unscaledDeltaSeconds);
@@ -108,6 +110,7 @@ void AudioSystem::ResetForTests()
     g_audio.nullOutput.Clear();
     g_audio.output = nullptr;
     g_audio.sources.clear();
+    g_audio.walk.clear();
     g_audio.registered = false;
 }
 
