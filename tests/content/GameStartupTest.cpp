@@ -5,10 +5,14 @@
 
 #include "content/SceneLifetimeScope.h"
 #include "content/Scenes.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Templates.h"
 #include "engine/di/IObjectResolver.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/DatabaseController.h"
 #include "foundation/FoundationLoadTimeHooks.h"
 #include "foundation/ITimeProvider.h"
@@ -21,6 +25,9 @@
 #include "foundation/TimeProviderCheatOffset.h"
 #include "foundation/TweenWindow.h"
 #include "kit/KitRecorder.h"
+#include "services/AudioClipAsset.h"
+#include "services/AudioExtension.h"
+#include "services/AudioManager.h"
 #include "services/HapticFeedback.h"
 #include "services/ServicesLoadTimeHooks.h"
 #include "services/VFXService.h"
@@ -122,6 +129,76 @@ TEST_F(GameStartupTest, TheRootScopeServesTheSceneAndItsServices)
         EXPECT_GT(entry.number, previous) << entry.registers;
         previous = entry.number;
     }
+}
+
+TEST_F(GameStartupTest, UnloadingTheGameSceneDisposesTheRootScopeOnce)
+{
+    ASSERT_TRUE(engine::StartupHooks::Boot(kBootSceneBuildIndex));
+    ASSERT_GT(FramesUntilGameSceneActive(30), 0);
+    Frames(30);
+    ASSERT_FALSE(LocalStorage::HasKey(PlaytimeService::PLAYTIME_KEY));
+
+    // The game scene holds the start-up manager (its postload phase still waiting for a
+    // level) and the root scope; another scene keeps the game going without it.
+    engine::Scene& next = engine::SceneManager::CreateScene("Next");
+    engine::SceneManager::SetActiveScene(next);
+    engine::Scene* game = engine::SceneManager::GetSceneByName(kGameSceneName);
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(engine::SceneManager::UnloadSceneAsync(*game), nullptr);
+    Frames(3);
+    ASSERT_EQ(engine::SceneManager::GetSceneByName(kGameSceneName), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<PreloadManager>(true), nullptr);
+    EXPECT_TRUE(LocalStorage::HasKey(PlaytimeService::PLAYTIME_KEY)) << "play time is saved at dispose";
+
+    // A reset afterwards (the end of a run) must not dispose the scope's services again.
+    engine::ResetAllStatics();
+    int disposed = 0;
+    int saved = 0;
+    for (const engine::LogMessage& entry : log->messages)
+    {
+        disposed += entry.text == "[PlaytimeService] Disposed and final data saved." ? 1 : 0;
+        saved += entry.text.starts_with("[PlaytimeService] Data persisted to LocalStorage.") ? 1 : 0;
+    }
+    EXPECT_EQ(disposed, 1);
+    EXPECT_EQ(saved, 1);
+}
+
+// Sounds, effects, a vibration and a volume ramp still running when everything process-wide is
+// reset (as a host does between two runs) leave nothing behind that the next boot would touch.
+TEST_F(GameStartupTest, ASecondRunInTheSameProcessBootsAfresh)
+{
+    ASSERT_TRUE(engine::StartupHooks::Boot(kBootSceneBuildIndex));
+    ASSERT_GT(FramesUntilGameSceneActive(30), 0);
+    Frames(3);
+    auto clip = engine::Resources::Load<AudioClipAsset>("Audio/Click");
+    ASSERT_NE(AudioExtension::Play(clip.get()), nullptr);
+    engine::Templates::Register("Spark",
+                                [](engine::GameObject& root)
+                                {
+                                    auto& system = root.AddComponent<engine::ParticleSystem>();
+                                    system.main().startLifetime = 5.0f;
+                                    system.emission().bursts = {{0.0f, 5}};
+                                });
+    engine::GameObject& spark = engine::Instantiate(engine::Templates::Get("Spark"));
+    spark.SetActive(false);
+    auto& effects = RootScope()->Container()->Resolve<VFXService>();
+    ASSERT_NE(effects.PlayAtPosition(*spark.GetComponent<engine::ParticleSystem>(), {}), nullptr);
+    HapticFeedback::Continuous().Play(3.0f);
+    AudioManager::SetMasterVolume(1.0f, 5.0f);
+    Frames(2);
+
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(engine::StartupHooks::Boot(kBootSceneBuildIndex));
+    ASSERT_NE(kit::KitRecorder::Last("loadingStarted"), nullptr);
+    ASSERT_GT(FramesUntilGameSceneActive(30), 0);
+    Frames(3);
+    EXPECT_NE(kit::KitRecorder::Last("loadingCompleted"), nullptr);
+    EXPECT_TRUE(HapticFeedback::IsInitialized());
+    ASSERT_NE(RootScope(), nullptr);
+    EXPECT_NE(RootScope()->Container(), nullptr);
+    EXPECT_NE(AudioExtension::Play(clip.get()), nullptr);
+    Frames(2);
 }
 
 }
