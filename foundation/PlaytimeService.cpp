@@ -38,9 +38,7 @@ void PlaytimeService::Start()
     _quitConnection = engine::Application::quitting().Connect([this] { Save(); });
     _focusConnection =
         engine::Application::focusChanged().Connect([this](bool focused) { OnFocusChanged(focused); });
-    if (Settings::DebugMode())
-        engine::Debug::Log(
-            engine::Format("[PlaytimeService] Started. Initial playtime: {0:F2}s", _loadedPlaytime));
+    DeveloperLog(engine::Format("[PlaytimeService] Started. Initial playtime: {0:F2}s", _loadedPlaytime));
     AutoSaveLoop(_cancellation.Token()).Forget();
 }
 
@@ -67,9 +65,7 @@ engine::Task<> PlaytimeService::AutoSaveLoop(engine::CancellationToken token)
     {
         co_await engine::Async::Delay(kAutoSaveIntervalSeconds, engine::TimeKind::Scaled, token);
         Save();
-        if (Settings::DebugMode())
-            engine::Debug::Log(engine::Format(
-                "[PlaytimeService] Periodic auto-save completed. Total: {0:F2}s", TotalPlaytime()));
+        DeveloperLog(engine::Format("[PlaytimeService] Periodic auto-save completed. Total: {0:F2}s", TotalPlaytime()));
     }
 }
 
@@ -90,9 +86,8 @@ void PlaytimeService::Save()
     _loadedPlaytime += static_cast<float>(std::max(0.0, now - _startTime));
     _startTime = now;
     LocalStorage::SetFloat(PLAYTIME_KEY, _loadedPlaytime);
-    if (Settings::DebugMode())
-        engine::Debug::Log(engine::Format(
-            "[PlaytimeService] Data persisted to LocalStorage. Total accumulated: {0:F2}s", _loadedPlaytime));
+    DeveloperLog(engine::Format("[PlaytimeService] Data persisted to LocalStorage. Total accumulated: {0:F2}s",
+                                _loadedPlaytime));
 }
 
 float PlaytimeService::TotalPlaytime() const

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <concepts>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <variant>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -51,12 +51,12 @@ public:
         switch (config.GetPoolType())
         {
         case PoolType::Stack:
-            _pool.template emplace<engine::ObjectPool<Instance>>(
+            _pool = std::make_unique<engine::ObjectPool<Instance>>(
                 std::move(callbacks), CollectionCheck, config.BasePooledAmount(), config.MaxPooledAmount());
             break;
         case PoolType::LinkedList:
-            _pool.template emplace<engine::LinkedPool<Instance>>(std::move(callbacks), CollectionCheck,
-                                                                 config.MaxPooledAmount());
+            _pool = std::make_unique<engine::LinkedPool<Instance>>(std::move(callbacks), CollectionCheck,
+                                                                   config.MaxPooledAmount());
             break;
         default:
             throw std::out_of_range("PoolType: unknown pool type " +
@@ -74,7 +74,7 @@ public:
         for (;;)
         {
             const bool reused = CountInactive() > 0;
-            Instance instance = std::visit([](auto& pool) { return TakeFrom(pool); }, _pool);
+            Instance instance = _pool->Get();
             if (T* item = instance.Live())
                 return item;
             // Destroyed by someone else while inactive (or a copy without T): drop its remains.
@@ -90,12 +90,12 @@ public:
     void Release(T& item)
     {
         Instance instance = MakeInstance(OwnerOf(item).gameObject(), &item);
-        std::visit([&](auto& pool) { ReturnTo(pool, std::move(instance)); }, _pool);
+        _pool->Release(std::move(instance));
     }
 
     int CountInactive() const
     {
-        return std::visit([](const auto& pool) { return InactiveIn(pool); }, _pool);
+        return _pool->CountInactive();
     }
 
     const PoolConfig& Config() const
@@ -177,35 +177,12 @@ private:
         engine::Object::Destroy(instance.object.TryGet());
     }
 
-    // The monostate alternative exists only so that the pool can be built in place.
-    static Instance TakeFrom(std::monostate&)
-    {
-        throw std::logic_error("PoolHolder: no pool");
-    }
-    template <typename Pool> static Instance TakeFrom(Pool& pool)
-    {
-        return pool.Get();
-    }
-    static void ReturnTo(std::monostate&, Instance&&) {}
-    template <typename Pool> static void ReturnTo(Pool& pool, Instance&& instance)
-    {
-        pool.Release(std::move(instance));
-    }
-    static int InactiveIn(const std::monostate&)
-    {
-        return 0;
-    }
-    template <typename Pool> static int InactiveIn(const Pool& pool)
-    {
-        return pool.CountInactive();
-    }
-
     engine::IObjectResolver* _resolver;
     PoolConfig _config;
     engine::Ref<engine::Transform> _parent;
     engine::Ref<engine::GameObject> _template;
     engine::Template _source;
-    std::variant<std::monostate, engine::ObjectPool<Instance>, engine::LinkedPool<Instance>> _pool;
+    std::unique_ptr<engine::IObjectPool<Instance>> _pool;
 };
 
 }

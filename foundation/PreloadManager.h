@@ -9,8 +9,8 @@
 #include "engine/async/Task.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Stopwatch.h"
 #include "foundation/PreloadModule.h"
-#include "foundation/StartupDiagnostics.h"
 #include "foundation/TweenWindow.h"
 
 namespace snowsling
@@ -52,7 +52,7 @@ private:
     void ReportFailure(const PreloadModule& module, std::string_view what);
 
     engine::Ref<TweenWindow> _loadingWindow;
-    StartupStopwatch _stopwatch;
+    engine::Stopwatch _stopwatch;
     std::vector<engine::Ref<PreloadModule>> _modules;
 };
 

@@ -1,10 +1,8 @@
 #include "foundation/StartupDiagnostics.h"
 
-#include <cmath>
 #include <memory>
 #include <string_view>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/Statics.h"
@@ -16,13 +14,9 @@ namespace snowsling
 namespace
 {
 
-// Two clock readings subtracted in binary can land a hair below a whole millisecond
-// (75.1 - 0.1); a nanosecond of tolerance keeps such spans on the value they stand for.
-constexpr double kRoundingToleranceMs = 1e-6;
-
 struct State
 {
-    StartupStopwatch globalTimer;
+    engine::Stopwatch globalTimer;
     bool completedSent = false;
 };
 
@@ -46,33 +40,7 @@ void LogStage(std::string_view label)
 
 }
 
-void StartupStopwatch::Start()
-{
-    if (_running)
-        return;
-    _startedAt = engine::Clock::MonotonicSeconds();
-    _running = true;
-}
-
-void StartupStopwatch::Stop()
-{
-    if (!_running)
-        return;
-    _banked += engine::Clock::MonotonicSeconds() - _startedAt;
-    _running = false;
-}
-
-double StartupStopwatch::ElapsedSeconds() const
-{
-    return _running ? _banked + (engine::Clock::MonotonicSeconds() - _startedAt) : _banked;
-}
-
-std::int64_t StartupStopwatch::ElapsedMilliseconds() const
-{
-    return static_cast<std::int64_t>(std::floor(ElapsedSeconds() * 1000.0 + kRoundingToleranceMs));
-}
-
-StartupStopwatch& StartupDiagnostics::GlobalTimer()
+engine::Stopwatch& StartupDiagnostics::GlobalTimer()
 {
     return GetState().globalTimer;
 }

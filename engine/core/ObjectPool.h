@@ -25,6 +25,19 @@ struct PoolCallbacks
     std::function<void(T&)> onDestroy;
 };
 
+/// What callers of either pool form need, so that the form can be chosen at run time.
+template <typename T>
+class IObjectPool
+{
+public:
+    virtual ~IObjectPool() = default;
+    virtual T Get() = 0;
+    virtual void Release(T item) = 0;
+    /// Destroys every inactive item.
+    virtual void Clear() = 0;
+    virtual int CountInactive() const = 0;
+};
+
 namespace detail
 {
 
@@ -32,13 +45,13 @@ namespace detail
 /// Items handed out are not tracked (there is no limit on them); at most `maxSize` inactive
 /// ones are kept, and a return beyond that destroys the item.
 template <typename T, typename Store>
-class BasicPool
+class BasicPool : public IObjectPool<T>
 {
 public:
     BasicPool(const BasicPool&) = delete;
     BasicPool& operator=(const BasicPool&) = delete;
 
-    T Get()
+    T Get() override
     {
         T item = [&] {
             if (_inactive.empty())
@@ -57,7 +70,7 @@ public:
         return item;
     }
 
-    void Release(T item)
+    void Release(T item) override
     {
         if (_collectionCheck && std::find(_inactive.begin(), _inactive.end(), item) != _inactive.end())
         {
@@ -77,7 +90,7 @@ public:
     }
 
     /// Destroys every inactive item; items handed out are left alone (and no longer counted).
-    void Clear()
+    void Clear() override
     {
         Store dropped = std::move(_inactive);
         _inactive.clear();
@@ -91,7 +104,7 @@ public:
 
     void Dispose() { Clear(); }
 
-    int CountInactive() const { return static_cast<int>(_inactive.size()); }
+    int CountInactive() const override { return static_cast<int>(_inactive.size()); }
     /// Items made and not destroyed, handed out or inactive.
     int CountAll() const { return _countAll; }
     int CountActive() const { return _countAll - CountInactive(); }
@@ -106,7 +119,6 @@ protected:
         if (!_callbacks.create)
             throw std::invalid_argument("create: a pool needs a way to make its items");
     }
-    ~BasicPool() = default;
 
     PoolCallbacks<T> _callbacks;
     Store _inactive;

@@ -10,13 +10,15 @@ namespace engine
 
 std::string TypeName(TypeId type)
 {
-    if (type.info == nullptr)
-        return "<unknown type>";
+    return type.info != nullptr ? TypeName(*type.info) : "<unknown type>";
+}
+
+std::string TypeName(const std::type_info& info)
+{
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.info->name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled != nullptr ? std::string(demangled.get())
-                                               : std::string(type.info->name());
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    return status == 0 && demangled != nullptr ? std::string(demangled.get()) : std::string(info.name());
 }
 
 }

@@ -39,6 +39,8 @@ template <typename T> TypeId TypeIdOf()
 
 /// The demangled name with its namespaces, e.g. "snowsling::GameManager".
 std::string TypeName(TypeId type);
+/// The same for a type known at run time (typeid of an object's dynamic type).
+std::string TypeName(const std::type_info& info);
 
 template <typename T> std::string TypeName()
 {
