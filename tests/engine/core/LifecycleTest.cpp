@@ -1,4 +1,5 @@
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -34,23 +35,13 @@ public:
     void Start() override
     {
         Note("Start");
-        if (onStart)
-        {
-            auto once = std::move(onStart);
-            onStart = nullptr;
-            once();
-        }
+        RunOnce(onStart);
     }
     void FixedUpdate() override { Note("FixedUpdate"); }
     void Update() override
     {
         Note("Update");
-        if (onUpdate)
-        {
-            auto once = std::move(onUpdate);
-            onUpdate = nullptr;
-            once();
-        }
+        RunOnce(onUpdate);
     }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
@@ -63,6 +54,15 @@ public:
 
 private:
     void Note(const char* what) { g_log.push_back(_label + "." + what); }
+    static void RunOnce(std::function<void()>& hook)
+    {
+        if (hook)
+        {
+            auto once = std::move(hook);
+            hook = nullptr;
+            once();
+        }
+    }
     std::string _label;
 };
 
@@ -276,11 +276,11 @@ Log Only(const Log& log, const std::string& callback)
     return out;
 }
 
-/// "<label>.<callback>" for every label in order, the whole list `times` times.
-Log Each(const Log& labels, const std::string& callback, int times)
+/// "<label>.<callback>" for every label in order, one pass per callback.
+Log Passes(const Log& labels, std::initializer_list<const char*> callbacks)
 {
     Log out;
-    for (int i = 0; i < times; ++i)
+    for (const char* callback : callbacks)
     {
         for (const auto& label : labels)
             out.push_back(label + "." + callback);
@@ -301,13 +301,11 @@ TEST_F(LifecycleTest, AnOrderKeyBeatsCreationOrderInEveryPass)
     EXPECT_EQ(Take(), (Log{"plain.Awake", "plain.OnEnable", "late.Awake", "late.OnEnable", "early.Awake",
                            "early.OnEnable"}));
 
+    const Log order{"early", "plain", "late"};
     Frames(1, 0.02f); // one fixed step, before Start: no FixedUpdate yet
-    EXPECT_EQ(Take(), (Log{"early.Start", "plain.Start", "late.Start", "early.Update", "plain.Update", "late.Update",
-                           "early.LateUpdate", "plain.LateUpdate", "late.LateUpdate"}));
+    EXPECT_EQ(Take(), Passes(order, {"Start", "Update", "LateUpdate"}));
     Frames(1, 0.02f);
-    EXPECT_EQ(Take(), (Log{"early.FixedUpdate", "plain.FixedUpdate", "late.FixedUpdate", "early.Update",
-                           "plain.Update", "late.Update", "early.LateUpdate", "plain.LateUpdate",
-                           "late.LateUpdate"}));
+    EXPECT_EQ(Take(), Passes(order, {"FixedUpdate", "Update", "LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, EqualKeysKeepWakeOrder)
@@ -331,10 +329,10 @@ TEST_F(LifecycleTest, EqualKeysKeepWakeOrder)
     Frames(1, 0.02f);
     const Log log = Take();
     const Log order{"inherits", "minus7", "zero1", "zero2", "first", "second", "woken-last", "overrides"};
-    EXPECT_EQ(Only(log, "Start"), Each(order, "Start", 1));
-    EXPECT_EQ(Only(log, "FixedUpdate"), Each(order, "FixedUpdate", 1));
-    EXPECT_EQ(Only(log, "Update"), Each(order, "Update", 2));
-    EXPECT_EQ(Only(log, "LateUpdate"), Each(order, "LateUpdate", 2));
+    EXPECT_EQ(Only(log, "Start"), Passes(order, {"Start"}));
+    EXPECT_EQ(Only(log, "FixedUpdate"), Passes(order, {"FixedUpdate"}));
+    EXPECT_EQ(Only(log, "Update"), Passes(order, {"Update", "Update"}));
+    EXPECT_EQ(Only(log, "LateUpdate"), Passes(order, {"LateUpdate", "LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, NegativeAndPositiveKeysAroundTheDefault)
