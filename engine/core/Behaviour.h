@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+
 #include "engine/core/Component.h"
 
 namespace engine
@@ -8,6 +10,23 @@ namespace engine
 class Collider;
 class Collision;
 
+/// A type that declares an execution order key: a public static member `kExecutionOrder`
+/// convertible to int (see Behaviour).
+template <typename T>
+concept DeclaresExecutionOrder = requires {
+    { T::kExecutionOrder } -> std::convertible_to<int>;
+};
+
+/// The execution order key of type T: its `kExecutionOrder` (declared or inherited), else 0.
+template <typename T>
+constexpr int ExecutionOrderOf()
+{
+    if constexpr (DeclaresExecutionOrder<T>)
+        return static_cast<int>(T::kExecutionOrder);
+    else
+        return 0;
+}
+
 /// A component with an enabled switch and per-frame callbacks.
 ///
 /// Per frame (see Loop): FixedUpdate in every fixed step, Update once, LateUpdate once.
@@ -15,10 +34,34 @@ class Collision;
 /// object inactive, or after it was destroyed. Start runs once, at the first frame in
 /// which the behaviour is enabled and active, before that frame's Update.
 /// Time::deltaTime() reads fixedDeltaTime inside FixedUpdate.
+///
+/// Execution order. Every pass (Start, FixedUpdate, Update, LateUpdate, the application
+/// notices) goes through the behaviours by ascending execution order key; behaviours with
+/// equal keys go in wake order (the order of their Awake). The key is a type-level
+/// declaration, a public static member of the behaviour class:
+///
+///     class WheelSuspension : public engine::Behaviour
+///     {
+///     public:
+///         static constexpr int kExecutionOrder = -200; // before the ground checker (-100)
+///         ...
+///     };
+///
+/// Without the member the key is 0; negative keys run before the default, positive after.
+/// A derived class inherits its base's key unless it declares its own. GameObject::AddComponent<T>
+/// reads T's key once, when the component is added (a private member is not seen; only a
+/// Behaviour may declare one). The update list is kept sorted as behaviours wake, so nothing
+/// is sorted per frame. A behaviour woken while a pass is walking the list keeps the rule of
+/// that pass (FixedUpdate, Update, LateUpdate and the notices do not reach it in that pass;
+/// Start does, after the behaviours already listed); it takes its place by key once the walk
+/// is over.
 class Behaviour : public Component
 {
 public:
     Behaviour() { _isBehaviour = true; }
+
+    /// This behaviour's execution order key (its type's kExecutionOrder when it was added, else 0).
+    int executionOrder() const { return _executionOrder; }
 
     bool enabled() const { return _enabled; }
     /// Runs OnEnable / OnDisable at once when the object is active in the hierarchy.
@@ -53,9 +96,11 @@ public:
 
 private:
     friend class Lifecycle;
+    friend class GameObject;
 
     bool _enabled = true;
     bool _started = false;
+    int _executionOrder = 0;
 };
 
 }

@@ -122,9 +122,12 @@ std::string FormatArgs(const CultureInfo& culture, std::string_view pattern, std
 /// patterns. TimeSpans: c g G and custom patterns. Strings and ToString() types: as is.
 /// Alignment pads with spaces: positive right-aligns, negative left-aligns.
 ///
-/// Rounding of F, N, P and E is half away from zero on the exact binary value (0.125 -> "0.13" at F2,
-/// 2.675 -> "2.67"). A negative value that rounds to zero keeps its sign ("-0.00"), as .NET Core 3.0+.
-/// Custom patterns first cut a double to 15 significant digits (a float to 7), as .NET does.
+/// Floating-point values under F, N, P, E and G with a precision round the exact binary value with
+/// ties to even, as .NET Core 3.0+: 0.125 -> "0.12" at F2 (an exact tie), 0.375 -> "0.38", and
+/// 2.675 -> "2.67" (its binary value lies below the tie). Integers round half away from zero
+/// (125 -> "1.3E+002" at E1). A negative value that rounds to zero keeps its sign ("-0.00").
+/// Custom patterns first cut a double to 15 significant digits (a float to 7), as .NET does, then
+/// round half up to the pattern's places.
 ///
 /// A malformed pattern, an argument index out of range or a bad format string is a programmer error:
 /// it is logged (LogType::Error) and the pattern comes back unchanged. Nothing throws.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -49,13 +50,18 @@ public:
     void SetActive(bool value);
 
     /// Adds a component. It wakes at once if this object is active (unless a creation
-    /// batch is open, in which case it wakes when the batch closes).
+    /// batch is open, in which case it wakes when the batch closes). A behaviour takes its
+    /// execution order key from T here (`T::kExecutionOrder`, see Behaviour).
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+        static_assert(!DeclaresExecutionOrder<T> || std::is_base_of_v<Behaviour, T>,
+                      "only a Behaviour has an execution order (kExecutionOrder)");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            static_cast<Behaviour&>(ref)._executionOrder = ExecutionOrderOf<T>();
         Attach(std::move(component));
         return ref;
     }

@@ -24,11 +24,114 @@ struct DelayedDestroy
     double dueTime = 0.0;
 };
 
+/// One entry of an update list. A tombstone (behaviour and slot null) keeps its key, so
+/// the list stays sorted with tombstones in it.
+struct ListEntry
+{
+    Behaviour* behaviour = nullptr;
+    int* slot = nullptr; // where the behaviour keeps its index in this list
+    int order = 0;
+};
+
+/// Behaviours sorted by execution order key, ties in insertion (wake) order. Walks go by
+/// index. While a walk is on, new entries go to a tail past `sortedEnd` (in wake order)
+/// and removals leave tombstones, so no index shifts under a walk; MergeTail and Compact
+/// run once no walk is on. Nothing allocates beyond the vector's growth.
+struct UpdateList
+{
+    std::vector<ListEntry> entries;
+    std::size_t sortedEnd = 0;
+    bool hasTombstones = false;
+
+    std::size_t size() const { return entries.size(); }
+    Behaviour* at(std::size_t i) const { return entries[i].behaviour; }
+
+    void Insert(Behaviour& behaviour, int* slot, int order, bool walking)
+    {
+        if (walking)
+        {
+            *slot = static_cast<int>(entries.size());
+            entries.push_back({&behaviour, slot, order});
+            return;
+        }
+        MergeTail();
+        const auto position = UpperBound(order, sortedEnd);
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(position), {&behaviour, slot, order});
+        ++sortedEnd;
+        Renumber(position, entries.size());
+    }
+
+    /// Leaves a tombstone at `index` if the entry there is the one that keeps its index in `slot`.
+    void Remove(std::size_t index, const int* slot)
+    {
+        if (index < entries.size() && entries[index].slot == slot)
+        {
+            entries[index].behaviour = nullptr;
+            entries[index].slot = nullptr;
+            hasTombstones = true;
+        }
+    }
+
+    /// Moves the entries added during walks to their places by key (after equal keys).
+    void MergeTail()
+    {
+        for (; sortedEnd < entries.size(); ++sortedEnd)
+        {
+            const std::size_t position = UpperBound(entries[sortedEnd].order, sortedEnd);
+            const auto first = entries.begin() + static_cast<std::ptrdiff_t>(position);
+            const auto moved = entries.begin() + static_cast<std::ptrdiff_t>(sortedEnd);
+            std::rotate(first, moved, moved + 1);
+            Renumber(position, sortedEnd + 1);
+        }
+    }
+
+    void Compact()
+    {
+        MergeTail();
+        if (!hasTombstones)
+            return;
+        std::erase_if(entries, [](const ListEntry& e) { return e.behaviour == nullptr; });
+        sortedEnd = entries.size();
+        Renumber(0, entries.size());
+        hasTombstones = false;
+    }
+
+    void Clear()
+    {
+        for (const ListEntry& e : entries)
+        {
+            if (e.slot != nullptr)
+                *e.slot = -1;
+        }
+        entries.clear();
+        sortedEnd = 0;
+        hasTombstones = false;
+    }
+
+private:
+    /// The first position in [0, end) whose key is greater than `order`.
+    std::size_t UpperBound(int order, std::size_t end) const
+    {
+        const auto last = entries.begin() + static_cast<std::ptrdiff_t>(end);
+        const auto it = std::upper_bound(entries.begin(), last, order,
+                                         [](int key, const ListEntry& e) { return key < e.order; });
+        return static_cast<std::size_t>(it - entries.begin());
+    }
+
+    void Renumber(std::size_t from, std::size_t to)
+    {
+        for (std::size_t i = from; i < to; ++i)
+        {
+            if (entries[i].slot != nullptr)
+                *entries[i].slot = static_cast<int>(i);
+        }
+    }
+};
+
 struct LifecycleState
 {
-    std::vector<Behaviour*> behaviours; // wake order; null entries are tombstones
+    UpdateList behaviours; // execution order, then wake order
     int iterationDepth = 0;
-    bool hasTombstones = false;
     int batchDepth = 0;
     std::vector<Ref<Component>> pendingWake;
     std::vector<Ref<Object>> destroyQueue;
@@ -37,23 +140,24 @@ struct LifecycleState
 
 LifecycleState g_lifecycle;
 
+/// Marks a walk over the update list; the outermost one merges what woke during it.
 struct IterationScope
 {
     IterationScope() { ++g_lifecycle.iterationDepth; }
-    ~IterationScope() { --g_lifecycle.iterationDepth; }
+    ~IterationScope()
+    {
+        if (--g_lifecycle.iterationDepth == 0)
+            g_lifecycle.behaviours.MergeTail();
+    }
 };
 
 }
 
 void Lifecycle::Compact()
 {
-    if (g_lifecycle.iterationDepth > 0 || !g_lifecycle.hasTombstones)
+    if (g_lifecycle.iterationDepth > 0)
         return;
-    auto& list = g_lifecycle.behaviours;
-    std::erase(list, nullptr);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        static_cast<Component*>(list[i])->_listIndex = static_cast<int>(i);
-    g_lifecycle.hasTombstones = false;
+    g_lifecycle.behaviours.Compact();
 }
 
 void Lifecycle::DisablePass(GameObject& object)
@@ -133,8 +237,9 @@ void Lifecycle::Activate(Component& component)
         component._awoken = true;
         if (component._isBehaviour)
         {
-            component._listIndex = static_cast<int>(g_lifecycle.behaviours.size());
-            g_lifecycle.behaviours.push_back(static_cast<Behaviour*>(&component));
+            auto& behaviour = static_cast<Behaviour&>(component);
+            g_lifecycle.behaviours.Insert(behaviour, &component._listIndex, behaviour._executionOrder,
+                                          g_lifecycle.iterationDepth > 0);
         }
         Guarded([&] { component.Awake(); });
     }
@@ -171,12 +276,8 @@ void Lifecycle::Forget(Component& component)
 {
     if (component._listIndex < 0)
         return;
-    auto& list = g_lifecycle.behaviours;
-    const auto index = static_cast<std::size_t>(component._listIndex);
-    if (index < list.size() && list[index] == &component)
-        list[index] = nullptr;
+    g_lifecycle.behaviours.Remove(static_cast<std::size_t>(component._listIndex), &component._listIndex);
     component._listIndex = -1;
-    g_lifecycle.hasTombstones = true;
 }
 
 void Lifecycle::OpenBatch()
@@ -233,15 +334,15 @@ namespace
 {
 
 /// One pass of a per-frame callback over the behaviours that have started and are
-/// enabled and alive, in wake order. Behaviours woken during the pass wait for the next.
+/// enabled and alive, in execution order. Behaviours woken during the pass wait for the next.
 template <void (Behaviour::*Callback)()>
-void RunStartedPass(std::vector<Behaviour*>& list)
+void RunStartedPass(UpdateList& list)
 {
     IterationScope scope;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        Behaviour* b = list[i];
+        Behaviour* b = list.at(i);
         if (b != nullptr && b->HasStarted() && b->IsEnabledAndActive() && b->IsAlive())
             Guarded([&] { (b->*Callback)(); });
     }
@@ -258,10 +359,11 @@ void Lifecycle::RunStart()
 {
     IterationScope scope;
     auto& list = g_lifecycle.behaviours;
-    // Behaviours woken during a Start are started in the same pass.
+    // In execution order. Behaviours woken during a Start are started in the same pass,
+    // after those listed before it began (in wake order among themselves).
     for (std::size_t i = 0; i < list.size(); ++i)
     {
-        Behaviour* b = list[i];
+        Behaviour* b = list.at(i);
         if (b != nullptr && !b->_started && b->_enableNotified && b->IsAlive())
         {
             b->_started = true;
@@ -325,7 +427,7 @@ void Lifecycle::ForEachActiveBehaviour(const std::function<void(Behaviour&)>& vi
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        Behaviour* b = list[i];
+        Behaviour* b = list.at(i);
         if (b != nullptr && b->_enableNotified && b->IsAlive())
             Guarded([&] { visit(*b); });
     }
@@ -338,13 +440,7 @@ void Lifecycle::ResetForTests()
     g_lifecycle.pendingWake.clear();
     g_lifecycle.batchDepth = 0;
     g_lifecycle.iterationDepth = 0;
-    for (Behaviour* b : g_lifecycle.behaviours)
-    {
-        if (b != nullptr)
-            static_cast<Component*>(b)->_listIndex = -1;
-    }
-    g_lifecycle.behaviours.clear();
-    g_lifecycle.hasTombstones = false;
+    g_lifecycle.behaviours.Clear();
 }
 
 }

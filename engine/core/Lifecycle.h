@@ -11,7 +11,8 @@ class GameObject;
 class Object;
 
 /// The engine's bookkeeping of component lifecycles: waking, enabling, the behaviour
-/// update list, creation batches and deferred destruction. Internal to the core; game
+/// update list (sorted by execution order key as behaviours wake), creation batches and
+/// deferred destruction. Internal to the core; game
 /// code uses GameObject, Behaviour and Object::Destroy instead.
 class Lifecycle
 {
@@ -39,7 +40,8 @@ public:
     static void RunLateUpdate();
     /// Delayed destroys that are due, then every queued destruction, then list compaction.
     static void EndOfFrame();
-    /// Calls `visit` for every behaviour that is enabled, active and alive, in wake order.
+    /// Calls `visit` for every behaviour that is enabled, active and alive, in execution
+    /// order (key, then wake order; see Behaviour).
     static void ForEachActiveBehaviour(const std::function<void(Behaviour&)>& visit);
 
     static void ResetForTests();

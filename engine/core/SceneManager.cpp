@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeControl.h"
 
 namespace engine
 {
@@ -376,6 +377,8 @@ Scene* SceneManager::BuildScene(const std::string& name, LoadSceneMode mode)
     if (!handle)
         return nullptr;
 
+    if (mode == LoadSceneMode::Single)
+        detail::g_time.levelLoadTime = detail::g_time.time; // Time::timeSinceLevelLoad counts from here
     if (mode == LoadSceneMode::Single || g_scenes.active == nullptr)
         ChangeActive(&scene);
     g_scenes.sceneLoaded.Invoke(scene, mode);

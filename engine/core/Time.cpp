@@ -38,6 +38,18 @@ double Time::timeAsDouble()
     return g_time.inFixedStep ? g_time.fixedTime : g_time.time;
 }
 
+float Time::timeSinceLevelLoad()
+{
+    return static_cast<float>(timeSinceLevelLoadAsDouble());
+}
+
+double Time::timeSinceLevelLoadAsDouble()
+{
+    // Fixed steps lag the frame's time, so one early in the frame after a load may read a
+    // moment before it.
+    return std::max(0.0, timeAsDouble() - g_time.levelLoadTime);
+}
+
 float Time::unscaledTime()
 {
     return static_cast<float>(g_time.unscaledTime);

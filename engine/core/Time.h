@@ -14,6 +14,12 @@ struct Time
     /// Scaled game time at the start of this frame (the fixed-step time inside fixed steps).
     static float time();
     static double timeAsDouble();
+    /// Scaled game time since the last scene load in single mode finished: time() now minus
+    /// time() at that moment (0 for the rest of the frame that loaded it; the fixed-step time
+    /// inside fixed steps, never below 0). Additive loads leave it alone; before any single
+    /// load it equals time().
+    static float timeSinceLevelLoad();
+    static double timeSinceLevelLoadAsDouble();
     static float unscaledTime();
     static double unscaledTimeAsDouble();
     static float fixedTime();

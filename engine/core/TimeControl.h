@@ -3,7 +3,8 @@
 namespace engine::detail
 {
 
-/// The frame clock's state, written only by the frame loop.
+/// The frame clock's state, written only by the frame loop (and `levelLoadTime` by the
+/// scene manager as a single-mode load finishes).
 struct TimeState
 {
     float deltaTime = 0.0f;
@@ -11,6 +12,7 @@ struct TimeState
     double time = 0.0;
     double unscaledTime = 0.0;
     double fixedTime = 0.0;
+    double levelLoadTime = 0.0; // `time` when the last single-mode scene load finished
     double accumulator = 0.0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1.0f;

@@ -1,4 +1,6 @@
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,17 +32,16 @@ public:
 
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
+    void Start() override
+    {
+        Note("Start");
+        RunOnce(onStart);
+    }
     void FixedUpdate() override { Note("FixedUpdate"); }
     void Update() override
     {
         Note("Update");
-        if (onUpdate)
-        {
-            auto once = std::move(onUpdate);
-            onUpdate = nullptr;
-            once();
-        }
+        RunOnce(onUpdate);
     }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
@@ -48,9 +49,20 @@ public:
 
     /// Runs once, in the next Update.
     std::function<void()> onUpdate;
+    /// Runs once, in Start.
+    std::function<void()> onStart;
 
 private:
     void Note(const char* what) { g_log.push_back(_label + "." + what); }
+    static void RunOnce(std::function<void()>& hook)
+    {
+        if (hook)
+        {
+            auto once = std::move(hook);
+            hook = nullptr;
+            once();
+        }
+    }
     std::string _label;
 };
 
@@ -220,6 +232,207 @@ TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn)
     EXPECT_TRUE(logs.Contains(LogType::Exception, "boom"));
     EXPECT_EQ(Take(), (Log{"thrower.Start", "next.Start", "thrower.Update", "next.Update", "thrower.LateUpdate",
                            "next.LateUpdate"}));
+}
+
+/// A recorder whose type declares the execution order key `Order`.
+template <int Order>
+class Ordered : public Recorder
+{
+public:
+    static constexpr int kExecutionOrder = Order;
+    using Recorder::Recorder;
+};
+
+/// Inherits its base's key.
+class InheritsOrder : public Ordered<-7>
+{
+public:
+    using Ordered<-7>::Ordered;
+};
+
+/// Declares its own key over its base's.
+class OverridesOrder : public Ordered<-7>
+{
+public:
+    static constexpr int kExecutionOrder = 7;
+    using Ordered<-7>::Ordered;
+};
+
+static_assert(ExecutionOrderOf<Recorder>() == 0);
+static_assert(ExecutionOrderOf<Ordered<-3>>() == -3);
+static_assert(ExecutionOrderOf<InheritsOrder>() == -7);
+static_assert(ExecutionOrderOf<OverridesOrder>() == 7);
+
+/// Only the entries of one callback, in the order they were logged.
+Log Only(const Log& log, const std::string& callback)
+{
+    Log out;
+    for (const auto& entry : log)
+    {
+        const std::string suffix = "." + callback;
+        if (entry.size() > suffix.size() && entry.ends_with(suffix))
+            out.push_back(entry);
+    }
+    return out;
+}
+
+/// "<label>.<callback>" for every label in order, one pass per callback.
+Log Passes(const Log& labels, std::initializer_list<const char*> callbacks)
+{
+    Log out;
+    for (const char* callback : callbacks)
+    {
+        for (const auto& label : labels)
+            out.push_back(label + "." + callback);
+    }
+    return out;
+}
+
+TEST_F(LifecycleTest, AnOrderKeyBeatsCreationOrderInEveryPass)
+{
+    GameObject& object = GameObject::Create("Object");
+    auto& plain = object.AddComponent<Recorder>("plain");
+    auto& late = object.AddComponent<Ordered<10>>("late");
+    auto& early = object.AddComponent<Ordered<-10>>("early");
+    EXPECT_EQ(plain.executionOrder(), 0);
+    EXPECT_EQ(late.executionOrder(), 10);
+    EXPECT_EQ(early.executionOrder(), -10);
+    // Awake and OnEnable come as each is added.
+    EXPECT_EQ(Take(), (Log{"plain.Awake", "plain.OnEnable", "late.Awake", "late.OnEnable", "early.Awake",
+                           "early.OnEnable"}));
+
+    const Log order{"early", "plain", "late"};
+    Frames(1, 0.02f); // one fixed step, before Start: no FixedUpdate yet
+    EXPECT_EQ(Take(), Passes(order, {"Start", "Update", "LateUpdate"}));
+    Frames(1, 0.02f);
+    EXPECT_EQ(Take(), Passes(order, {"FixedUpdate", "Update", "LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, EqualKeysKeepWakeOrder)
+{
+    // Created first but woken last: wake order, not creation order, breaks the tie.
+    GameObject& sleeper = GameObject::Create("Sleeper");
+    sleeper.SetActive(false);
+    sleeper.AddComponent<Ordered<5>>("woken-last");
+    GameObject& object = GameObject::Create("Object");
+    object.AddComponent<Ordered<5>>("first");
+    object.AddComponent<Recorder>("zero1");
+    object.AddComponent<Ordered<5>>("second");
+    object.AddComponent<Recorder>("zero2");
+    object.AddComponent<InheritsOrder>("inherits"); // -7 from its base
+    object.AddComponent<Ordered<-7>>("minus7");
+    object.AddComponent<OverridesOrder>("overrides"); // its own 7
+    sleeper.SetActive(true);
+    Take();
+
+    Frames(1, 0.02f); // Start; the fixed step before it reaches no one
+    Frames(1, 0.02f);
+    const Log log = Take();
+    const Log order{"inherits", "minus7", "zero1", "zero2", "first", "second", "woken-last", "overrides"};
+    EXPECT_EQ(Only(log, "Start"), Passes(order, {"Start"}));
+    EXPECT_EQ(Only(log, "FixedUpdate"), Passes(order, {"FixedUpdate"}));
+    EXPECT_EQ(Only(log, "Update"), Passes(order, {"Update", "Update"}));
+    EXPECT_EQ(Only(log, "LateUpdate"), Passes(order, {"LateUpdate", "LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, NegativeAndPositiveKeysAroundTheDefault)
+{
+    GameObject& object = GameObject::Create("Object");
+    object.AddComponent<Ordered<1000>>("p1000");
+    object.AddComponent<Ordered<1>>("p1");
+    object.AddComponent<Recorder>("zero");
+    object.AddComponent<Ordered<-1>>("m1");
+    object.AddComponent<Ordered<-1000>>("m1000");
+    object.AddComponent<Ordered<std::numeric_limits<int>::min()>>("min");
+    object.AddComponent<Ordered<std::numeric_limits<int>::max()>>("max");
+    Take();
+    Frames(1, 0.02f);
+    Frames(1, 0.02f);
+    EXPECT_EQ(Only(Take(), "FixedUpdate"),
+              (Log{"min.FixedUpdate", "m1000.FixedUpdate", "m1.FixedUpdate", "zero.FixedUpdate", "p1.FixedUpdate",
+                   "p1000.FixedUpdate", "max.FixedUpdate"}));
+}
+
+/// Stand-ins for the game's physics-step behaviours.
+class PlayerControllerStandIn : public Recorder
+{
+public:
+    using Recorder::Recorder; // default key 0
+};
+class GroundCheckerStandIn : public Recorder
+{
+public:
+    static constexpr int kExecutionOrder = -100;
+    using Recorder::Recorder;
+};
+class CarQuasiPhysicsStandIn : public Recorder
+{
+public:
+    static constexpr int kExecutionOrder = -200;
+    using Recorder::Recorder;
+};
+
+/// The game's physics step (Parts 4.140, 4.141, 4.105): the wheels push the hull first, the
+/// ground checker then decides groundedness, and the player controller reads its reports.
+TEST_F(LifecycleTest, TheGamesPhysicsStepOrderIsExpressible)
+{
+    // Hierarchy order is the reverse of the step order.
+    GameObject& player = GameObject::Create("Player");
+    player.AddComponent<PlayerControllerStandIn>("controller");
+    GameObject::Create("Ground", &player.transform()).AddComponent<GroundCheckerStandIn>("ground");
+    GameObject::Create("Car", &player.transform()).AddComponent<CarQuasiPhysicsStandIn>("wheels");
+    Take();
+    Frames(1, 0.02f);
+    Frames(1, 0.02f);
+    EXPECT_EQ(Only(Take(), "FixedUpdate"),
+              (Log{"wheels.FixedUpdate", "ground.FixedUpdate", "controller.FixedUpdate"}));
+}
+
+TEST_F(LifecycleTest, ABehaviourWokenDuringAWalkKeepsThatWalksRuleThenTakesItsPlace)
+{
+    GameObject& object = GameObject::Create("Object");
+    object.AddComponent<Recorder>("a");
+    auto& b = object.AddComponent<Recorder>("b");
+    object.AddComponent<Ordered<50>>("c");
+    Frames(1, 0.001f);
+    Take();
+
+    // During Update: one spawn that goes first by key, one that ties with the key-0 entries,
+    // and a destroy that leaves a hole in the list being walked.
+    Ref<GameObject> spawnedObject;
+    b.onUpdate = [&] {
+        GameObject& spawned = GameObject::Create("Spawned");
+        spawnedObject = Ref<GameObject>(spawned);
+        spawned.AddComponent<Ordered<-100>>("first");
+        spawned.AddComponent<Recorder>("tie");
+        Object::Destroy(*object.GetComponent<Recorder>()); // "a"
+    };
+    Frames(1, 0.001f);
+    // Woken at once; neither this Update nor this LateUpdate reaches them.
+    EXPECT_EQ(Take(), (Log{"a.Update", "b.Update", "first.Awake", "first.OnEnable", "tie.Awake", "tie.OnEnable",
+                           "c.Update", "b.LateUpdate", "c.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    Frames(1, 0.02f);
+    EXPECT_EQ(Take(), (Log{"b.FixedUpdate", "c.FixedUpdate", "first.Start", "tie.Start", "first.Update", "b.Update",
+                           "tie.Update", "c.Update", "first.LateUpdate", "b.LateUpdate", "tie.LateUpdate",
+                           "c.LateUpdate"}));
+    Frames(1, 0.02f);
+    EXPECT_EQ(Only(Take(), "FixedUpdate"),
+              (Log{"first.FixedUpdate", "b.FixedUpdate", "tie.FixedUpdate", "c.FixedUpdate"}));
+}
+
+TEST_F(LifecycleTest, ABehaviourWokenDuringStartStartsInThatPassThenTakesItsPlace)
+{
+    GameObject& object = GameObject::Create("Object");
+    auto& a = object.AddComponent<Recorder>("a");
+    object.AddComponent<Ordered<10>>("b");
+    a.onStart = [] { GameObject::Create("Spawned").AddComponent<Ordered<-10>>("spawned"); };
+    Take();
+    Frames(1, 0.001f);
+    // Started in the same pass, after the behaviours listed before the pass began; from
+    // the Update of that frame on, in its place by key.
+    EXPECT_EQ(Take(), (Log{"a.Start", "spawned.Awake", "spawned.OnEnable", "b.Start", "spawned.Start",
+                           "spawned.Update", "a.Update", "b.Update", "spawned.LateUpdate", "a.LateUpdate",
+                           "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentQueriesAreDepthFirst)

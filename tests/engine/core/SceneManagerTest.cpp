@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "tests/support/EngineTest.h"
 
@@ -137,6 +139,78 @@ TEST_F(SceneManagerTest, SingleLoadReplacesScenesButKeepsDontDestroyOnLoad)
     SceneManager::MoveGameObjectToScene(mover, extra);
     EXPECT_EQ(&mover.scene(), &extra);
     EXPECT_EQ(FindObjectsOfType<Probe>().size(), 1u);
+}
+
+TEST_F(SceneManagerTest, TimeSinceLevelLoadCountsScaledTimeFromTheLastSingleLoad)
+{
+    // Frames of 1/8 s: exact in binary, so the sums below are exact.
+    constexpr float kFrame = 0.125f;
+    Frames(2, kFrame);
+    EXPECT_DOUBLE_EQ(Time::timeSinceLevelLoadAsDouble(), 0.25); // no load yet: the game time
+    SceneManager::LoadScene("Boot"); // immediate, single
+    EXPECT_DOUBLE_EQ(Time::timeSinceLevelLoadAsDouble(), 0.0);
+    Frames(3, kFrame);
+    EXPECT_DOUBLE_EQ(Time::timeSinceLevelLoadAsDouble(), 0.375);
+    EXPECT_FLOAT_EQ(Time::timeSinceLevelLoad(), 0.375f);
+
+    // An additive load leaves it alone.
+    SceneManager::LoadSceneAsync("Game", LoadSceneMode::Additive);
+    Frames(1, kFrame);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_DOUBLE_EQ(Time::timeSinceLevelLoadAsDouble(), 0.5);
+
+    // A single load resets it as it finishes: its own sceneLoaded handlers read 0, and so
+    // does the rest of that frame.
+    double atLoaded = -1.0;
+    Connection c = SceneManager::sceneLoaded().Connect(
+        [&](Scene&, LoadSceneMode) { atLoaded = Time::timeSinceLevelLoadAsDouble(); });
+    SceneManager::LoadSceneAsync("Level");
+    Frames(1, kFrame);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level");
+    EXPECT_DOUBLE_EQ(atLoaded, 0.0);
+    EXPECT_DOUBLE_EQ(Time::timeSinceLevelLoadAsDouble(), 0.0);
+    Frames(2, kFrame);
+    EXPECT_DOUBLE_EQ(Time::timeSinceLevelLoadAsDouble(), 0.25);
+
+    // Scaled game time: half speed advances it half as fast; real time does not count.
+    Time::SetTimeScale(0.5f);
+    Frames(2, kFrame);
+    EXPECT_DOUBLE_EQ(Time::timeSinceLevelLoadAsDouble(), 0.375);
+    Time::SetTimeScale(0.0f);
+    Frames(2, kFrame);
+    EXPECT_DOUBLE_EQ(Time::timeSinceLevelLoadAsDouble(), 0.375);
+}
+
+TEST_F(SceneManagerTest, TimeSinceLevelLoadInsideFixedStepsFollowsTheFixedTime)
+{
+    SceneManager::LoadScene("Boot");
+    class FixedProbe : public Behaviour
+    {
+    public:
+        void FixedUpdate() override
+        {
+            readings.push_back(Time::timeSinceLevelLoadAsDouble());
+            fixedTimes.push_back(Time::fixedTime());
+        }
+        std::vector<double> readings;
+        std::vector<double> fixedTimes;
+    };
+    GameObject& kept = GameObject::Create("Kept");
+    SceneManager::DontDestroyOnLoad(kept);
+    auto& probe = kept.AddComponent<FixedProbe>();
+    Frames(3, 0.03f);
+    SceneManager::LoadSceneAsync("Level");
+    Frames(1, 0.03f); // loads at the end of this frame
+    const double loadTime = Time::timeAsDouble();
+    probe.readings.clear();
+    probe.fixedTimes.clear();
+    Frames(3, 0.03f);
+    ASSERT_FALSE(probe.readings.empty());
+    for (std::size_t i = 0; i < probe.readings.size(); ++i)
+    {
+        EXPECT_GE(probe.readings[i], 0.0);
+        EXPECT_NEAR(probe.readings[i], std::max(0.0, probe.fixedTimes[i] - loadTime), 1e-6);
+    }
 }
 
 TEST_F(SceneManagerTest, UnknownScenesAreReported)
