@@ -35,6 +35,18 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    /// The texts of the errors logged, in order.
+    static std::vector<std::string> Errors(const LogRecorder& log)
+    {
+        std::vector<std::string> texts;
+        for (const LogMessage& message : log.messages)
+        {
+            if (message.type == LogType::Error)
+                texts.push_back(message.text);
+        }
+        return texts;
+    }
+
     /// The names of moved-aside stores in the data folder, sorted.
     std::vector<std::string> MovedAside() const
     {
@@ -269,10 +281,9 @@ TEST_F(PlayerPrefsTest, AStoreLockedByAnotherProgramIsLeftAloneAndKeepsItsValues
     LogRecorder log;
     EXPECT_EQ(PlayerPrefs::GetInt("level", -1), -1);
     EXPECT_FALSE(PlayerPrefs::isPersistent());
-    ASSERT_EQ(log.Count(LogType::Error), 1u);
-    EXPECT_EQ(log.messages.back().text,
-              "PlayerPrefs: cannot use " + PlayerPrefs::databasePath().string() +
-                  " (database is locked); preferences are kept in memory for this session");
+    EXPECT_EQ(Errors(log), (std::vector<std::string>{
+                               "PlayerPrefs: cannot use " + PlayerPrefs::databasePath().string() +
+                               " (database is locked); preferences are kept in memory for this session"}));
     EXPECT_TRUE(MovedAside().empty());
 
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
@@ -294,12 +305,11 @@ TEST_F(PlayerPrefsTest, ADamagedStoreIsMovedAsideAndAFreshOneTakesItsPlace)
     PlayerPrefs::SetInt("level", 3);
     EXPECT_TRUE(PlayerPrefs::isPersistent());
     const std::filesystem::path moved = dataDir / "prefs.db.corrupt-20260101-140000";
-    ASSERT_EQ(log.Count(LogType::Error), 1u);
-    EXPECT_EQ(log.messages.back().text,
-              "PlayerPrefs: " + PlayerPrefs::databasePath().string() +
-                  " is damaged (file is not a database); it was moved to " + moved.string() +
-                  " (with its -wal and -shm files) and a fresh store was created: the stored " +
-                  "preferences start empty");
+    EXPECT_EQ(Errors(log), (std::vector<std::string>{
+                               "PlayerPrefs: " + PlayerPrefs::databasePath().string() +
+                               " is damaged (file is not a database); it was moved to " + moved.string() +
+                               " (with its -wal and -shm files) and a fresh store was created: the stored " +
+                               "preferences start empty"}));
     EXPECT_EQ(MovedAside(), (std::vector<std::string>{"prefs.db.corrupt-20260101-140000",
                                                       "prefs.db.corrupt-20260101-140000-shm",
                                                       "prefs.db.corrupt-20260101-140000-wal"}));
@@ -322,14 +332,19 @@ TEST_F(PlayerPrefsTest, ADamagedStoreIsMovedAsideAndAFreshOneTakesItsPlace)
     LogRecorder again; // after the Reopen
     EXPECT_FALSE(PlayerPrefs::HasKey("level"));
     EXPECT_TRUE(PlayerPrefs::isPersistent());
-    ASSERT_EQ(again.Count(LogType::Error), 1u);
-    EXPECT_EQ(again.messages.back().text,
-              "PlayerPrefs: " + PlayerPrefs::databasePath().string() +
+    EXPECT_EQ(Errors(again),
+              (std::vector<std::string>{
+                  "PlayerPrefs: " + PlayerPrefs::databasePath().string() +
                   " is damaged (database disk image is malformed); " + "it was moved to " + moved.string() +
-                  "-2 and a fresh store was created: the stored preferences " + "start empty");
+                  "-2 and a fresh store was created: the stored preferences " + "start empty"}));
+    // The -wal and -shm only this opening made held nothing and are gone.
+    EXPECT_EQ(MovedAside(), (std::vector<std::string>{"prefs.db.corrupt-20260101-140000",
+                                                      "prefs.db.corrupt-20260101-140000-2",
+                                                      "prefs.db.corrupt-20260101-140000-shm",
+                                                      "prefs.db.corrupt-20260101-140000-wal"}));
     EXPECT_EQ(Contents(moved.string() + "-2"), damaged);
     EXPECT_EQ(Contents(moved), garbage);
-    EXPECT_EQ(MovedAside().size(), 4u);
 }
+
 }
 }
