@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/storage/DataFolderLock.h"
 #include "content/DatabaseScene.h"
 #include "content/Scenes.h"
 #include "engine/core/StartupHooks.h"
@@ -111,11 +112,27 @@ int CountObjects()
 int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     engine::Application::SetPersistentDataPath(engine::Application::ResolvePersistentDataPath(line.dataDir));
+    const std::string folder = engine::Application::persistentDataPath().string();
     if (!engine::Application::EnsurePersistentDataPath())
     {
-        err << "sim: cannot create the data folder " << engine::Application::persistentDataPath().string() << "\n";
+        err << "sim: cannot create the data folder " << folder << "\n";
         return 1;
     }
+    // One game per data folder, before anything opens a store in it: a second game would find
+    // the stored preferences locked and lose what it stores. Held to the end of the run, after
+    // the stores are closed; the process ending releases it too.
+    const engine::DataFolderLock folderLock = engine::DataFolderLock::Acquire(folder);
+    if (folderLock.outcome() == engine::DataFolderLock::Outcome::InUse)
+    {
+        err << "sim: the data folder " << folder << " is in use by another running game"
+            << (folderLock.holderProcess() > 0
+                    ? " (process " + std::to_string(folderLock.holderProcess()) + ")"
+                    : std::string())
+            << "; quit that game first, or give this one another folder with --data-dir\n";
+        return 1;
+    }
+    if (!folderLock.held())
+        err << "sim: warning: " << folderLock.error() << "; running without a lock on the data folder\n";
     // As the developer menu would, before anything reads the flag.
     if (line.dev)
         LocalStorage::SetBool(Settings::DEV_MODE_KEY, *line.dev);

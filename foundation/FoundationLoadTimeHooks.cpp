@@ -11,6 +11,9 @@ void RegisterFoundationLoadTimeHooks()
 {
     using engine::StartupHooks;
     using engine::StartupStage;
+    // First of all: log output follows developer mode before the timer's first line.
+    StartupHooks::Register(StartupStage::BeforeSplashScreen, "Settings.ApplyLogSwitch",
+                           &Settings::ApplyLogSwitch, -100);
     StartupHooks::Register(StartupStage::BeforeSplashScreen, "StartupDiagnostics.BeforeSplashScreen",
                            &StartupDiagnostics::BeforeSplashScreen, 0);
     StartupHooks::Register(StartupStage::BeforeSceneLoad, "Settings.Init", &Settings::Init, -100);

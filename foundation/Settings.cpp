@@ -166,6 +166,11 @@ void Settings::SetAudioController(std::shared_ptr<AudioController> controller)
     GetState().audioController = std::move(controller);
 }
 
+void Settings::ApplyLogSwitch()
+{
+    engine::Debug::SetLogEnabled(DebugMode());
+}
+
 void Settings::Init()
 {
     StartLogger();

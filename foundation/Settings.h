@@ -13,7 +13,8 @@ namespace snowsling
 class AudioController;
 
 /// The player's options (sound effects, music, vibration, battery saver) and the developer-mode
-/// flag, kept in stored preferences, plus the two load-time hooks that start the game.
+/// flag, kept in stored preferences, plus the load-time hooks that start the game (ApplyLogSwitch,
+/// Init, LateInit).
 ///
 /// Every option reads false until Init has read the stored values. Setters store at once (1 or 0)
 /// and then apply: the sound, music and vibration setters raise their event with the new value,
@@ -63,6 +64,12 @@ struct Settings
     /// The controller Init made (or that was set); null until then.
     static const std::shared_ptr<AudioController>& GetAudioController();
     static void SetAudioController(std::shared_ptr<AudioController> controller);
+
+    /// Log output on exactly in developer mode (engine::Debug::SetLogEnabled(DebugMode())), and
+    /// nothing else: no logger start, so no log file yet. The first load-time hook, before the
+    /// splash screen: the engine's log output is on until told otherwise, and the start-up timer's
+    /// first line, before Init, would otherwise reach the console outside developer mode too.
+    static void ApplyLogSwitch();
 
     /// Before the first scene loads, in this order: starts the logger; lets the configuration
     /// database listen for the kit's ready notice; starts the kit (a failure is logged as

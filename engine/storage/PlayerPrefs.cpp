@@ -1,10 +1,15 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -12,6 +17,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/Statics.h"
@@ -45,12 +51,16 @@ public:
     /// the connection is closed again and `error` says why; the file is left as it was.
     bool Open(const std::filesystem::path& file, ValueMap& values, std::string& error)
     {
+        _damaged = false;
         int code = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
         if (code != SQLITE_OK)
             return Fail(error);
-        // Wait a little for another process (the sqlite3 tool, a second game) holding a lock.
+        // Wait a little for another process (the sqlite3 tool) holding a lock.
         sqlite3_busy_timeout(_db, 2000);
+        // Until the store has been read whole, closing must not fold a -wal file into the main
+        // file and delete it: when the store turns out damaged, every file goes aside as it was.
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         std::optional<std::string> journal = QueryText("PRAGMA journal_mode = WAL");
         if (!journal)
@@ -72,6 +82,8 @@ public:
             values.clear();
             return Fail(error);
         }
+        // A store in use: closing folds the -wal file back in again.
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return true;
     }
 
@@ -98,6 +110,10 @@ public:
 
     bool RemoveAll(std::string& error) { return Run(_removeAll, error); }
 
+    /// After a failed Open: whether SQLite found the file is no database or a damaged one (and
+    /// not locked, unreadable for lack of permission, or otherwise out of reach).
+    bool damaged() const { return _damaged; }
+
 private:
     void Close()
     {
@@ -114,6 +130,8 @@ private:
     bool Fail(std::string& error)
     {
         error = _db != nullptr ? sqlite3_errmsg(_db) : "out of memory";
+        const int code = _db != nullptr ? (sqlite3_errcode(_db) & 0xff) : SQLITE_NOMEM;
+        _damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
         Close();
         return false;
     }
@@ -242,6 +260,7 @@ private:
     sqlite3_stmt* _put = nullptr;
     sqlite3_stmt* _remove = nullptr;
     sqlite3_stmt* _removeAll = nullptr;
+    bool _damaged = false;
 };
 
 struct PrefsState
@@ -257,6 +276,76 @@ PrefsState g_prefs;
 // Registration survives resets, so this flag is never cleared.
 bool g_resetRegistered = false;
 
+bool Taken(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
+}
+
+/// `<file>.corrupt-<local time yyyyMMdd-HHmmss>` from the engine's clock, with "-2", "-3", ...
+/// after it when that name (or its -wal or -shm) is taken, so an earlier moved-aside store is
+/// never overwritten.
+std::filesystem::path MovedAsidePath(const std::filesystem::path& file)
+{
+    const std::string stem = file.string() + Format(".corrupt-{0:yyyyMMdd-HHmmss}", Clock::LocalNow());
+    auto free = [](const std::string& name)
+    { return !Taken(name) && !Taken(name + "-wal") && !Taken(name + "-shm"); };
+    std::string moved = stem;
+    for (int n = 2; !free(moved); ++n)
+        moved = stem + "-" + std::to_string(n);
+    return moved;
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-shm"};
+
+/// Which of the -wal and -shm files are there now.
+std::array<bool, 2> CompanionsPresent(const std::filesystem::path& file)
+{
+    return {Taken(file.string() + kCompanions[0]), Taken(file.string() + kCompanions[1])};
+}
+
+/// Moves a store SQLite found damaged, with the -wal and -shm files it had before we opened it,
+/// out of the way under one new name; the companions keep SQLite's naming beside it
+/// (`<moved>-wal`), so the sqlite3 tool opening the moved file reads them too. Companions only
+/// our failed opening made hold nothing and are removed. Empty on failure, with `error` set;
+/// `companions` names the companions moved ("-wal", "-shm", "-wal and -shm" or empty).
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::array<bool, 2> hadCompanions,
+                                std::string& companions, std::string& error)
+{
+    const std::filesystem::path moved = MovedAsidePath(file);
+    std::error_code code;
+    std::filesystem::rename(file, moved, code);
+    if (code)
+    {
+        error = "cannot be moved aside to " + moved.string() + ": " + code.message();
+        return {};
+    }
+    for (std::size_t i = 0; i < std::size(kCompanions); ++i)
+    {
+        const char* companion = kCompanions[i];
+        const std::filesystem::path from = file.string() + companion;
+        if (!Taken(from))
+            continue;
+        if (!hadCompanions[i])
+        {
+            std::filesystem::remove(from, code);
+            if (!code)
+                continue;
+        }
+        const std::filesystem::path to = moved.string() + companion;
+        std::filesystem::rename(from, to, code);
+        if (code)
+        {
+            // A -wal left beside a fresh store would be deleted or replayed into it by SQLite.
+            error = "was moved to " + moved.string() + " but " + from.string() + " cannot be moved to " +
+                    to.string() + ": " + code.message();
+            return {};
+        }
+        companions += companions.empty() ? companion : std::string(" and ") + companion;
+    }
+    return moved;
+}
+
 PrefsState& Prefs()
 {
     if (!g_resetRegistered)
@@ -268,17 +357,50 @@ PrefsState& Prefs()
         return g_prefs;
     g_prefs.opened = true;
     g_prefs.file = PlayerPrefs::databasePath();
+    const std::string file = g_prefs.file.string();
     std::string error = "the data folder cannot be created";
     if (Application::EnsurePersistentDataPath())
     {
+        const std::array<bool, 2> hadCompanions = CompanionsPresent(g_prefs.file);
         auto database = std::make_unique<PrefsDatabase>();
         if (database->Open(g_prefs.file, g_prefs.values, error))
         {
             g_prefs.database = std::move(database);
             return g_prefs;
         }
+        if (database->damaged())
+        {
+            // Only a file SQLite calls no database or damaged: a locked or unreadable one is left
+            // alone, since moving it would lose stored values that are still fine.
+            std::string moveError;
+            std::string companions;
+            const std::filesystem::path moved = MoveAside(g_prefs.file, hadCompanions, companions, moveError);
+            if (moved.empty())
+            {
+                Debug::LogError("PlayerPrefs: " + file + " is damaged (" + error + ") and " + moveError +
+                                "; preferences are kept in memory for this session");
+                return g_prefs;
+            }
+            std::string freshError;
+            if (database->Open(g_prefs.file, g_prefs.values, freshError))
+            {
+                g_prefs.database = std::move(database);
+                const std::string with = companions.empty() ? std::string()
+                                         : companions.find(' ') == std::string::npos
+                                             ? " (with its " + companions + " file)"
+                                             : " (with its " + companions + " files)";
+                Debug::LogError("PlayerPrefs: " + file + " is damaged (" + error + "); it was moved to " +
+                                moved.string() + with +
+                                " and a fresh store was created: the stored preferences start empty");
+                return g_prefs;
+            }
+            Debug::LogError("PlayerPrefs: " + file + " is damaged (" + error + "); it was moved to " +
+                            moved.string() + " but a fresh store cannot be created (" + freshError +
+                            "); preferences are kept in memory for this session");
+            return g_prefs;
+        }
     }
-    Debug::LogError("PlayerPrefs: cannot use " + g_prefs.file.string() + " (" + error +
+    Debug::LogError("PlayerPrefs: cannot use " + file + " (" + error +
                     "); preferences are kept in memory for this session");
     return g_prefs;
 }

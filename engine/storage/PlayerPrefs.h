@@ -14,10 +14,14 @@ namespace engine
 /// from memory (the whole store is read when it opens).
 ///
 /// Each key holds one value of one type: a value read as another type than it was stored with
-/// reads as absent (the default is returned). When the database cannot be opened or read, an
-/// error is logged and the preferences live in memory for the rest of the session; the file is
-/// never deleted or rewritten. Game thread only. ResetAllStatics closes the database; the next
-/// use opens it again, from the data folder current at that moment.
+/// reads as absent (the default is returned). A file SQLite reports as no database or damaged is
+/// moved aside, with its -wal and -shm files, to `prefs.db.corrupt-<yyyyMMdd-HHmmss>` (local
+/// time of engine::Clock) and a fresh, empty store takes its place; the error logged names where
+/// the old file went. When the database cannot be opened or read for any other reason (locked by
+/// another program, no permission, no data folder), an error is logged and the preferences live
+/// in memory for the rest of the session; that file is never moved, deleted or rewritten. Game
+/// thread only. ResetAllStatics closes the database; the next use opens it again, from the data
+/// folder current at that moment.
 struct PlayerPrefs
 {
     static int GetInt(std::string_view key, int defaultValue = 0);
@@ -34,7 +38,8 @@ struct PlayerPrefs
     /// Kept for callers written against the usual API: every change is already committed.
     static void Save();
 
-    /// False while the preferences live in memory only (the database could not be used).
+    /// False while the preferences live in memory only (the database could not be used, nor a
+    /// fresh one made in place of a damaged one).
     static bool isPersistent();
     /// The database file in the current data folder.
     static std::filesystem::path databasePath();

@@ -401,5 +401,18 @@ TEST_F(StartupPipelineTest, TheTimingProbeLogsEachStageAndReportsTheLoadOnce)
     EXPECT_EQ(completed->params, (kit::ValueMap{{"seconds", 75}}));
 }
 
+TEST_F(StartupPipelineTest, OutsideDeveloperModeTheTimingProbeLogsNothing)
+{
+    // The engine's log output is on until a hook says otherwise; the log switch is the first hook.
+    ASSERT_TRUE(engine::Debug::IsLogEnabled());
+    RegisterFoundationLoadTimeHooks();
+    ASSERT_TRUE(engine::StartupHooks::Boot(PreloadManager::kBootSceneBuildIndex));
+
+    EXPECT_FALSE(engine::Debug::IsLogEnabled());
+    for (const auto& message : log->messages)
+        ADD_FAILURE() << "logged outside developer mode: " << message.text;
+    EXPECT_NE(kit::KitRecorder::Last("loadingStarted"), nullptr)
+        << "analytics does not follow the log switch";
+}
 }
 }

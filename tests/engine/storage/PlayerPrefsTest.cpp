@@ -1,6 +1,8 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -11,10 +13,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Statics.h"
+#include "engine/core/TimeSpan.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine::tests
@@ -25,10 +29,42 @@ namespace
 class PlayerPrefsTest : public EngineTest
 {
 protected:
+    static std::string Contents(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    /// The texts of the errors logged, in order.
+    static std::vector<std::string> Errors(const LogRecorder& log)
+    {
+        std::vector<std::string> texts;
+        for (const LogMessage& message : log.messages)
+        {
+            if (message.type == LogType::Error)
+                texts.push_back(message.text);
+        }
+        return texts;
+    }
+
+    /// The names of moved-aside stores in the data folder, sorted.
+    std::vector<std::string> MovedAside() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        {
+            if (entry.path().filename().string().starts_with("prefs.db.corrupt-"))
+                names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     /// Closes the store as a restart of the game would, keeping the same data folder.
     void Reopen()
     {
-        ResetAllStatics();
+        ResetAllStatics(); // drops every log sink, and the clock
+        Clock::Set(&clock);
         Debug::SetConsoleOutput(false);
         Application::SetPersistentDataPath(dataDir);
     }
@@ -169,29 +205,45 @@ TEST_F(PlayerPrefsTest, AnUnusableDatabaseKeepsPrefsInMemoryAndTheFileUntouched)
     struct Case
     {
         const char* name;
+        /// Makes the store unusable; returns the path that must stay as it was.
         std::function<std::filesystem::path(const std::filesystem::path&)> prepare;
+        /// Takes the read permission away, once the file's bytes are recorded.
+        bool unreadable = false;
     };
     const Case cases[] = {
-        {"corrupt file",
-         [](const std::filesystem::path& dir) {
-             std::ofstream(dir / "prefs.db", std::ios::binary) << std::string(4096, 'x');
-             return dir / "prefs.db";
-         }},
         {"data folder is a file",
-         [](const std::filesystem::path& dir) {
+         [](const std::filesystem::path& dir)
+         {
              std::ofstream(dir / "blocked") << "not a folder";
              Application::SetPersistentDataPath(dir / "blocked");
              return dir / "blocked";
          }},
+        {"a folder in the file's place",
+         [](const std::filesystem::path& dir)
+         {
+             std::filesystem::create_directory(dir / "prefs.db");
+             std::ofstream(dir / "prefs.db" / "inside") << "kept";
+             return dir / "prefs.db" / "inside";
+         }},
+        {"no permission to read it",
+         [](const std::filesystem::path& dir)
+         {
+             std::ofstream(dir / "prefs.db", std::ios::binary) << std::string(4096, 'x');
+             return dir / "prefs.db";
+         },
+         true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        if (c.unreadable && ::geteuid() == 0)
+            continue; // root reads the file anyway
         Reopen();
         LogRecorder log;
         const std::filesystem::path file = c.prepare(dataDir);
-        std::ifstream before(file, std::ios::binary);
-        const std::string original((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+        const std::string original = Contents(file);
+        if (c.unreadable)
+            std::filesystem::permissions(file, std::filesystem::perms::none);
 
         PlayerPrefs::SetInt("level", 3);
         EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
@@ -201,13 +253,97 @@ TEST_F(PlayerPrefsTest, AnUnusableDatabaseKeepsPrefsInMemoryAndTheFileUntouched)
         for (const auto& message : log.messages)
             found |= message.type == LogType::Error && message.text.rfind(expected, 0) == 0 &&
                      message.text.ends_with("); preferences are kept in memory for this session");
-        EXPECT_TRUE(found);
+        EXPECT_TRUE(found) << (log.messages.empty() ? std::string("nothing logged")
+                                                    : log.messages.back().text);
+        EXPECT_TRUE(MovedAside().empty());
 
         Reopen();
-        std::ifstream after(file, std::ios::binary);
-        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), original);
+        if (c.unreadable)
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::owner_write);
+        EXPECT_EQ(Contents(file), original);
+        std::filesystem::remove_all(dataDir / "prefs.db");
         std::filesystem::remove(file);
     }
+}
+
+TEST_F(PlayerPrefsTest, AStoreLockedByAnotherProgramIsLeftAloneAndKeepsItsValues)
+{
+    PlayerPrefs::SetInt("level", 7);
+    Reopen();
+    // The sqlite3 tool in the middle of an exclusive transaction, past the 2 s busy timeout.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+
+    LogRecorder log;
+    EXPECT_EQ(PlayerPrefs::GetInt("level", -1), -1);
+    EXPECT_FALSE(PlayerPrefs::isPersistent());
+    EXPECT_EQ(Errors(log), (std::vector<std::string>{
+                               "PlayerPrefs: cannot use " + PlayerPrefs::databasePath().string() +
+                               " (database is locked); preferences are kept in memory for this session"}));
+    EXPECT_TRUE(MovedAside().empty());
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 7);
+    EXPECT_TRUE(PlayerPrefs::isPersistent());
+}
+
+TEST_F(PlayerPrefsTest, ADamagedStoreIsMovedAsideAndAFreshOneTakesItsPlace)
+{
+    // No database at all, with companions beside it as a crash would leave them.
+    const std::string garbage(4096, 'x');
+    std::ofstream(dataDir / "prefs.db", std::ios::binary) << garbage;
+    std::ofstream(dataDir / "prefs.db-wal", std::ios::binary) << "old wal";
+    std::ofstream(dataDir / "prefs.db-shm", std::ios::binary) << "old shm";
+    clock.SetUtcOffset(TimeSpan::FromHours(2)); // local time names the file: 2026-01-01 14:00:00
+    LogRecorder log; // until the next Reopen, which drops every sink
+    PlayerPrefs::SetInt("level", 3);
+    EXPECT_TRUE(PlayerPrefs::isPersistent());
+    const std::filesystem::path moved = dataDir / "prefs.db.corrupt-20260101-140000";
+    EXPECT_EQ(Errors(log), (std::vector<std::string>{
+                               "PlayerPrefs: " + PlayerPrefs::databasePath().string() +
+                               " is damaged (file is not a database); it was moved to " + moved.string() +
+                               " (with its -wal and -shm files) and a fresh store was created: the stored " +
+                               "preferences start empty"}));
+    EXPECT_EQ(MovedAside(), (std::vector<std::string>{"prefs.db.corrupt-20260101-140000",
+                                                      "prefs.db.corrupt-20260101-140000-shm",
+                                                      "prefs.db.corrupt-20260101-140000-wal"}));
+    EXPECT_EQ(Contents(moved), garbage);
+    EXPECT_EQ(Contents(moved.string() + "-wal"), "old wal");
+    EXPECT_TRUE(std::filesystem::is_regular_file(moved.string() + "-shm")); // an index SQLite rebuilds
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 3) << "the fresh store keeps what is stored in it";
+
+    // A store whose table SQLite finds malformed, damaged again within the same second: the
+    // earlier moved-aside file is kept and this one gets the next free name.
+    PlayerPrefs::SetString("name", "penguin");
+    Reopen();
+    {
+        std::fstream file(dataDir / "prefs.db", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096); // page 2: the root page of the table
+        file << std::string(4096, '\xff');
+    }
+    const std::string damaged = Contents(dataDir / "prefs.db");
+    LogRecorder again; // after the Reopen
+    EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+    EXPECT_TRUE(PlayerPrefs::isPersistent());
+    EXPECT_EQ(Errors(again),
+              (std::vector<std::string>{
+                  "PlayerPrefs: " + PlayerPrefs::databasePath().string() +
+                  " is damaged (database disk image is malformed); " + "it was moved to " + moved.string() +
+                  "-2 and a fresh store was created: the stored preferences " + "start empty"}));
+    // The -wal and -shm only this opening made held nothing and are gone.
+    EXPECT_EQ(MovedAside(), (std::vector<std::string>{"prefs.db.corrupt-20260101-140000",
+                                                      "prefs.db.corrupt-20260101-140000-2",
+                                                      "prefs.db.corrupt-20260101-140000-shm",
+                                                      "prefs.db.corrupt-20260101-140000-wal"}));
+    EXPECT_EQ(Contents(moved.string() + "-2"), damaged);
+    EXPECT_EQ(Contents(moved), garbage);
 }
 
 }
