@@ -99,6 +99,7 @@ public:
     /// have one submesh; a mesh renderer whose mesh has no submesh draws nothing.
     std::vector<SubMeshDraw> SubMeshDraws() const;
 
+    /// Register with the render stage's culling; overrides must call them.
     void OnEnable() override;
     void OnDisable() override;
 
