@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/core/Behaviour.h"
@@ -30,6 +31,8 @@ struct AnimatorKey
     AnimatorKey(std::string_view text);
     AnimatorKey(const char* text) : AnimatorKey(std::string_view(text)) {}
     AnimatorKey(const std::string& text) : AnimatorKey(std::string_view(text)) {}
+    /// The state that plays the clip: the one named like it.
+    AnimatorKey(const AnimationClip& clip) : AnimatorKey(std::string_view(clip.name)) {}
 
     int hash = 0;
     std::string_view name;

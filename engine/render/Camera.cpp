@@ -1,7 +1,9 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -135,6 +137,40 @@ ViewRay Camera::ViewportPointToRay(const Vector3& viewport) const
 ViewRay Camera::ScreenPointToRay(const Vector3& screen) const
 {
     return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
+
+bool Camera::IsInView(const Bounds& worldBounds) const
+{
+    const Transform& t = transform();
+    const Quaternion toLocal = Quaternion::Inverse(t.rotation());
+    const Vector3 eye = t.position();
+    const Vector3 e = worldBounds.extents;
+    std::array<Vector3, 8> corners;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+    {
+        const Vector3 offset{(i & 1) != 0 ? e.x : -e.x, (i & 2) != 0 ? e.y : -e.y, (i & 4) != 0 ? e.z : -e.z};
+        corners[i] = toLocal * (worldBounds.center + offset - eye);
+    }
+    const auto outside = [&](auto inside) {
+        return std::none_of(corners.begin(), corners.end(), inside);
+    };
+    if (outside([&](const Vector3& p) { return p.z >= _nearClipPlane; }) ||
+        outside([&](const Vector3& p) { return p.z <= _farClipPlane; }))
+        return false;
+    // The side planes: half the view's width and height, at unit depth for a perspective view.
+    const Vector2 half = HalfExtentsAtUnitDepth();
+    const auto reach = [&](const Vector3& p, float extent) { return _orthographic ? extent : extent * p.z; };
+    return !outside([&](const Vector3& p) { return p.x >= -reach(p, half.x); }) &&
+           !outside([&](const Vector3& p) { return p.x <= reach(p, half.x); }) &&
+           !outside([&](const Vector3& p) { return p.y >= -reach(p, half.y); }) &&
+           !outside([&](const Vector3& p) { return p.y <= reach(p, half.y); });
+}
+
+bool Camera::DrawsLayer(int layer) const
+{
+    if (layer < 0 || layer >= 32)
+        return false;
+    return (static_cast<std::uint32_t>(_cullingMask) & (1u << static_cast<unsigned>(layer))) != 0;
 }
 
 void Camera::OnEnable() { RenderSystem::Add(*this); }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Signal.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -94,6 +95,14 @@ public:
     /// The ray through a screen point (z ignored), starting on the near plane.
     ViewRay ScreenPointToRay(const Vector3& screen) const;
     ViewRay ViewportPointToRay(const Vector3& viewport) const;
+
+    /// Whether a world-space box reaches into the view volume between the near and far
+    /// planes (a pyramid, or a box when orthographic). Conservative as culling is: a box is
+    /// out only when all its corners lie beyond one plane, so a box just off a corner of the
+    /// view may count as in. Points on a plane count as in.
+    bool IsInView(const Bounds& worldBounds) const;
+    /// Whether the culling mask holds `layer` (0..31).
+    bool DrawsLayer(int layer) const;
 
     void OnEnable() override;
     void OnDisable() override;

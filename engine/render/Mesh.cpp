@@ -84,6 +84,74 @@ int Mesh::GetUVDimension(int channel) const
     return _uvs[static_cast<std::size_t>(channel)].dimension;
 }
 
+bool Mesh::ValidSubMesh(int subMesh, std::string_view action) const
+{
+    if (subMesh >= 0 && subMesh < subMeshCount())
+        return true;
+    Debug::LogError(Format("Mesh {0}.{1}: submesh {2} is outside 0..{3}", _name, action, subMesh, subMeshCount() - 1));
+    return false;
+}
+
+void Mesh::SetTriangles(std::vector<int> triangles)
+{
+    _triangles = std::move(triangles);
+    _subMeshes.assign(1, SubMeshDescriptor{0, static_cast<int>(_triangles.size())});
+}
+
+void Mesh::SetSubMeshCount(int count)
+{
+    if (count < 0)
+    {
+        Debug::LogError(Format("Mesh {0}.SetSubMeshCount: count {1} is negative", _name, count));
+        return;
+    }
+    const int end = static_cast<int>(_triangles.size());
+    if (count < subMeshCount())
+    {
+        _subMeshes.resize(static_cast<std::size_t>(count));
+        _triangles.resize(static_cast<std::size_t>(count == 0 ? 0 : _subMeshes.back().indexStart + _subMeshes.back().indexCount));
+        return;
+    }
+    _subMeshes.resize(static_cast<std::size_t>(count), SubMeshDescriptor{end, 0});
+}
+
+SubMeshDescriptor Mesh::GetSubMesh(int index) const
+{
+    if (!ValidSubMesh(index, "GetSubMesh"))
+        return {};
+    return _subMeshes[static_cast<std::size_t>(index)];
+}
+
+std::vector<int> Mesh::GetTriangles(int subMesh) const
+{
+    if (!ValidSubMesh(subMesh, "GetTriangles"))
+        return {};
+    const SubMeshDescriptor& range = _subMeshes[static_cast<std::size_t>(subMesh)];
+    const auto first = _triangles.begin() + range.indexStart;
+    return {first, first + range.indexCount};
+}
+
+void Mesh::SetTriangles(std::vector<int> triangles, int subMesh)
+{
+    if (!ValidSubMesh(subMesh, "SetTriangles"))
+        return;
+    if (triangles.size() % 3 != 0)
+    {
+        Debug::LogError(Format("Mesh {0}.SetTriangles: submesh {1} got {2} indices, not whole triangles; the last {3} "
+                               "are dropped",
+                               _name, subMesh, triangles.size(), triangles.size() % 3));
+        triangles.resize(triangles.size() / 3 * 3);
+    }
+    SubMeshDescriptor& range = _subMeshes[static_cast<std::size_t>(subMesh)];
+    const auto first = _triangles.begin() + range.indexStart;
+    _triangles.erase(first, first + range.indexCount);
+    _triangles.insert(_triangles.begin() + range.indexStart, triangles.begin(), triangles.end());
+    const int shift = static_cast<int>(triangles.size()) - range.indexCount;
+    range.indexCount = static_cast<int>(triangles.size());
+    for (std::size_t i = static_cast<std::size_t>(subMesh) + 1; i < _subMeshes.size(); ++i)
+        _subMeshes[i].indexStart += shift;
+}
+
 void Mesh::RecalculateBounds()
 {
     if (_vertices.empty())
@@ -129,6 +197,7 @@ void Mesh::Clear()
     _normals.clear();
     _tangents.clear();
     _colors.clear();
+    _subMeshes.assign(1, SubMeshDescriptor{});
     for (UvChannel& c : _uvs)
         c = UvChannel();
     _bounds = Bounds();

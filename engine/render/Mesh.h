@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -19,6 +20,13 @@ enum class IndexFormat
     UInt32
 };
 
+/// One range of a mesh's index buffer, drawn with its own material slot of a renderer.
+struct SubMeshDescriptor
+{
+    int indexStart = 0;
+    int indexCount = 0;
+};
+
 /// Triangle mesh data: vertices, triangles (three vertex indices each, clockwise seen from
 /// the front in our left-handed frame), normals, tangents, colours and texture coordinates.
 /// A plain value shared through std::shared_ptr (mesh filters, renderers, colliders); a
@@ -26,6 +34,10 @@ enum class IndexFormat
 ///
 /// Per-vertex arrays are stored as given: nothing checks that their lengths match the vertex
 /// count, as a renderer would only when drawing.
+///
+/// Submeshes split the one index buffer into consecutive ranges, in order, that together
+/// cover it: submesh i is drawn with material slot i of the renderer. A new or cleared mesh
+/// has one empty submesh; setting every triangle at once makes it one submesh again.
 class Mesh
 {
 public:
@@ -39,9 +51,23 @@ public:
 
     const std::vector<Vector3>& vertices() const { return _vertices; }
     void SetVertices(std::vector<Vector3> vertices) { _vertices = std::move(vertices); }
+    /// Every submesh's triangles, submesh 0 first.
     const std::vector<int>& triangles() const { return _triangles; }
     /// Indices must be below the vertex count; a count not divisible by 3 drops the rest.
-    void SetTriangles(std::vector<int> triangles) { _triangles = std::move(triangles); }
+    /// Leaves one submesh holding them all.
+    void SetTriangles(std::vector<int> triangles);
+
+    int subMeshCount() const { return static_cast<int>(_subMeshes.size()); }
+    /// Adds empty submeshes at the end, or drops the last ones with their triangles. A
+    /// negative count is logged and ignored.
+    void SetSubMeshCount(int count);
+    /// The range of a submesh; an index outside 0..subMeshCount-1 is logged and reads empty.
+    SubMeshDescriptor GetSubMesh(int index) const;
+    /// The triangles of one submesh; empty (and logged) for a bad index.
+    std::vector<int> GetTriangles(int subMesh) const;
+    /// Replaces one submesh's triangles; the ranges after it move along. A count not
+    /// divisible by 3 is cut to whole triangles and logged; a bad index is logged and ignored.
+    void SetTriangles(std::vector<int> triangles, int subMesh);
     const std::vector<Vector3>& normals() const { return _normals; }
     void SetNormals(std::vector<Vector3> normals) { _normals = std::move(normals); }
     /// xyz the tangent direction, w the binormal sign.
@@ -88,7 +114,8 @@ public:
     bool isReadable() const { return _readable; }
     void UploadMeshData(bool markNoLongerReadable) { _readable = _readable && !markNoLongerReadable; }
 
-    /// Empties every array and the bounds; name, flags and index format stay.
+    /// Empties every array and the bounds and leaves one empty submesh; name, flags and
+    /// index format stay.
     void Clear();
 
     /// A box of the given full size centred at the origin (24 vertices, 12 triangles).
@@ -102,10 +129,12 @@ private:
     };
 
     bool ValidChannel(int channel) const;
+    bool ValidSubMesh(int subMesh, std::string_view action) const;
 
     std::string _name;
     std::vector<Vector3> _vertices;
     std::vector<int> _triangles;
+    std::vector<SubMeshDescriptor> _subMeshes{SubMeshDescriptor{}};
     std::vector<Vector3> _normals;
     std::vector<Vector4> _tangents;
     std::vector<Color> _colors;

@@ -6,20 +6,28 @@
 namespace engine
 {
 
-Bounds MeshRenderer::localBounds() const
+const Mesh* MeshRenderer::filterMesh() const
 {
     const MeshFilter* filter = gameObject().GetComponent<MeshFilter>();
-    if (filter == nullptr || filter->sharedMesh() == nullptr)
-        return Bounds();
-    return filter->sharedMesh()->bounds();
+    return filter == nullptr ? nullptr : filter->sharedMesh().get();
+}
+
+Bounds MeshRenderer::localBounds() const
+{
+    const Mesh* mesh = filterMesh();
+    return mesh == nullptr ? Bounds() : mesh->bounds();
 }
 
 Bounds MeshRenderer::bounds() const
 {
-    const MeshFilter* filter = gameObject().GetComponent<MeshFilter>();
-    if (filter == nullptr || filter->sharedMesh() == nullptr)
-        return Renderer::bounds();
-    return LocalToWorld(filter->sharedMesh()->bounds());
+    const Mesh* mesh = filterMesh();
+    return mesh == nullptr ? Renderer::bounds() : LocalToWorld(mesh->bounds());
+}
+
+int MeshRenderer::drawnSubMeshCount() const
+{
+    const Mesh* mesh = filterMesh();
+    return mesh == nullptr ? 0 : mesh->subMeshCount();
 }
 
 }

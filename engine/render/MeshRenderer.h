@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 namespace engine
@@ -14,6 +15,14 @@ public:
     Bounds bounds() const override;
     /// The mesh's own bounds, or an empty box.
     Bounds localBounds() const;
+
+protected:
+    /// The filter's mesh's submeshes; 0 without a filter or a mesh.
+    int drawnSubMeshCount() const override;
+
+private:
+    /// The shared mesh of the object's MeshFilter; null without either.
+    const Mesh* filterMesh() const;
 };
 
 }

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/IParticleSystemStoppedHandler.h"
 #include "engine/render/RenderSystem.h"
 
@@ -20,6 +21,17 @@ namespace
 constexpr float kMinDuration = 0.05f;
 // Bounds the cycles one step may run, for a very short looping duration and a long step.
 constexpr int kMaxCyclesPerStep = 1000;
+// Bounds the steps of one Simulate call; longer spans take coarser steps.
+constexpr int kMaxSimulateSteps = 10000;
+
+/// Adds `amount` to a fractional emission count and returns the whole particles it yields.
+int TakeWhole(float& remainder, float amount)
+{
+    remainder += amount;
+    const float whole = std::floor(remainder);
+    remainder -= whole;
+    return static_cast<int>(whole);
+}
 
 }
 
@@ -40,8 +52,10 @@ void ParticleSystem::Restart()
     _emissionDone = false;
     _time = 0.0f;
     _rateRemainder = 0.0f;
+    _distanceRemainder = 0.0f;
     _burstsFired.assign(_emission.bursts.size(), 0);
     _stopActionPending = true;
+    ForgetPosition();
 }
 
 void ParticleSystem::Play(bool withChildren)
@@ -84,6 +98,36 @@ void ParticleSystem::Clear(bool withChildren)
 
 void ParticleSystem::Emit(int count) { AddParticles(count); }
 
+void ParticleSystem::Simulate(float t, bool withChildren, bool restart)
+{
+    for (ParticleSystem* system : Targets(withChildren))
+        system->SimulateSelf(t, restart);
+}
+
+void ParticleSystem::SimulateSelf(float t, bool restart)
+{
+    if (restart)
+    {
+        _particles.clear();
+        Restart();
+    }
+    else if (!_playing)
+    {
+        Restart();
+    }
+    _paused = false;
+    float left = std::isfinite(t) ? std::max(t, 0.0f) : 0.0f;
+    const float fixedStep = std::max(Time::fixedDeltaTime(), 1e-4f);
+    const float step = std::max(fixedStep, left / static_cast<float>(kMaxSimulateSteps));
+    while (left > 0.0f)
+    {
+        const float s = std::min(step, left);
+        Step(s);
+        left -= s;
+    }
+    _paused = IsAlive(false);
+}
+
 void ParticleSystem::AddParticles(int count)
 {
     const int room = std::max(_main.maxParticles, 0) - particleCount();
@@ -105,6 +149,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const
 void ParticleSystem::OnEnable()
 {
     RenderSystem::Add(*this);
+    ForgetPosition();
     if (_main.playOnAwake)
         Play(false);
 }
@@ -121,8 +166,11 @@ void ParticleSystem::OnDisable()
 
 void ParticleSystem::AdvanceFrame()
 {
+    // Whether it emitted over this frame is decided before the step can end the cycle.
+    const bool emitting = isEmitting() && _emission.enabled;
     const float dt = _main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
-    Simulate(dt * std::max(_main.simulationSpeed, 0.0f));
+    Step(dt * std::max(_main.simulationSpeed, 0.0f));
+    EmitOverDistance(emitting);
     if (_stopActionPending && isStopped())
     {
         _stopActionPending = false;
@@ -130,7 +178,17 @@ void ParticleSystem::AdvanceFrame()
     }
 }
 
-void ParticleSystem::Simulate(float seconds)
+void ParticleSystem::EmitOverDistance(bool emitting)
+{
+    const Vector3 position = transform().position();
+    const float moved = _hasLastPosition ? Vector3::Distance(position, _lastPosition) : 0.0f;
+    _lastPosition = position;
+    _hasLastPosition = true;
+    if (emitting && moved > 0.0f)
+        AddParticles(TakeWhole(_distanceRemainder, std::max(_emission.rateOverDistance, 0.0f) * moved));
+}
+
+void ParticleSystem::Step(float seconds)
 {
     if (_paused || !(seconds > 0.0f))
         return;
@@ -157,10 +215,7 @@ void ParticleSystem::EmitOverTime(float seconds)
         const float newTime = reachesEnd ? duration : _time + step;
         if (_emission.enabled)
         {
-            _rateRemainder += std::max(_emission.rateOverTime, 0.0f) * step;
-            const float whole = std::floor(_rateRemainder);
-            _rateRemainder -= whole;
-            AddParticles(static_cast<int>(whole));
+            AddParticles(TakeWhole(_rateRemainder, std::max(_emission.rateOverTime, 0.0f) * step));
             for (std::size_t i = 0; i < _emission.bursts.size(); ++i)
             {
                 const Burst& burst = _emission.bursts[i];

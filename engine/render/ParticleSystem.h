@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace engine
 {
@@ -38,6 +39,12 @@ enum class ParticleSystemStopAction
 /// time runs from 0 to duration; it emits rateOverTime particles per second and its bursts
 /// at their times; at the end it starts over when looping, else stops emitting. A system
 /// that was played and has finished runs its stop action once, in that same render stage.
+///
+/// While emitting it also emits rateOverDistance particles per world unit its object moved
+/// since the previous render stage (straight-line distance between the two positions, not
+/// scaled by simulationSpeed). The first render stage after the system becomes active or
+/// starts playing from a stop only records the position, so a pooled effect placed after
+/// it was played does not spray particles along the jump.
 ///
 /// "With children" calls act on this system and the systems of active objects below it.
 /// Becoming active plays when playOnAwake; becoming inactive stops and clears at once
@@ -77,6 +84,8 @@ public:
         /// Off: neither the rate nor the bursts emit; Emit() still does.
         bool enabled = true;
         float rateOverTime = 10.0f;
+        /// Particles per world unit the object moves while emitting.
+        float rateOverDistance = 0.0f;
         std::vector<Burst> bursts;
     };
 
@@ -96,6 +105,15 @@ public:
     void Clear(bool withChildren = true);
     /// Adds `count` particles at once (up to maxParticles), playing or not.
     void Emit(int count);
+    /// Fast-forwards by `t` seconds of the system's own time (simulationSpeed does not apply)
+    /// and leaves it paused there, as usual engines do; Play resumes it. With `restart`, the
+    /// system first starts over: particles cleared, time 0, bursts re-armed. Without it, a
+    /// playing or paused system goes on from where it is and a stopped one starts from time 0
+    /// keeping its live particles, as Play would. The time is stepped at the fixed step
+    /// (Time::fixedDeltaTime, coarser beyond 10,000 steps), so particles born during it age
+    /// and die as in play. No distance is travelled. A system left without particles and
+    /// not playing (a finished one-shot) is stopped, not paused.
+    void Simulate(float t, bool withChildren = true, bool restart = true);
 
     /// Playing (paused included) or holding live particles, here or (withChildren) below.
     /// Hides Object::IsAlive (the destroy mark); call system.Object::IsAlive() for that.
@@ -126,8 +144,13 @@ private:
     void AddParticles(int count);
     /// The render stage's step: simulate this frame, then the stop action when finished.
     void AdvanceFrame();
-    void Simulate(float seconds);
+    void Step(float seconds);
+    void SimulateSelf(float t, bool restart);
     void EmitOverTime(float seconds);
+    /// Emits for the distance the object moved since the last call; the first call after
+    /// ForgetPosition only records where it is.
+    void EmitOverDistance(bool emitting);
+    void ForgetPosition() { _hasLastPosition = false; }
     void RunStopAction();
 
     MainModule _main;
@@ -136,6 +159,9 @@ private:
     std::vector<int> _burstsFired;
     float _time = 0.0f;
     float _rateRemainder = 0.0f;
+    float _distanceRemainder = 0.0f;
+    Vector3 _lastPosition;
+    bool _hasLastPosition = false;
     bool _playing = false;
     bool _paused = false;
     bool _emissionDone = false;

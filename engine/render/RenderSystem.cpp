@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine
@@ -25,6 +28,9 @@ struct RenderState
     std::vector<Camera*> cameras;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<TrailRenderer*> trails;
+    std::vector<Renderer*> renderers;
+    /// The cameras drawn this frame, kept for its storage.
+    std::vector<Camera*> drawnCameras;
     RenderStage stage;
     int framesRendered = 0;
     int camerasLastFrame = 0;
@@ -34,20 +40,10 @@ struct RenderState
 
 RenderState g_render;
 
-void EnsureInLoop()
-{
-    RenderSystem::EnsureResetRegistered();
-    if (!g_render.inLoop)
-    {
-        g_render.inLoop = true;
-        Loop::AddSystem(LoopStage::Render, &g_render.stage);
-    }
-}
-
 template <typename T>
 void AddTo(std::vector<T*>& list, T& item)
 {
-    EnsureInLoop();
+    RenderSystem::EnsureInLoop();
     if (std::find(list.begin(), list.end(), &item) == list.end())
         list.push_back(&item);
 }
@@ -66,6 +62,39 @@ bool Contains(const std::vector<T*>& list, const T* item)
 
 void RenderStage::RunStage(LoopStage) { RenderSystem::Render(); }
 
+bool SeenByAny(const std::vector<Camera*>& cameras, const Renderer& renderer)
+{
+    if (!renderer.IsAlive())
+        return false;
+    const int layer = renderer.gameObject().layer();
+    // Bounds only once a camera draws the layer: they cost a walk of the object's components.
+    bool haveBounds = false;
+    Bounds bounds;
+    for (const Camera* camera : cameras)
+    {
+        if (!camera->DrawsLayer(layer))
+            continue;
+        if (!haveBounds)
+        {
+            bounds = renderer.bounds();
+            haveBounds = true;
+        }
+        if (camera->IsInView(bounds))
+            return true;
+    }
+    return false;
+}
+
+}
+
+void RenderSystem::EnsureInLoop()
+{
+    EnsureResetRegistered();
+    if (!g_render.inLoop)
+    {
+        g_render.inLoop = true;
+        Loop::AddSystem(LoopStage::Render, &g_render.stage);
+    }
 }
 
 void RenderSystem::Render()
@@ -90,17 +119,27 @@ void RenderSystem::Render()
     std::vector<Camera*> cameras = g_render.cameras;
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    int drawn = 0;
+    g_render.drawnCameras.clear();
     for (Camera* camera : cameras)
     {
         if (!Contains(g_render.cameras, camera) || !camera->IsAlive())
             continue;
         Guarded([&] { Camera::onBeginRendering().Invoke(*camera); });
-        ++drawn;
+        g_render.drawnCameras.push_back(camera);
     }
+    const int drawn = static_cast<int>(g_render.drawnCameras.size());
     g_render.camerasLastFrame = drawn;
     if (drawn > 0)
         ++g_render.framesRendered;
+
+    // Culling calls nothing outside the render layer, so the lists hold still meanwhile. A
+    // camera that a later camera's notice disabled or destroyed does not count.
+    std::erase_if(g_render.drawnCameras, [](const Camera* camera) {
+        return !Contains(g_render.cameras, camera) || !camera->IsAlive();
+    });
+    for (Renderer* renderer : g_render.renderers)
+        renderer->_visible = SeenByAny(g_render.drawnCameras, *renderer);
+    Graphics::TakePendingDraws();
 }
 
 int RenderSystem::framesRendered() { return g_render.framesRendered; }
@@ -113,6 +152,8 @@ void RenderSystem::Add(ParticleSystem& system) { AddTo(g_render.particleSystems,
 void RenderSystem::Remove(ParticleSystem& system) { RemoveFrom(g_render.particleSystems, system); }
 void RenderSystem::Add(TrailRenderer& trail) { AddTo(g_render.trails, trail); }
 void RenderSystem::Remove(TrailRenderer& trail) { RemoveFrom(g_render.trails, trail); }
+void RenderSystem::Add(Renderer& renderer) { AddTo(g_render.renderers, renderer); }
+void RenderSystem::Remove(Renderer& renderer) { RemoveFrom(g_render.renderers, renderer); }
 
 void RenderSystem::EnsureResetRegistered()
 {
@@ -129,6 +170,9 @@ void RenderSystem::ResetForTests()
     g_render.cameras.clear();
     g_render.particleSystems.clear();
     g_render.trails.clear();
+    g_render.renderers.clear();
+    g_render.drawnCameras.clear();
+    Graphics::ResetForTests();
     g_render.framesRendered = 0;
     g_render.camerasLastFrame = 0;
     g_render.inLoop = false;

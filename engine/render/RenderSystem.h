@@ -7,14 +7,17 @@ namespace engine
 
 class Camera;
 class ParticleSystem;
+class Renderer;
 class TrailRenderer;
 
 /// The render stage of the frame loop, with a null renderer. At LoopStage::Render, each
 /// frame: particle systems advance (and apply their stop actions), trails record their
 /// points, then every enabled camera, by ascending depth (then in the order they were
-/// enabled), raises Camera::onBeginRendering and is counted as drawn. Nothing is drawn.
+/// enabled), raises Camera::onBeginRendering and is counted as drawn; then each enabled
+/// renderer's visibility is set (in the view of a drawn camera that draws its layer), and
+/// the frame's Graphics draws become the last frame's. Nothing is drawn.
 /// Components destroyed earlier in the frame are skipped (they leave the lists only with
-/// their OnDisable at the end of the frame).
+/// their OnDisable at the end of the frame); a destroyed renderer is not visible.
 ///
 /// Components register themselves while enabled; the stage joins the loop on the first
 /// registration (and again after ResetAllStatics).
@@ -40,6 +43,10 @@ struct RenderSystem
     static void Remove(ParticleSystem& system);
     static void Add(TrailRenderer& trail);
     static void Remove(TrailRenderer& trail);
+    static void Add(Renderer& renderer);
+    static void Remove(Renderer& renderer);
+    /// Joins the render stage to the loop (once, and again after ResetAllStatics).
+    static void EnsureInLoop();
     /// Makes ResetAllStatics reset the component lists, the stats, the cameras' screen size
     /// and the camera notice; called by every registration and by Camera's static setters.
     static void EnsureResetRegistered();

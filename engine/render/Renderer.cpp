@@ -1,6 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine
 {
@@ -78,5 +81,27 @@ Bounds Renderer::LocalToWorld(const Bounds& local) const
 }
 
 Bounds Renderer::bounds() const { return Bounds(transform().position(), Vector3::zero); }
+
+std::vector<SubMeshDraw> Renderer::SubMeshDraws() const
+{
+    std::vector<SubMeshDraw> draws;
+    const int subMeshes = drawnSubMeshCount();
+    if (subMeshes <= 0)
+        return draws;
+    for (std::size_t slot = 0; slot < _materials.size(); ++slot)
+    {
+        if (_materials[slot] != nullptr)
+            draws.push_back({std::min(static_cast<int>(slot), subMeshes - 1), _materials[slot]});
+    }
+    return draws;
+}
+
+void Renderer::OnEnable() { RenderSystem::Add(*this); }
+
+void Renderer::OnDisable()
+{
+    RenderSystem::Remove(*this);
+    _visible = false;
+}
 
 }

@@ -32,8 +32,20 @@ enum class MotionVectorGenerationMode
     ForceNoMotion
 };
 
+/// What one material slot of a renderer draws: a submesh of its mesh.
+struct SubMeshDraw
+{
+    int subMesh = 0;
+    std::shared_ptr<Material> material;
+};
+
 /// What draws something: materials, a property block, shadow and probe flags, and world
 /// bounds. Headless, so it records what the game set for inspection and for a renderer.
+///
+/// Visibility: the render stage of every frame (see RenderSystem) tests each enabled
+/// renderer's world bounds against the view of every enabled camera whose culling mask holds
+/// the renderer's object's layer; isVisible() reports the last result. There are no
+/// became-visible notices: code that cares polls isVisible().
 ///
 /// Materials: `sharedMaterials` are the assets the renderer points at. The first call of
 /// material() (or materials()) replaces the shared material of that slot by a copy of its
@@ -76,14 +88,30 @@ public:
 
     /// World-space axis-aligned bounds of what is drawn.
     virtual Bounds bounds() const;
-    /// Stand-in for culling: true while enabled on an active object (no camera test).
-    bool isVisible() const { return isActiveAndEnabled(); }
+    /// True when the last render stage found the bounds inside the view of an enabled camera
+    /// that draws the object's layer. False before the first render stage after enabling, and
+    /// at once when the renderer is disabled or its object deactivated.
+    bool isVisible() const { return _visible && isActiveAndEnabled(); }
+
+    /// The draws of the material slots, in slot order: slot i draws submesh i; slots past the
+    /// last submesh draw the last one again (one more pass); submeshes without a material, and
+    /// null slots, are not drawn. Renderers without a mesh (lines, trails, text, particles)
+    /// have one submesh; a mesh renderer whose mesh has no submesh draws nothing.
+    std::vector<SubMeshDraw> SubMeshDraws() const;
+
+    /// Register with the render stage's culling; overrides must call them.
+    void OnEnable() override;
+    void OnDisable() override;
 
 protected:
     /// The world-space box around a local box carried through the object's transform.
     Bounds LocalToWorld(const Bounds& local) const;
+    /// Submeshes of what is drawn, for SubMeshDraws.
+    virtual int drawnSubMeshCount() const { return 1; }
 
 private:
+    friend struct RenderSystem;
+
     std::shared_ptr<Material> Instance(std::size_t index);
 
     std::vector<std::shared_ptr<Material>> _materials;
@@ -94,6 +122,7 @@ private:
     LightProbeUsage _lightProbeUsage = LightProbeUsage::BlendProbes;
     MotionVectorGenerationMode _motionVectors = MotionVectorGenerationMode::Object;
     int _sortingOrder = 0;
+    bool _visible = false;
 };
 
 }

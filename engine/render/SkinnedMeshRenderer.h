@@ -18,6 +18,9 @@ public:
 
     Bounds bounds() const override;
 
+protected:
+    int drawnSubMeshCount() const override { return _mesh == nullptr ? 0 : _mesh->subMeshCount(); }
+
 private:
     std::shared_ptr<Mesh> _mesh;
 };

@@ -40,9 +40,17 @@ Bounds TrailRenderer::bounds() const
     return box;
 }
 
-void TrailRenderer::OnEnable() { RenderSystem::Add(*this); }
+void TrailRenderer::OnEnable()
+{
+    Renderer::OnEnable();
+    RenderSystem::Add(*this);
+}
 
-void TrailRenderer::OnDisable() { RenderSystem::Remove(*this); }
+void TrailRenderer::OnDisable()
+{
+    Renderer::OnDisable();
+    RenderSystem::Remove(*this);
+}
 
 void TrailRenderer::RecordFrame()
 {

@@ -242,5 +242,156 @@ TEST_F(ParticleSystemTest, ClockChoicePauseAndSimulationSpeedScaleTheSystemsTime
     }
 }
 
+
+TEST_F(ParticleSystemTest, RateOverDistanceEmitsInProportionToTheWorldDistanceMoved)
+{
+    struct Case
+    {
+        float step;       // units moved per frame
+        int frames;
+        int expected;     // 2 particles per unit
+    };
+    const Case cases[] = {
+        {0.5f, 10, 10},
+        {0.5f, 20, 20},
+        {2.0f, 10, 40},
+        {0.0f, 30, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.step << " per frame for " << c.frames << " frames");
+        auto& parent = GameObject::Create("Sled");
+        auto& go = GameObject::Create("Spray", &parent.transform());
+        go.transform().SetLocalPosition({0, 0, 1});
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.main().startLifetime = 100.0f;
+        ps.emission().rateOverTime = 0.0f;
+        ps.emission().rateOverDistance = 2.0f;
+        // Placed after it started playing: the jump itself emits nothing.
+        parent.transform().SetPosition({50, 0, 0});
+        Frames(1);
+        ASSERT_EQ(ps.particleCount(), 0);
+        for (int i = 0; i < c.frames; ++i)
+        {
+            // Moving the parent moves the emitter in world space.
+            parent.transform().SetPosition(parent.transform().position() + Vector3(0, 0, c.step));
+            Frames(1);
+        }
+        EXPECT_EQ(ps.particleCount(), c.expected);
+        Object::Destroy(&parent);
+        Frames(1);
+    }
+}
+
+TEST_F(ParticleSystemTest, DistanceEmitsNothingWhileNotEmitting)
+{
+    auto& go = GameObject::Create("Spray");
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.main().startLifetime = 100.0f;
+    ps.emission().rateOverTime = 0.0f;
+    ps.emission().rateOverDistance = 1.0f;
+    Frames(1);
+    const auto move = [&](float z) {
+        go.transform().SetPosition(go.transform().position() + Vector3(0, 0, z));
+        Frames(1);
+    };
+
+    ps.Pause();
+    move(10.0f);
+    EXPECT_EQ(ps.particleCount(), 0);
+    ps.Play();
+    move(3.0f);
+    EXPECT_EQ(ps.particleCount(), 3);   // the distance moved while paused is not made up
+
+    ps.emission().enabled = false;
+    move(5.0f);
+    ps.emission().enabled = true;
+    ps.Stop();
+    move(5.0f);
+    EXPECT_EQ(ps.particleCount(), 3);
+    ps.Play();
+    move(4.0f);   // the first stage after a stop only records where it is
+    EXPECT_EQ(ps.particleCount(), 3);
+    move(4.0f);
+    EXPECT_EQ(ps.particleCount(), 7);
+}
+
+TEST_F(ParticleSystemTest, SimulateFastForwardsRestartsAndReachesChildrenWhenAsked)
+{
+    // 10 particles a second, living 100 s: the count tells the simulated time.
+    const auto steady = [](ParticleSystem& ps) {
+        ps.main().duration = 10.0f;
+        ps.main().startLifetime = 100.0f;
+        ps.emission().rateOverTime = 10.0f;
+    };
+    auto& parentObject = GameObject::Create("Trail");
+    auto& parent = parentObject.AddComponent<ParticleSystem>();
+    steady(parent);
+    auto& child = GameObject::Create("Sparks", &parentObject.transform()).AddComponent<ParticleSystem>();
+    steady(child);
+    Frames(60);
+    ASSERT_NEAR(parent.particleCount(), 10, 1);
+
+    struct Case
+    {
+        float t;
+        bool withChildren;
+        bool restart;
+        int parentCount;
+        int childCount;
+    };
+    const Case cases[] = {
+        {2.0f, false, true, 20, 10},   // restarted: the second before is gone; the child untouched
+        {1.0f, true, false, 30, 25},   // goes on from where each is (the child played on meanwhile)
+        {0.5f, true, true, 5, 5},
+        {0.0f, true, true, 0, 0},      // cleared and wound back to the start
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "t " << c.t << " children " << c.withChildren << " restart "
+                                        << c.restart);
+        const float childBefore = child.time();
+        parent.Simulate(c.t, c.withChildren, c.restart);
+        EXPECT_NEAR(parent.particleCount(), c.parentCount, 1);
+        EXPECT_NEAR(child.particleCount(), c.childCount, 1);
+        EXPECT_TRUE(parent.isPaused());
+        EXPECT_EQ(child.isPaused(), c.withChildren);
+        if (!c.withChildren)
+        {
+            EXPECT_FLOAT_EQ(child.time(), childBefore);
+        }
+
+        // Paused where the simulation left it, until played again.
+        const int held = parent.particleCount();
+        const float heldTime = parent.time();
+        Frames(30);
+        EXPECT_EQ(parent.particleCount(), held);
+        EXPECT_FLOAT_EQ(parent.time(), heldTime);
+        child.Play(false);
+    }
+    EXPECT_FLOAT_EQ(parent.time(), 0.0f);
+    parent.Play();
+    Frames(30);
+    EXPECT_NEAR(parent.particleCount(), 5, 1);
+}
+
+TEST_F(ParticleSystemTest, SimulateAgesParticlesAsPlayWouldAndEndsAOneShot)
+{
+    auto& go = GameObject::Create("Smoke");
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.main().startLifetime = 0.5f;
+    ps.emission().rateOverTime = 20.0f;
+    ps.Simulate(4.0f);
+    // Born over 4 s but each lives half a second: about 10 alive, as after 4 s of frames.
+    EXPECT_NEAR(ps.particleCount(), 10, 1);
+    EXPECT_NEAR(ps.time(), 4.0f, 1e-3f);
+
+    auto& shot = GameObject::Create("Puff");
+    auto& oneShot = OneShot(shot, 0.5f, 0.5f);
+    oneShot.Simulate(3.0f);
+    EXPECT_TRUE(oneShot.isStopped());
+    EXPECT_FALSE(oneShot.isPaused());
+}
+
 }
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
@@ -138,6 +141,10 @@ TEST_F(RendererTest, RecalculatedMeshBoundsAreCarriedToWorldSpace)
     const Bounds world = renderer.bounds();
     ExpectNear(world.min(), {10, 0, -4});
     ExpectNear(world.max(), {18, 2, 0});
+    // Visible is the render stage's verdict: a camera in front of the prop sees it.
+    EXPECT_FALSE(renderer.isVisible());
+    GameObject::Create("Eye").AddComponent<Camera>().transform().SetPosition({14, 1, -20});
+    Frames(1);
     EXPECT_TRUE(renderer.isVisible());
     renderer.SetEnabled(false);
     EXPECT_FALSE(renderer.isVisible());
@@ -156,6 +163,70 @@ TEST_F(RendererTest, MeshKeepsTextureChannelsWithTheirDimension)
     EXPECT_TRUE(mesh.GetUVs(8).empty());
     mesh.Clear();
     EXPECT_EQ(mesh.GetUVDimension(1), 0);
+}
+
+
+TEST_F(RendererTest, SubmeshesSplitTheIndexBufferAndMaterialSlotsDrawThem)
+{
+    auto mesh = std::make_shared<Mesh>(Mesh::Box({1, 1, 1}));
+    ASSERT_EQ(mesh->subMeshCount(), 1);
+    const std::vector<int> all = mesh->triangles();
+    const std::vector<int> outside(all.begin(), all.begin() + 30);
+    const std::vector<int> inside(all.begin() + 30, all.end());
+
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles(inside, 1);
+    mesh->SetTriangles(outside, 0);   // shrinks range 0: range 1 moves down with its indices
+    EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 30);
+    EXPECT_EQ(mesh->GetSubMesh(1).indexStart, 30);
+    EXPECT_EQ(mesh->GetTriangles(1), inside);
+    EXPECT_EQ(mesh->triangles(), all);
+    EXPECT_EQ(mesh->triangleCount(), 12);
+
+    mesh->SetTriangles({0, 1, 2, 3}, 0);   // cut to whole triangles
+    EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(mesh->GetSubMesh(1).indexStart, 3);
+    EXPECT_EQ(mesh->GetTriangles(1), inside);
+    EXPECT_TRUE(mesh->GetTriangles(2).empty());
+
+    auto& go = GameObject::Create("Chunk");
+    go.AddComponent<MeshFilter>().SetSharedMesh(mesh);
+    auto& renderer = go.AddComponent<MeshRenderer>();
+    auto outer = std::make_shared<Material>("Lit");
+    auto inner = std::make_shared<Material>("Lit");
+    auto outline = std::make_shared<Material>("Outline");
+    struct Case
+    {
+        std::vector<std::shared_ptr<Material>> slots;
+        std::vector<std::pair<int, std::shared_ptr<Material>>> draws;
+    };
+    const Case cases[] = {
+        {{outer, inner}, {{0, outer}, {1, inner}}},
+        {{outer}, {{0, outer}}},                                    // submesh 1 has no material
+        {{outer, inner, outline}, {{0, outer}, {1, inner}, {1, outline}}},   // an extra pass
+        {{nullptr, inner}, {{1, inner}}},
+    };
+    for (const Case& c : cases)
+    {
+        renderer.SetSharedMaterials(c.slots);
+        const std::vector<SubMeshDraw> draws = renderer.SubMeshDraws();
+        ASSERT_EQ(draws.size(), c.draws.size());
+        for (std::size_t i = 0; i < draws.size(); ++i)
+        {
+            EXPECT_EQ(draws[i].subMesh, c.draws[i].first);
+            EXPECT_EQ(draws[i].material, c.draws[i].second);
+        }
+    }
+
+    mesh->SetSubMeshCount(1);
+    EXPECT_EQ(mesh->triangles(), (std::vector<int>{0, 1, 2}));
+    mesh->SetTriangles(all);
+    EXPECT_EQ(mesh->subMeshCount(), 1);
+    EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 36);
+    mesh->SetSubMeshCount(0);
+    EXPECT_TRUE(renderer.SubMeshDraws().empty());
+    mesh->Clear();
+    EXPECT_EQ(mesh->subMeshCount(), 1);
 }
 
 }

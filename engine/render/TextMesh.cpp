@@ -1,0 +1,55 @@
+#include "engine/render/TextMesh.h"
+
+#include <algorithm>
+
+namespace engine
+{
+
+void TextMesh::SetFontSize(float value) { _fontSize = std::max(value, 0.0f); }
+
+int TextMesh::lineCount() const
+{
+    if (_text.empty())
+        return 0;
+    return static_cast<int>(std::count(_text.begin(), _text.end(), '\n')) + 1;
+}
+
+int TextMesh::longestLineLength() const
+{
+    int longest = 0;
+    int current = 0;
+    for (const char c : _text)
+    {
+        if (c == '\n')
+        {
+            current = 0;
+            continue;
+        }
+        // UTF-8 continuation bytes belong to the code point before them.
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u)
+            longest = std::max(longest, ++current);
+    }
+    return longest;
+}
+
+Vector2 TextMesh::size() const
+{
+    const float lineHeight = _fontSize * kUnitsPerPoint;
+    return {static_cast<float>(longestLineLength()) * lineHeight * kCharWidthPerLineHeight,
+            static_cast<float>(lineCount()) * lineHeight};
+}
+
+Bounds TextMesh::localBounds() const
+{
+    const Vector2 s = size();
+    const int column = static_cast<int>(_anchor) % 3;
+    const int row = static_cast<int>(_anchor) / 3;
+    // The anchor's point of the block sits at the origin: a left anchor puts the block to the
+    // right of it, an upper anchor below it.
+    const Vector3 center{static_cast<float>(1 - column) * s.x * 0.5f, static_cast<float>(row - 1) * s.y * 0.5f, 0.0f};
+    return Bounds(center, Vector3(s.x, s.y, 0.0f));
+}
+
+Bounds TextMesh::bounds() const { return LocalToWorld(localBounds()); }
+
+}
