@@ -21,6 +21,19 @@ protected:
         return [this, name] { log.push_back(name + "@" + std::to_string(Time::frameCount())); };
     }
 
+    /// Two cycles of a tween of `value` to 1 in 1 s, with callbacks at both ends of the timeline.
+    Sequence LoopedForBackwards(LoopType type, std::vector<float>& seen)
+    {
+        Sequence s = Tween::Sequence();
+        s.Append(FloatTween(1.0f, 1.0f))
+            .AppendCallback(Mark("end"))
+            .InsertCallback(0.0f, Mark("zero"))
+            .SetLoops(2, type)
+            .OnUpdate([this, &seen] { seen.push_back(value); })
+            .OnRewind(Mark("rewind"));
+        return s;
+    }
+
     std::vector<std::string> log;
 };
 
@@ -131,11 +144,122 @@ TEST_F(SequenceTest, KillFromACallbackStopsTheRestAndCompleteSkipsCallbacksUnles
         value = 0.0f;
         Sequence c = Tween::Sequence();
         c.Append(FloatTween(5.0f, 1.0f)).AppendCallback(Mark("inside")).OnComplete(Mark("complete"));
-        c.Complete(withCallbacks);
+        if (withCallbacks)
+            c.Complete();
+        else
+            c.CompleteWithoutCallbacks();
         EXPECT_EQ(value, 5.0f);
         EXPECT_FALSE(c.IsActive());
     }
     EXPECT_EQ(log, (std::vector<std::string>{"complete@2", "inside@2", "complete@2"}));
+}
+
+TEST_F(SequenceTest, CompleteBringsARunningSequenceToItsEndWithItsPendingStepsTakingEffect)
+{
+    // The shape of the level-up presentation: steps after waits, completed by the next level-up.
+    auto build = [this] {
+        value = 0.0f;
+        log.clear();
+        Sequence s = Tween::Sequence();
+        s.AppendInterval(0.25f)
+            .AppendCallback([this] { log.push_back("preApply"); })
+            .AppendInterval(1.0f)
+            .AppendCallback([this] { log.push_back("show"); })
+            .Append(FloatTween(1.0f, 2.0f).OnComplete([this] { log.push_back("moved"); }))
+            .AppendCallback([this] { log.push_back("menu"); })
+            .OnComplete([this] { log.push_back("done"); })
+            .OnKill([this] { log.push_back("kill"); });
+        Frames(1, 0.5f);
+        return s;
+    };
+
+    Sequence with = build();
+    EXPECT_EQ(log, (std::vector<std::string>{"preApply"}));
+    with.Complete();
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_FALSE(with.IsActive());
+    EXPECT_EQ(log, (std::vector<std::string>{"preApply", "show", "moved", "menu", "done", "kill"}));
+
+    Sequence killed = build();
+    killed.Kill(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"preApply", "show", "moved", "menu", "done", "kill"}));
+
+    Sequence without = build();
+    without.CompleteWithoutCallbacks();
+    EXPECT_EQ(value, 1.0f); // every item at its end
+    EXPECT_FALSE(without.IsActive());
+    EXPECT_EQ(log, (std::vector<std::string>{"preApply", "done", "kill"}));
+}
+
+TEST_F(SequenceTest, ASequencePlayedBackwardsRunsItsTimelineFromTheEnd)
+{
+    std::vector<float> seen;
+    Sequence s = Tween::Sequence();
+    s.Append(FloatTween(1.0f, 1.0f))
+        .AppendCallback(Mark("middle"))
+        .Append(FloatTween(3.0f, 1.0f))
+        .AppendCallback(Mark("end"))
+        .InsertCallback(0.0f, Mark("zero"))
+        .OnUpdate([&] { seen.push_back(value); })
+        .OnComplete(Mark("complete"))
+        .OnRewind(Mark("rewind"))
+        .OnKill(Mark("kill"));
+    s.PlayBackwards(); // never played: every item is placed at its end, silently
+    EXPECT_EQ(value, 3.0f);
+    EXPECT_TRUE(log.empty());
+    Frames(4, 0.5f);
+    EXPECT_EQ(seen, (std::vector<float>{2.0f, 1.0f, 0.5f, 0.0f}));
+    // The mirror of a forward play: each callback once, as the timeline crosses it going back.
+    EXPECT_EQ(log, (std::vector<std::string>{"end@1", "middle@2", "zero@4", "rewind@4", "kill@4"}));
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(SequenceTest, ALoopedSequencePlayedBackwardsGoesBackThroughEveryCycle)
+{
+    std::vector<float> seen;
+    Sequence s = LoopedForBackwards(LoopType::Restart, seen);
+    s.PlayBackwards();
+    EXPECT_EQ(value, 1.0f);
+    Frames(4, 0.5f);
+    // At exactly 1 s it leaves the second cycle by its start and enters the first at its end.
+    EXPECT_EQ(seen, (std::vector<float>{0.5f, 1.0f, 0.5f, 0.0f}));
+    EXPECT_EQ(log, (std::vector<std::string>{"end@1", "zero@2", "end@2", "zero@4", "rewind@4"}));
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(SequenceTest, AYoyoSequencePlayedBackwardsRetracesItsForwardPlay)
+{
+    std::vector<float> seen;
+    Sequence s = LoopedForBackwards(LoopType::Yoyo, seen);
+    s.PlayBackwards();
+    EXPECT_EQ(value, 0.0f); // the end of the second, mirrored cycle
+    Frames(4, 0.5f);
+    EXPECT_EQ(seen, (std::vector<float>{0.5f, 1.0f, 0.5f, 0.0f}));
+    EXPECT_EQ(log, (std::vector<std::string>{"zero@1", "end@2", "zero@4", "rewind@4"}));
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(SequenceTest, ASequenceTurnedAroundGoesBackThroughWhatItPlayed)
+{
+    Sequence s = Tween::Sequence();
+    s.Append(FloatTween(1.0f, 1.0f))
+        .AppendCallback(Mark("middle"))
+        .Append(FloatTween(3.0f, 1.0f))
+        .SetAutoKill(false)
+        .OnRewind(Mark("rewind"));
+    Frames(3, 0.5f); // 1.5 s
+    EXPECT_NEAR(value, 2.0f, 1e-6f);
+    s.PlayBackwards();
+    Frames(1, 0.5f);
+    EXPECT_NEAR(value, 1.0f, 1e-6f);
+    Frames(2, 0.5f);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"middle@2", "middle@4", "rewind@6"}));
+    EXPECT_TRUE(s.IsActive());
+    s.PlayForward();
+    Frames(4, 0.5f);
+    EXPECT_EQ(value, 3.0f);
+    EXPECT_TRUE(s.IsComplete());
 }
 
 TEST_F(SequenceTest, StartedOrNestedTweensCannotBeAddedAgain)
