@@ -18,23 +18,19 @@ class SequenceTest : public tests::TweenFixture
 protected:
     std::function<void()> Mark(std::string name)
     {
-        return [this, name] { log.push_back(name + "@" + std::to_string(Time::frameCount())); };
+        return [this, name] { log.push_back(name + "@" + std::to_string(Time::frameCount() - frameBase)); };
     }
 
-    /// Two cycles of a tween of `value` to 1 in 1 s, with callbacks at both ends of the timeline.
-    Sequence LoopedForBackwards(LoopType type, std::vector<float>& seen)
+    /// Starts a case of a table: empty log, value 0, frames in Mark counted from here.
+    void NewCase()
     {
-        Sequence s = Tween::Sequence();
-        s.Append(FloatTween(1.0f, 1.0f))
-            .AppendCallback(Mark("end"))
-            .InsertCallback(0.0f, Mark("zero"))
-            .SetLoops(2, type)
-            .OnUpdate([this, &seen] { seen.push_back(value); })
-            .OnRewind(Mark("rewind"));
-        return s;
+        log.clear();
+        value = 0.0f;
+        frameBase = Time::frameCount();
     }
 
     std::vector<std::string> log;
+    int frameBase = 0;
 };
 
 TEST_F(SequenceTest, CallbacksFireInTheFrameThatReachesTheirTimeOncePerCycle)
@@ -157,38 +153,37 @@ TEST_F(SequenceTest, KillFromACallbackStopsTheRestAndCompleteSkipsCallbacksUnles
 TEST_F(SequenceTest, CompleteBringsARunningSequenceToItsEndWithItsPendingStepsTakingEffect)
 {
     // The shape of the level-up presentation: steps after waits, completed by the next level-up.
-    auto build = [this] {
-        value = 0.0f;
-        log.clear();
+    struct Case
+    {
+        const char* name;
+        void (*finish)(Sequence&);
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"Complete", [](Sequence& s) { s.Complete(); }, {"preApply", "show", "moved", "menu", "done", "kill"}},
+        {"Kill(true)", [](Sequence& s) { s.Kill(true); }, {"preApply", "show", "moved", "menu", "done", "kill"}},
+        {"CompleteWithoutCallbacks", [](Sequence& s) { s.CompleteWithoutCallbacks(); }, {"preApply", "done", "kill"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NewCase();
+        auto note = [this](const char* name) { return [this, name] { log.push_back(name); }; };
         Sequence s = Tween::Sequence();
         s.AppendInterval(0.25f)
-            .AppendCallback([this] { log.push_back("preApply"); })
+            .AppendCallback(note("preApply"))
             .AppendInterval(1.0f)
-            .AppendCallback([this] { log.push_back("show"); })
-            .Append(FloatTween(1.0f, 2.0f).OnComplete([this] { log.push_back("moved"); }))
-            .AppendCallback([this] { log.push_back("menu"); })
-            .OnComplete([this] { log.push_back("done"); })
-            .OnKill([this] { log.push_back("kill"); });
+            .AppendCallback(note("show"))
+            .Append(FloatTween(1.0f, 2.0f).OnComplete(note("moved")))
+            .AppendCallback(note("menu"))
+            .OnComplete(note("done"))
+            .OnKill(note("kill"));
         Frames(1, 0.5f);
-        return s;
-    };
-
-    Sequence with = build();
-    EXPECT_EQ(log, (std::vector<std::string>{"preApply"}));
-    with.Complete();
-    EXPECT_EQ(value, 1.0f);
-    EXPECT_FALSE(with.IsActive());
-    EXPECT_EQ(log, (std::vector<std::string>{"preApply", "show", "moved", "menu", "done", "kill"}));
-
-    Sequence killed = build();
-    killed.Kill(true);
-    EXPECT_EQ(log, (std::vector<std::string>{"preApply", "show", "moved", "menu", "done", "kill"}));
-
-    Sequence without = build();
-    without.CompleteWithoutCallbacks();
-    EXPECT_EQ(value, 1.0f); // every item at its end
-    EXPECT_FALSE(without.IsActive());
-    EXPECT_EQ(log, (std::vector<std::string>{"preApply", "done", "kill"}));
+        c.finish(s);
+        EXPECT_EQ(value, 1.0f); // every item at its end
+        EXPECT_FALSE(s.IsActive());
+        EXPECT_EQ(log, c.log);
+    }
 }
 
 TEST_F(SequenceTest, ASequencePlayedBackwardsRunsItsTimelineFromTheEnd)
@@ -216,27 +211,37 @@ TEST_F(SequenceTest, ASequencePlayedBackwardsRunsItsTimelineFromTheEnd)
 
 TEST_F(SequenceTest, ALoopedSequencePlayedBackwardsGoesBackThroughEveryCycle)
 {
-    std::vector<float> seen;
-    Sequence s = LoopedForBackwards(LoopType::Restart, seen);
-    s.PlayBackwards();
-    EXPECT_EQ(value, 1.0f);
-    Frames(4, 0.5f);
-    // At exactly 1 s it leaves the second cycle by its start and enters the first at its end.
-    EXPECT_EQ(seen, (std::vector<float>{0.5f, 1.0f, 0.5f, 0.0f}));
-    EXPECT_EQ(log, (std::vector<std::string>{"end@1", "zero@2", "end@2", "zero@4", "rewind@4"}));
-    EXPECT_FALSE(s.IsActive());
-}
-
-TEST_F(SequenceTest, AYoyoSequencePlayedBackwardsRetracesItsForwardPlay)
-{
-    std::vector<float> seen;
-    Sequence s = LoopedForBackwards(LoopType::Yoyo, seen);
-    s.PlayBackwards();
-    EXPECT_EQ(value, 0.0f); // the end of the second, mirrored cycle
-    Frames(4, 0.5f);
-    EXPECT_EQ(seen, (std::vector<float>{0.5f, 1.0f, 0.5f, 0.0f}));
-    EXPECT_EQ(log, (std::vector<std::string>{"zero@1", "end@2", "zero@4", "rewind@4"}));
-    EXPECT_FALSE(s.IsActive());
+    struct Case
+    {
+        LoopType type;
+        float atEnd;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        // At exactly 1 s it leaves the second cycle by its start and enters the first at its end.
+        {LoopType::Restart, 1.0f, {"end@1", "zero@2", "end@2", "zero@4", "rewind@4"}},
+        // The second cycle is the first mirrored: going back retraces the forward play.
+        {LoopType::Yoyo, 0.0f, {"zero@1", "end@2", "zero@4", "rewind@4"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        NewCase();
+        std::vector<float> seen;
+        Sequence s = Tween::Sequence();
+        s.Append(FloatTween(1.0f, 1.0f))
+            .AppendCallback(Mark("end"))
+            .InsertCallback(0.0f, Mark("zero"))
+            .SetLoops(2, c.type)
+            .OnUpdate([&] { seen.push_back(value); })
+            .OnRewind(Mark("rewind"));
+        s.PlayBackwards();
+        EXPECT_EQ(value, c.atEnd);
+        Frames(4, 0.5f);
+        EXPECT_EQ(seen, (std::vector<float>{0.5f, 1.0f, 0.5f, 0.0f}));
+        EXPECT_EQ(log, c.log);
+        EXPECT_FALSE(s.IsActive());
+    }
 }
 
 TEST_F(SequenceTest, ASequenceTurnedAroundGoesBackThroughWhatItPlayed)

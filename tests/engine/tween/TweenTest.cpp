@@ -366,41 +366,55 @@ TEST_F(TweenTest, EitherCompleteCallsADelayedCallNow)
 
 TEST_F(TweenTest, CompleteRunsEveryCallbackOnTheWayAndCompleteWithoutCallbacksOnlyOnComplete)
 {
-    std::vector<std::string> log;
-    auto note = [&log](const char* name) { return [&log, name] { log.push_back(name); }; };
-    auto make = [&] {
-        value = 0.0f;
-        return FloatTween(1.0f, 1.0f)
-            .SetLoops(2)
-            .OnStart(note("start"))
-            .OnUpdate(note("update"))
-            .OnStepComplete(note("step"))
-            .OnComplete(note("complete"))
-            .OnKill(note("kill"));
+    struct Case
+    {
+        const char* name;
+        int framesFirst; // of 0.5 s each, before the completing call
+        bool autoKill;
+        void (*finish)(Tweener&);
+        std::vector<std::string> log; // after the frames
+        bool active;
     };
-
-    Tweener with = make();
-    with.Complete();
-    EXPECT_EQ(value, 1.0f);
-    EXPECT_FALSE(with.IsActive());
-    EXPECT_EQ(log, (std::vector<std::string>{"start", "step", "step", "update", "complete", "kill"}));
-
-    log.clear();
-    Tweener without = make();
-    without.CompleteWithoutCallbacks();
-    EXPECT_EQ(value, 1.0f);
-    EXPECT_FALSE(without.IsActive());
-    EXPECT_EQ(log, (std::vector<std::string>{"complete", "kill"}));
-
-    log.clear();
-    Tweener kept = make().SetAutoKill(false);
-    Frames(3, 0.5f); // into the second cycle: start and the first cycle are behind it
-    log.clear();
-    kept.Complete();
-    EXPECT_EQ(log, (std::vector<std::string>{"step", "update", "complete"}));
-    EXPECT_TRUE(kept.IsComplete());
-    kept.Complete(); // already complete: nothing again
-    EXPECT_EQ(log.size(), 3u);
+    const Case cases[] = {
+        {"Complete", 0, true, [](Tweener& t) { t.Complete(); },
+         {"start", "step", "step", "update", "complete", "kill"}, false},
+        {"Kill(true)", 0, true, [](Tweener& t) { t.Kill(true); },
+         {"start", "step", "step", "update", "complete", "kill"}, false},
+        {"CompleteWithoutCallbacks", 0, true, [](Tweener& t) { t.CompleteWithoutCallbacks(); },
+         {"complete", "kill"}, false},
+        // In the second cycle: OnStart and the first cycle are behind it.
+        {"Complete in the second cycle", 3, false, [](Tweener& t) { t.Complete(); },
+         {"step", "update", "complete"}, true},
+        // A tween already at its end fires nothing again.
+        {"Complete twice", 0, false,
+         [](Tweener& t) {
+             t.Complete();
+             t.Complete();
+         },
+         {"start", "step", "step", "update", "complete"}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        auto note = [&log](const char* name) { return [&log, name] { log.push_back(name); }; };
+        value = 0.0f;
+        Tweener tween = FloatTween(1.0f, 1.0f)
+                            .SetLoops(2)
+                            .SetAutoKill(c.autoKill)
+                            .OnStart(note("start"))
+                            .OnUpdate(note("update"))
+                            .OnStepComplete(note("step"))
+                            .OnComplete(note("complete"))
+                            .OnKill(note("kill"));
+        Frames(c.framesFirst, 0.5f);
+        log.clear();
+        c.finish(tween);
+        EXPECT_EQ(value, 1.0f);
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(tween.IsActive(), c.active);
+        tween.Kill();
+    }
 }
 
 TEST_F(TweenTest, ATweenPlayedBackwardsRunsFromItsEndToItsStart)
