@@ -273,7 +273,7 @@ void LocalStorage::SetTimer(std::string_view key, float durationSeconds, std::fu
     }
     SetDateTime(Suffixed(key, TIMER_POSTFIX_KEY), engine::Clock::LocalNow().AddSeconds(durationSeconds));
     if (callback)
-        engine::Tween::DelayedCall(durationSeconds, std::move(callback), true);
+        engine::Tween::DelayedCall(durationSeconds, engine::TweenTime::Real, std::move(callback));
 }
 
 std::optional<float> LocalStorage::TryGetTimer(std::string_view key, std::function<void()> callback)
@@ -292,17 +292,15 @@ std::optional<float> LocalStorage::TryGetTimer(std::string_view key, std::functi
     else if (callback)
     {
         const auto delay = static_cast<float>(secondsLeft);
-        engine::Tween::DelayedCall(delay, std::move(callback), true);
+        engine::Tween::DelayedCall(delay, engine::TweenTime::Real, std::move(callback));
         // A countdown set anew under the same key in the meantime is not this one: keep it.
         std::string stored = PlayerPrefs::GetString(timerKey);
-        engine::Tween::DelayedCall(
-            delay,
-            [timerKey = std::move(timerKey), stored = std::move(stored)]
-            {
-                if (PlayerPrefs::GetString(timerKey) == stored)
-                    DeleteKey(timerKey);
-            },
-            true);
+        engine::Tween::DelayedCall(delay, engine::TweenTime::Real,
+                                   [timerKey = std::move(timerKey), stored = std::move(stored)]
+                                   {
+                                       if (PlayerPrefs::GetString(timerKey) == stored)
+                                           DeleteKey(timerKey);
+                                   });
     }
     return static_cast<float>(secondsLeft);
 }

@@ -77,8 +77,7 @@ void ContinuousHaptic::Pulse()
         return;
     if (_steps != kEndless)
         --_steps;
-    _tween = engine::Tween::DelayedCall(
-        _stepDuration, [this] { Pulse(); }, false);
+    _tween = engine::Tween::DelayedCall(_stepDuration, engine::TweenTime::Scaled, [this] { Pulse(); });
 }
 
 void ContinuousHaptic::Stop()

@@ -33,8 +33,7 @@ void PresetContinuousHaptic::Play(float duration)
     Stop();
     _duration = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
     _isPlaying = true;
-    _tween = engine::Tween::DelayedCall(
-        _duration, [this] { _isPlaying = false; }, true);
+    _tween = engine::Tween::DelayedCall(_duration, engine::TweenTime::Real, [this] { _isPlaying = false; });
     engine::Haptics::SetFallbackPreset(engine::HapticPreset::LightImpact);
     engine::Haptics::PlayConstant(_amplitude, _frequency, _duration);
 }

@@ -109,11 +109,11 @@ Tweener Tween::ToAlpha(std::function<Color()> getter, std::function<void(Color)>
     return TweenManager::MakeHandle<::engine::Sequence>(ref);
 }
 
-Tweener Tween::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale)
+Tweener Tween::DelayedCall(float delay, TweenTime time, std::function<void()> callback)
 {
     auto core = std::make_unique<detail::EmptyTweener>();
     core->onComplete = std::move(callback);
-    core->unscaled = ignoreTimeScale;
+    core->unscaled = time == TweenTime::Real;
     return TweenManager::MakeHandle<Tweener>(AdoptTweener(std::move(core), delay, Ease::Linear));
 }
 
@@ -349,7 +349,7 @@ int Tween::KillAll(bool complete)
     return KillWhere(complete, nullptr);
 }
 
-int Tween::CompleteAll(bool withCallbacks)
+int Tween::CompleteAll()
 {
     TweenManager& manager = TweenManager::Instance();
     int count = 0;
@@ -357,7 +357,7 @@ int Tween::CompleteAll(bool withCallbacks)
         if (core.complete || core.IsEndless())
             return;
         ++count;
-        manager.Complete(core, withCallbacks);
+        manager.Complete(core, true);
     });
     return count;
 }

@@ -34,7 +34,7 @@ enum class RotateMode
 };
 
 /// The tween facility. Tweens advance in the frame's Tweens stage, after the Async stage:
-/// on Time::deltaTime, or on Time::unscaledDeltaTime with SetUpdate(true). A tween's first
+/// on Time::deltaTime, or on Time::unscaledDeltaTime with SetUpdate(true) (TweenTime::Real). A tween's first
 /// advance is in the first frame that begins after it was created: one created between frames
 /// moves in the next frame; one created during a frame (in Update, in a routine, in another
 /// tween's callback) waits for the frame after. A tween reads its start value when its delay
@@ -61,9 +61,11 @@ struct Tween
     /// A new, empty sequence.
     static ::engine::Sequence Sequence();
 
-    /// Calls `callback` once after `delay` seconds: of real time when `ignoreTimeScale` (the
-    /// default), else of game time. Kill() cancels it; Kill(true) or Complete() call it now.
-    static Tweener DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
+    /// Calls `callback` once after `delay` seconds of the clock `time`: TweenTime::Scaled (game
+    /// time: stopped by time scale 0; what most game code wants) or TweenTime::Real. There is no
+    /// default. The callback is the tween's OnComplete: Kill() cancels it; Complete(),
+    /// CompleteWithoutCallbacks() and Kill(true) call it now.
+    static Tweener DelayedCall(float delay, TweenTime time, std::function<void()> callback);
 
     static Tweener Move(Transform& transform, Vector3 endValue, float duration);
     static Tweener MoveX(Transform& transform, float endValue, float duration);
@@ -120,10 +122,12 @@ struct Tween
     static Tweener ShakeScale(Transform& transform, float duration, float strength = 1.0f, int vibrato = 10,
                               float randomness = 90.0f, bool fadeOut = true);
 
-    /// Kills the tweens and sequences linked to `target` (SetTarget); returns how many.
+    /// Kills the tweens and sequences linked to `target` (SetTarget); returns how many. With
+    /// `complete`, each is first completed with its callbacks (TweenHandle::Kill(true)).
     static int Kill(const Object& target, bool complete = false);
     static int KillAll(bool complete = false);
-    static int CompleteAll(bool withCallbacks = false);
+    /// TweenHandle::Complete() (with callbacks) on every root tween that can complete; returns how many.
+    static int CompleteAll();
     /// True when a live tween is linked to `target`.
     static bool IsTweening(const Object& target);
     /// Tweens and sequences alive that are not inside a sequence.

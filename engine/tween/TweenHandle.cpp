@@ -54,13 +54,19 @@ bool TweenHandle::IsPlaying() const
         if (c->paused)
             return false;
     }
-    return !core->Root().complete;
+    return !core->Root().PlayEnded();
 }
 
 bool TweenHandle::IsComplete() const
 {
     const detail::TweenCore* core = Core();
     return core != nullptr && core->complete;
+}
+
+bool TweenHandle::IsBackwards() const
+{
+    const detail::TweenCore* core = Core();
+    return core != nullptr && core->Root().backwards;
 }
 
 bool TweenHandle::IsNested() const
@@ -117,10 +123,16 @@ void TweenHandle::Kill(bool complete)
         detail::TweenManager::Instance().Kill(*core, true);
 }
 
-void TweenHandle::Complete(bool withCallbacks)
+void TweenHandle::Complete()
 {
     if (detail::TweenCore* core = Controllable(Core()))
-        detail::TweenManager::Instance().Complete(*core, withCallbacks);
+        detail::TweenManager::Instance().Complete(*core, true);
+}
+
+void TweenHandle::CompleteWithoutCallbacks()
+{
+    if (detail::TweenCore* core = Controllable(Core()))
+        detail::TweenManager::Instance().Complete(*core, false);
 }
 
 void TweenHandle::Pause()
@@ -139,6 +151,18 @@ void TweenHandle::TogglePause()
 {
     if (detail::TweenCore* core = Controllable(Core()))
         core->paused = !core->paused;
+}
+
+void TweenHandle::PlayForward()
+{
+    if (detail::TweenCore* core = Controllable(Core()))
+        detail::TweenManager::Instance().PlayForward(*core);
+}
+
+void TweenHandle::PlayBackwards()
+{
+    if (detail::TweenCore* core = Controllable(Core()))
+        detail::TweenManager::Instance().PlayBackwards(*core);
 }
 
 void TweenHandle::Restart(bool includeDelay)
@@ -222,6 +246,9 @@ void TweenHandle::SetCallbackImpl(int which, std::function<void()> callback)
         break;
     case kOnKill:
         core->onKill = std::move(callback);
+        break;
+    case kOnRewind:
+        core->onRewind = std::move(callback);
         break;
     default:
         break;

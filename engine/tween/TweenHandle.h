@@ -29,24 +29,40 @@ enum class LoopType
     Incremental,
 };
 
+/// The clock a tween or delayed call runs on.
+enum class TweenTime
+{
+    /// Game time, Time::deltaTime: slowed and stopped by the time scale (most game code).
+    Scaled,
+    /// Real time, Time::unscaledDeltaTime: unaffected by the time scale.
+    Real,
+};
+
 /// A weak handle to a tween or sequence. Copies name the same tween; a default handle, or one
 /// whose tween was killed, is inactive and every operation on it does nothing.
 ///
-/// Control operations (Kill, Complete, Pause, Play, Restart) act on tweens that are not inside
-/// a sequence; on a tween inside one they log a warning and do nothing: control the sequence.
-/// All of them are safe from inside the tween's own callbacks. Complete and Restart called
-/// there take effect right after the callback's update step returns.
+/// Control operations (Kill, Complete, CompleteWithoutCallbacks, Pause, Play, PlayForward,
+/// PlayBackwards, Restart) act on tweens that are not inside a sequence; on a tween inside one
+/// they log a warning and do nothing: control the sequence. All of them are safe from inside
+/// the tween's own callbacks.
+/// Complete, CompleteWithoutCallbacks, Restart and PlayBackwards called there take effect right
+/// after the callback's update step returns.
 class TweenHandle
 {
 public:
     TweenHandle() = default;
 
-    /// True until the tween is killed (by Kill, by auto-kill after completing, by its target's
-    /// destruction, or by a reset).
+    /// True until the tween is killed (by Kill, by auto-kill when a play ends, forward or
+    /// backward, by its target's destruction, or by a reset).
     bool IsActive() const;
-    /// Active, not paused and not complete (a tween still waiting for its delay is playing).
+    /// Active, not paused and its play not ended: not complete when playing forward, not back
+    /// at its start when playing backwards (a tween still waiting for its delay is playing).
     bool IsPlaying() const;
+    /// At the end of its last cycle, reached forward (by playing or by Complete).
     bool IsComplete() const;
+    /// True after PlayBackwards, until PlayForward, Restart or Complete (for a nested tween:
+    /// whether its outermost sequence plays backwards).
+    bool IsBackwards() const;
     /// True for a tween that was added to a sequence.
     bool IsNested() const;
 
@@ -57,18 +73,44 @@ public:
     int CompletedLoops() const;
     int Loops() const;
 
-    /// Stops the tween where it stands. With `complete`, it is first completed (see Complete).
-    /// OnKill fires once; a later Kill does nothing.
+    /// Stops the tween where it stands: nothing ahead of it runs, OnKill fires. With `complete`,
+    /// it is first completed with its callbacks (as Complete()), then killed. OnKill fires once;
+    /// a later Kill does nothing.
     void Kill(bool complete = false);
-    /// Jumps to the end of the last cycle and fires OnComplete; an auto-kill tween is then killed.
-    /// Callbacks inserted in a sequence, and OnStart/OnUpdate, are skipped unless `withCallbacks`.
+    /// Brings the tween to the end of its last cycle at once, as if one update played it there:
+    /// every callback on the way runs, in time order. That is OnStart (if it had not started),
+    /// OnStepComplete for each cycle not yet completed, OnUpdate once, OnComplete; in a sequence
+    /// also every callback still ahead on the timeline (AppendCallback, InsertCallback, ...,
+    /// those of the remaining cycles too) and the callbacks of the nested tweens. An auto-kill
+    /// tween is then killed (OnKill). This is the one to use when the pending steps must take
+    /// effect. From a backward play it goes to the end too, and plays forward again.
     /// Endless loops cannot complete: nothing happens.
-    void Complete(bool withCallbacks = false);
+    void Complete();
+    /// As Complete, but only the tween's own OnComplete (then OnKill with auto-kill) runs: end
+    /// values are applied everywhere, OnStart, OnUpdate, OnStepComplete, the sequence's inserted
+    /// callbacks and every nested tween's callbacks are skipped.
+    void CompleteWithoutCallbacks();
     void Pause();
+    /// Unpauses; the direction stays as it was.
     void Play();
     void TogglePause();
-    /// Back to the start values (not read again) and playing; with `includeDelay`, the delay is
-    /// waited again. Works on a completed tween that is not auto-killed.
+    /// Plays forward (the normal direction) from where the tween stands; unpauses. A tween at
+    /// its end stays there.
+    void PlayForward();
+    /// Plays backwards, towards the start value, from where the tween stands; unpauses. A tween
+    /// standing at its start (never played, still in its delay, or back at the start after an
+    /// earlier backward play) first jumps to its end: start values are read and end values
+    /// applied at once, silently except for its own OnStart when it had never started; it then
+    /// runs back to the start over its full duration. The delay is not waited backwards.
+    /// Going back it fires OnUpdate after every update and a sequence's callbacks as the
+    /// timeline crosses them; OnStepComplete and OnComplete fire only forward. Reaching the
+    /// start fires OnRewind; an auto-kill tween is then killed (OnKill), one without auto-kill
+    /// stays at its start for PlayForward, Restart or another PlayBackwards. An endless tween
+    /// standing at its start has no end to start from: a warning, nothing else. Replaying a
+    /// forward play that has completed needs SetAutoKill(false), as completing kills the tween.
+    void PlayBackwards();
+    /// Back to the start values (not read again) and playing forward; with `includeDelay`, the
+    /// delay is waited again. Works on a completed tween that is not auto-killed.
     void Restart(bool includeDelay = true);
 
     friend bool operator==(const TweenHandle& a, const TweenHandle& b)
@@ -98,6 +140,7 @@ protected:
         kOnStepComplete,
         kOnComplete,
         kOnKill,
+        kOnRewind,
     };
 
 private:
@@ -157,6 +200,12 @@ public:
         SetUpdateImpl(unscaled);
         return Me();
     }
+    /// The clock by name: SetUpdate(TweenTime::Real) is SetUpdate(true).
+    Self& SetUpdate(TweenTime time)
+    {
+        SetUpdateImpl(time == TweenTime::Real);
+        return Me();
+    }
     /// False keeps the tween alive after it completes, so it can be restarted.
     Self& SetAutoKill(bool autoKill = true)
     {
@@ -188,10 +237,17 @@ public:
         SetCallbackImpl(kOnStepComplete, std::move(callback));
         return Me();
     }
-    /// When the last cycle ends (also through Complete).
+    /// When the last cycle ends playing forward (also through Complete and
+    /// CompleteWithoutCallbacks).
     Self& OnComplete(std::function<void()> callback)
     {
         SetCallbackImpl(kOnComplete, std::move(callback));
+        return Me();
+    }
+    /// When a backward play (PlayBackwards) reaches the start.
+    Self& OnRewind(std::function<void()> callback)
+    {
+        SetCallbackImpl(kOnRewind, std::move(callback));
         return Me();
     }
     /// When the tween is killed, also by auto-kill after completing; not when its target was

@@ -187,7 +187,7 @@ void SequenceCore::Goto(double newTime, bool callbacks)
         if (loopType != LoopType::Yoyo)
         {
             FinishChildren();
-            _content = d;
+            _content = d + 1.0;
         }
     }
     SpanTo(ContentFor(cycle, position), callbacks);

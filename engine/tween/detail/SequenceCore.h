@@ -33,6 +33,15 @@ public:
     void Shift(double seconds);
     void Lengthen(double seconds) { SetDuration(duration + seconds); }
 
+    /// After a jump to the end for a backward play: callbacks at the very end fire in the first
+    /// backward update, as those at 0 fire in the first forward one. The last cycle of a yoyo
+    /// with an even count of cycles runs mirrored: its end is content time 0.
+    void StandPastEnd()
+    {
+        const bool mirrored = loopType == LoopType::Yoyo && (_cycle % 2) == 1;
+        _content = mirrored ? -1.0 : static_cast<double>(duration) + 1.0;
+    }
+
     const std::vector<Item>& items() const { return _items; }
     double lastStart = 0.0;
 
@@ -46,8 +55,9 @@ private:
 
     std::vector<Item> _items;
     int _cycle = 0;
-    /// Content time reached in the current cycle; below 0 before the cycle's first update, so
-    /// that callbacks at time 0 fire then.
+    /// Content time reached in the current cycle; below 0 before the cycle's first forward
+    /// update and above the duration before its first backward one, so that callbacks at either
+    /// end fire then.
     double _content = -1.0;
 };
 

@@ -44,6 +44,10 @@ public:
 
     /// Delay plus every cycle; infinite for endless loops.
     double FullDuration() const;
+    /// Never played, still in its delay, or back at the start of its first cycle.
+    bool AtStart() const { return !started || time <= static_cast<double>(delay); }
+    /// The current play is over: complete going forward, back at the start going backwards.
+    bool PlayEnded() const { return backwards ? rewound : complete; }
     bool IsEndless() const { return loops < 0; }
     TweenCore& Root();
     const TweenCore& Root() const { return const_cast<TweenCore*>(this)->Root(); }
@@ -108,6 +112,7 @@ public:
     std::function<void()> onStepComplete;
     std::function<void()> onComplete;
     std::function<void()> onKill;
+    std::function<void()> onRewind;
 
     double time = 0.0;
     int completedLoops = 0;
@@ -120,6 +125,11 @@ public:
     bool pendingCompleteCallbacks = false;
     bool pendingRestart = false;
     bool pendingRestartDelay = true;
+    /// Playing towards the start (PlayBackwards).
+    bool backwards = false;
+    /// A backward play has reached the start (OnRewind fired).
+    bool rewound = false;
+    bool pendingBackwards = false;
 };
 
 }

@@ -232,11 +232,11 @@ void TweenManager::CompleteAndKill(TweenCore& core)
     if (core.inUpdate)
     {
         core.autoKill = true;
-        Complete(core, false);
+        Complete(core, true);
         return;
     }
     Busy busy(*this); // keeps the core alive when completing auto-kills it
-    Complete(core, false);
+    Complete(core, true);
     Kill(core, true);
 }
 
@@ -251,17 +251,21 @@ void TweenManager::Complete(TweenCore& core, bool withCallbacks)
         return;
     }
     Busy busy(*this);
-    const bool wasComplete = core.complete;
-    core.inUpdate = true;
-    Guarded(core, [&] {
-        core.Goto(core.FullDuration(), withCallbacks);
-        if (!withCallbacks && !wasComplete && core.complete && !core.killed && core.onComplete)
-            core.onComplete();
-    });
-    core.inUpdate = false;
+    core.backwards = false;
+    core.rewound = false;
+    // A tween already at its end fires nothing again (but Kill(true) still auto-kills it below).
+    if (!core.complete)
+    {
+        core.inUpdate = true;
+        Guarded(core, [&] {
+            core.Goto(core.FullDuration(), withCallbacks);
+            if (!withCallbacks && core.complete && !core.killed && core.onComplete)
+                core.onComplete();
+        });
+        core.inUpdate = false;
+    }
     core.pendingComplete = false;
-    if (!core.killed && core.complete && core.autoKill)
-        Kill(core, true);
+    AfterUpdate(core); // a Restart or PlayBackwards from its callbacks, else auto-kill
 }
 
 void TweenManager::Restart(TweenCore& core, bool includeDelay)
@@ -280,6 +284,57 @@ void TweenManager::Restart(TweenCore& core, bool includeDelay)
         return;
     core.time = includeDelay ? 0.0 : core.delay;
     core.complete = false;
+    core.paused = false;
+    core.backwards = false;
+    core.rewound = false;
+    core.pendingBackwards = false;
+}
+
+void TweenManager::PlayBackwards(TweenCore& core)
+{
+    if (core.killed)
+        return;
+    if (core.inUpdate)
+    {
+        core.pendingBackwards = true;
+        return;
+    }
+    const bool fromEnd = core.AtStart();
+    if (fromEnd && core.IsEndless())
+    {
+        Warn("An endless tween standing at its start has no end to play backwards from");
+        return;
+    }
+    Busy busy(*this);
+    core.backwards = true;
+    core.rewound = false;
+    core.paused = false;
+    if (fromEnd)
+    {
+        // Placed at its end silently: start values are read on the way, end values applied.
+        const bool firstStart = !core.started;
+        core.inUpdate = true;
+        Guarded(core, [&core, firstStart] {
+            core.Goto(core.FullDuration(), false);
+            if (core.kind == TweenCore::Kind::Sequence)
+                static_cast<SequenceCore&>(core).StandPastEnd();
+            if (firstStart && core.started)
+                core.Fire(core.onStart, true);
+        });
+        core.inUpdate = false;
+    }
+    // Playing back, not complete; a later Complete completes (and fires OnComplete) again.
+    core.complete = false;
+    AfterUpdate(core);
+}
+
+void TweenManager::PlayForward(TweenCore& core)
+{
+    if (core.killed)
+        return;
+    core.backwards = false;
+    core.rewound = false;
+    core.pendingBackwards = false;
     core.paused = false;
 }
 
@@ -331,12 +386,44 @@ void TweenManager::Step(TweenCore& core, double dt)
 {
     // Frame times are floats: a sum that falls short of the end by rounding alone ends the tween.
     constexpr double kEndSnap = 1e-5;
+    if (core.backwards)
+    {
+        StepBackwards(core, dt, kEndSnap);
+        return;
+    }
     double target = core.time + dt;
     const double full = core.FullDuration();
     if (target < full && full - target < kEndSnap)
         target = full;
     core.inUpdate = true;
     Guarded(core, [&core, target] { core.Goto(target, true); });
+    core.inUpdate = false;
+    AfterUpdate(core);
+}
+
+void TweenManager::StepBackwards(TweenCore& core, double dt, double snap)
+{
+    // A backward play ends at the start of the first cycle; the delay is not waited again.
+    const double start = core.delay;
+    double target = std::max(start, core.time - dt);
+    if (target > start && target - start < snap)
+        target = start;
+    core.inUpdate = true;
+    Guarded(core, [&core, target, start] {
+        // No time passed (time scale 0): nothing moves. Going to the end again would complete.
+        if (target < core.time)
+            core.Goto(target, true);
+        if (core.killed || !core.backwards || core.time > start)
+            return;
+        if (core.duration <= 0.0f)
+        {
+            core.Rewind(); // no time to run back through: the start values at once
+            core.time = start;
+        }
+        core.rewound = true;
+        core.complete = false;
+        core.Fire(core.onRewind, true);
+    });
     core.inUpdate = false;
     AfterUpdate(core);
 }
@@ -359,7 +446,13 @@ void TweenManager::AfterUpdate(TweenCore& core)
         Complete(core, withCallbacks);
         return;
     }
-    if (core.complete && core.autoKill)
+    if (core.pendingBackwards)
+    {
+        core.pendingBackwards = false;
+        PlayBackwards(core);
+        return;
+    }
+    if (core.PlayEnded() && core.autoKill)
         Kill(core, true);
 }
 
@@ -376,7 +469,7 @@ void TweenManager::RunStage(LoopStage stage)
     for (std::size_t i = 0; i < count; ++i)
     {
         TweenCore* core = _roots[i].get();
-        if (core == nullptr || core->killed || core->paused || core->complete || core->createdFrame >= frame)
+        if (core == nullptr || core->killed || core->paused || core->PlayEnded() || core->createdFrame >= frame)
             continue;
         if (core->hasTarget && core->target.TryGetAlive() == nullptr)
         {

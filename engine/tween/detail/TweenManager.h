@@ -34,11 +34,17 @@ public:
     TweenCore* Resolve(std::uint32_t slot, std::uint32_t generation) const;
 
     void Kill(TweenCore& core, bool fireOnKill);
-    /// Kill(complete = true): completes (unless endless), then kills with OnKill. Inside the
-    /// tween's own update the completion waits until that update returns, then auto-kills.
+    /// Kill(complete = true): completes with callbacks (unless endless), then kills with OnKill.
+    /// Inside the tween's own update the completion waits until that update returns, then
+    /// auto-kills.
     void CompleteAndKill(TweenCore& core);
+    /// To the forward end; the direction becomes forward.
     void Complete(TweenCore& core, bool withCallbacks);
     void Restart(TweenCore& core, bool includeDelay);
+    /// Backwards from where it stands; from the end when it stands at its start. Inside the
+    /// tween's own update it waits until that update returns.
+    void PlayBackwards(TweenCore& core);
+    void PlayForward(TweenCore& core);
     /// Moves a root tween that has not started under a sequence; false (with a warning) otherwise.
     bool Nest(TweenCore& sequence, TweenCore& child, double start);
 
@@ -98,6 +104,7 @@ private:
     void Register(TweenCore& core);
     void Release(TweenCore& core);
     void Step(TweenCore& core, double dt);
+    void StepBackwards(TweenCore& core, double dt, double snap);
     void AfterUpdate(TweenCore& core);
     template <typename Fn>
     void Guarded(TweenCore& core, Fn&& fn);

@@ -56,7 +56,7 @@ TEST_F(TweenTest, RoundingOfFloatFrameTimesDoesNotDelayTheEnd)
 TEST_F(TweenTest, ATweenCreatedDuringAFrameFirstMovesInTheNextFrame)
 {
     Tweener inner;
-    Tween::DelayedCall(0.0f, [&] { inner = FloatTween(1.0f, 1.0f); });
+    Tween::DelayedCall(0.0f, TweenTime::Real, [&] { inner = FloatTween(1.0f, 1.0f); });
     Frames(1, 0.25f);
     ASSERT_TRUE(inner.IsActive());
     EXPECT_EQ(value, 0.0f);
@@ -146,12 +146,15 @@ TEST_F(TweenTest, UnscaledTweensRunWhileGameTimeIsStopped)
 {
     float scaled = 0.0f;
     float unscaled = 0.0f;
+    float real = 0.0f;
     Tween::To<float>([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f);
     Tween::To<float>([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f).SetUpdate(true);
+    Tween::To<float>([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f).SetUpdate(TweenTime::Real);
     Time::SetTimeScale(0.0f);
     Frames(4, 0.25f);
     EXPECT_EQ(scaled, 0.0f);
     EXPECT_EQ(unscaled, 1.0f);
+    EXPECT_EQ(real, 1.0f);
 }
 
 TEST_F(TweenTest, KillStopsWhereItStandsAndCompleteJumpsToTheEnd)
@@ -322,26 +325,220 @@ TEST_F(TweenTest, ShakesRepeatForTheSameSeed)
         EXPECT_EQ(first[i], second[i]);
 }
 
-TEST_F(TweenTest, DelayedCallsRunOnceOnRealTimeUnlessToldOtherwise)
+TEST_F(TweenTest, ADelayedCallOnScaledTimeWaitsOutTimeScaleZeroAndOneOnRealTimeDoesNot)
 {
+    int scaled = 0;
     int real = 0;
-    int game = 0;
-    int killed = 0;
-    Tween::DelayedCall(0.5f, [&] { ++real; });
-    Tween::DelayedCall(0.5f, [&] { ++game; }, false);
-    Tweener cancelled = Tween::DelayedCall(0.5f, [&] { ++killed; });
-    cancelled.Kill();
+    int cancelled = 0;
+    Tween::DelayedCall(0.5f, TweenTime::Scaled, [&] { ++scaled; });
+    Tween::DelayedCall(0.5f, TweenTime::Real, [&] { ++real; });
+    Tweener killed = Tween::DelayedCall(0.5f, TweenTime::Real, [&] { ++cancelled; });
+    killed.Kill();
     Time::SetTimeScale(0.0f);
     Frames(1, 0.25f);
     EXPECT_EQ(real, 0);
-    Frames(3, 0.25f);
+    Frames(3, 0.25f); // 1 s of real time, none of game time
     EXPECT_EQ(real, 1);
-    EXPECT_EQ(game, 0);
-    EXPECT_EQ(killed, 0);
+    EXPECT_EQ(scaled, 0);
+    EXPECT_EQ(cancelled, 0);
 
-    int early = 0;
-    Tween::DelayedCall(5.0f, [&] { ++early; }).Complete();
-    EXPECT_EQ(early, 1);
+    Time::SetTimeScale(1.0f);
+    Frames(1, 0.25f);
+    EXPECT_EQ(scaled, 0);
+    Frames(1, 0.25f); // 0.5 s of game time
+    EXPECT_EQ(scaled, 1);
+    Frames(4, 0.25f);
+    EXPECT_EQ(scaled, 1);
+    EXPECT_EQ(real, 1);
+}
+
+TEST_F(TweenTest, EitherCompleteCallsADelayedCallNow)
+{
+    int called = 0;
+    Tween::DelayedCall(5.0f, TweenTime::Scaled, [&] { ++called; }).Complete();
+    EXPECT_EQ(called, 1);
+    Tween::DelayedCall(5.0f, TweenTime::Real, [&] { ++called; }).CompleteWithoutCallbacks();
+    EXPECT_EQ(called, 2);
+    Tween::DelayedCall(5.0f, TweenTime::Scaled, [&] { ++called; }).Kill(true);
+    EXPECT_EQ(called, 3);
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, CompleteRunsEveryCallbackOnTheWayAndCompleteWithoutCallbacksOnlyOnComplete)
+{
+    struct Case
+    {
+        const char* name;
+        int framesFirst; // of 0.5 s each, before the completing call
+        bool autoKill;
+        void (*finish)(Tweener&);
+        std::vector<std::string> log; // after the frames
+        bool active;
+    };
+    const Case cases[] = {
+        {"Complete", 0, true, [](Tweener& t) { t.Complete(); },
+         {"start", "step", "step", "update", "complete", "kill"}, false},
+        {"Kill(true)", 0, true, [](Tweener& t) { t.Kill(true); },
+         {"start", "step", "step", "update", "complete", "kill"}, false},
+        {"CompleteWithoutCallbacks", 0, true, [](Tweener& t) { t.CompleteWithoutCallbacks(); },
+         {"complete", "kill"}, false},
+        // In the second cycle: OnStart and the first cycle are behind it.
+        {"Complete in the second cycle", 3, false, [](Tweener& t) { t.Complete(); },
+         {"step", "update", "complete"}, true},
+        // A tween already at its end fires nothing again.
+        {"Complete twice", 0, false,
+         [](Tweener& t) {
+             t.Complete();
+             t.Complete();
+         },
+         {"start", "step", "step", "update", "complete"}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        auto note = [&log](const char* name) { return [&log, name] { log.push_back(name); }; };
+        value = 0.0f;
+        Tweener tween = FloatTween(1.0f, 1.0f)
+                            .SetLoops(2)
+                            .SetAutoKill(c.autoKill)
+                            .OnStart(note("start"))
+                            .OnUpdate(note("update"))
+                            .OnStepComplete(note("step"))
+                            .OnComplete(note("complete"))
+                            .OnKill(note("kill"));
+        Frames(c.framesFirst, 0.5f);
+        log.clear();
+        c.finish(tween);
+        EXPECT_EQ(value, 1.0f);
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(tween.IsActive(), c.active);
+        tween.Kill();
+    }
+}
+
+TEST_F(TweenTest, ATweenPlayedBackwardsRunsFromItsEndToItsStart)
+{
+    std::vector<std::string> log;
+    std::vector<float> seen;
+    value = 2.0f;
+    Tweener tween = FloatTween(10.0f, 1.0f)
+                        .OnStart([&] { log.push_back("start"); })
+                        .OnUpdate([&] { seen.push_back(value); })
+                        .OnComplete([&] { log.push_back("complete"); })
+                        .OnRewind([&] { log.push_back("rewind"); })
+                        .OnKill([&] { log.push_back("kill"); });
+    tween.PlayBackwards(); // never played: its start value is read and its end value applied now
+    EXPECT_EQ(value, 10.0f);
+    EXPECT_TRUE(tween.IsBackwards());
+    EXPECT_TRUE(tween.IsPlaying());
+    EXPECT_FALSE(tween.IsComplete());
+    EXPECT_EQ(log, (std::vector<std::string>{"start"}));
+
+    Frames(3, 0.25f);
+    EXPECT_EQ(seen, (std::vector<float>{8.0f, 6.0f, 4.0f}));
+    EXPECT_TRUE(tween.IsActive());
+    Frames(1, 0.25f);
+    EXPECT_EQ(value, 2.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "rewind", "kill"})); // no OnComplete going back
+    EXPECT_FALSE(tween.IsActive());
+}
+
+TEST_F(TweenTest, PlayBackwardsTurnsAPlayingTweenAroundAndReplaysFromTheEndOnceAtTheStart)
+{
+    int rewinds = 0;
+    int completes = 0;
+    Tweener tween = FloatTween(1.0f, 1.0f)
+                        .SetAutoKill(false)
+                        .SetDelay(0.5f)
+                        .OnRewind([&] { ++rewinds; })
+                        .OnComplete([&] { ++completes; });
+    Frames(4, 0.25f); // 0.5 s of delay, then halfway
+    EXPECT_NEAR(value, 0.5f, 1e-6f);
+    tween.PlayBackwards();
+    EXPECT_NEAR(value, 0.5f, 1e-6f); // from where it stands
+    Frames(1, 0.25f);
+    EXPECT_NEAR(value, 0.25f, 1e-6f);
+    Frames(1, 0.25f); // back at the start; the delay is not waited backwards
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(rewinds, 1);
+    EXPECT_TRUE(tween.IsActive());
+    EXPECT_FALSE(tween.IsPlaying());
+    Frames(2, 0.25f);
+    EXPECT_EQ(rewinds, 1);
+
+    tween.PlayForward();
+    Frames(4, 0.25f);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_TRUE(tween.IsComplete());
+
+    tween.PlayBackwards(); // from its end, where it stands
+    Frames(4, 0.25f);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(rewinds, 2);
+
+    tween.PlayBackwards(); // standing at its start: from its end again
+    EXPECT_EQ(value, 1.0f);
+    Frames(2, 0.25f);
+    EXPECT_NEAR(value, 0.5f, 1e-6f);
+    tween.Complete(); // forward to the end, playing forward again
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(completes, 2);
+    EXPECT_FALSE(tween.IsBackwards());
+    Frames(2, 0.25f);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(rewinds, 2);
+}
+
+TEST_F(TweenTest, PlayBackwardsFromItsOwnOnCompleteReturnsItToTheStart)
+{
+    Tweener tween;
+    int rewinds = 0;
+    tween = FloatTween(1.0f, 1.0f).OnComplete([&] { tween.PlayBackwards(); }).OnRewind([&] { ++rewinds; });
+    Frames(4, 0.25f);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_TRUE(tween.IsActive()); // turned around instead of auto-killed
+    Frames(3, 0.25f);
+    EXPECT_NEAR(value, 0.25f, 1e-6f);
+    Frames(1, 0.25f);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(rewinds, 1);
+    EXPECT_FALSE(tween.IsActive()); // auto-killed at the end of the backward play
+}
+
+TEST_F(TweenTest, ABackwardPlayOnScaledTimeStopsAtTimeScaleZero)
+{
+    int rewinds = 0;
+    Tweener tween = FloatTween(1.0f, 1.0f).OnRewind([&] { ++rewinds; });
+    tween.PlayBackwards();
+    Time::SetTimeScale(0.0f);
+    Frames(4, 0.25f);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(rewinds, 0);
+    EXPECT_FALSE(tween.IsComplete());
+    Time::SetTimeScale(1.0f);
+    Frames(4, 0.25f);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(rewinds, 1);
+}
+
+TEST_F(TweenTest, AnEndlessTweenAtItsStartCannotPlayBackwards)
+{
+    LogRecorder recorder;
+    Tweener tween = FloatTween(1.0f, 1.0f).SetLoops(-1);
+    tween.PlayBackwards();
+    EXPECT_FALSE(tween.IsBackwards());
+    EXPECT_TRUE(
+        recorder.Contains(LogType::Warning, "An endless tween standing at its start has no end to play backwards from"));
+    Frames(7, 0.25f); // 1.75 s: second cycle
+    EXPECT_NEAR(value, 0.75f, 1e-5f);
+    tween.PlayBackwards(); // playing: back through the cycles to the start of the first
+    Frames(6, 0.25f);
+    EXPECT_NEAR(value, 0.25f, 1e-5f);
+    Frames(1, 0.25f);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_FALSE(tween.IsActive());
 }
 
 TEST_F(TweenTest, VirtualFloatAndCurveEase)
