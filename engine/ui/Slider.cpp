@@ -51,31 +51,29 @@ float Slider::ClampValue(float value) const
     return result;
 }
 
-void Slider::SetMinValue(float value)
+template <typename T> void Slider::SetLimit(T& field, T value)
 {
-    if (_minValue == value)
+    if (field == value)
         return;
-    _minValue = value;
+    field = value;
+    // The value is clamped again, with a notice when that moves it.
     Set(_value, true);
     UpdateVisuals();
+}
+
+void Slider::SetMinValue(float value)
+{
+    SetLimit(_minValue, value);
 }
 
 void Slider::SetMaxValue(float value)
 {
-    if (_maxValue == value)
-        return;
-    _maxValue = value;
-    Set(_value, true);
-    UpdateVisuals();
+    SetLimit(_maxValue, value);
 }
 
 void Slider::SetWholeNumbers(bool value)
 {
-    if (_wholeNumbers == value)
-        return;
-    _wholeNumbers = value;
-    Set(_value, true);
-    UpdateVisuals();
+    SetLimit(_wholeNumbers, value);
 }
 
 void Slider::Set(float value, bool sendCallback)

@@ -82,6 +82,8 @@ private:
     int axis() const;
     bool reverseValue() const;
     float ClampValue(float value) const;
+    /// Sets a range setting (min, max, wholeNumbers) and clamps the value again.
+    template <typename T> void SetLimit(T& field, T value);
     void Set(float value, bool sendCallback);
     void UpdateVisuals();
     bool MayDrag(const PointerEventData& eventData) const;

@@ -131,16 +131,21 @@ TEST_F(CanvasTest, WorldSpaceCanvasIsDrawnInItsOwnPlaneAndTakesNoPointerInput)
 
     // A screen-space image drawn at the same time, to show the lists apart.
     Box("Hud", canvas->transform(), Rect(0, 0, 100, 100)).AddComponent<Image>();
-    const DrawList overlay = DrawList::BuildAll();
-    ASSERT_EQ(overlay.items.size(), 1u);
-    EXPECT_EQ(overlay.items[0].source->gameObject().name(), "Hud");
+    const auto names = [](const DrawList& l)
+    {
+        std::vector<std::string> out;
+        for (const DrawList::Item& item : l.items)
+            out.push_back(item.source->gameObject().name());
+        return out;
+    };
+    EXPECT_EQ(names(DrawList::BuildAll()), (std::vector<std::string>{"Hud"}));
 
     const std::vector<DrawList> lists = DrawList::BuildWorldSpace();
     ASSERT_EQ(lists.size(), 1u);
     const DrawList& list = lists[0];
     EXPECT_TRUE(list.worldSpace);
     EXPECT_EQ(list.canvas.TryGet(), board);
-    ASSERT_EQ(list.items.size(), 2u);
+    ASSERT_EQ(names(list), (std::vector<std::string>{"Board", "View"}));
     EXPECT_EQ(list.items[0].sprite, "board");
     EXPECT_EQ(list.items[0].rect, Rect(-200, -100, 400, 200));
     const DrawList::Item& raw = list.items[1];

@@ -84,7 +84,7 @@ TEST_F(InputFieldTest, ClickFocusesTypingNotifiesPerCharacterAndReturnEndsTheEdi
     EventSystem::InjectClick(Vector2(900, 900));
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ends, (Texts{"134", "134", ""}));
-    EXPECT_EQ(changes.size(), 8u);
+    EXPECT_EQ(changes, (Texts{"1", "12", "1", "13", "134", "13", "1", ""}));
 }
 
 TEST_F(InputFieldTest, SetTextNotifiesOnChangeAndWithoutNotifyDoesNot)

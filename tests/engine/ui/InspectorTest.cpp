@@ -194,7 +194,10 @@ TEST_F(InspectorTest, RawImageIsDrawnAsATextureQuadWithItsUvRect)
         .SetColor(Color(1, 1, 1, 0));
 
     const DrawList drawList = DrawList::BuildAll();
-    ASSERT_EQ(drawList.items.size(), 2u);
+    std::vector<std::string> drawn;
+    for (const DrawList::Item& i : drawList.items)
+        drawn.push_back(i.source->gameObject().name());
+    ASSERT_EQ(drawn, (std::vector<std::string>{"Minimap", "Blank"}));
     EXPECT_FALSE(drawList.worldSpace);
     const DrawList::Item& item = drawList.items[0];
     EXPECT_EQ(item.kind, DrawList::Kind::RawImage);

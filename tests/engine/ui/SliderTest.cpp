@@ -154,14 +154,12 @@ TEST_F(SliderTest, PressAndDragSetTheValueAndTheReleaseNoticeFiresOnce)
     EXPECT_EQ(releases, (std::vector<float>{80, 10}));
     EventSystem::InjectPointerDown(At(0.6f), 0, PointerEventData::InputButton::Right);
     EventSystem::InjectPointerUp(At(0.6f));
-    EXPECT_FLOAT_EQ(slider->value(), 10);
-    EXPECT_EQ(releases.size(), 2u);
 
     // Not interactable: neither the value nor a release.
     slider->SetInteractable(false);
     EventSystem::InjectClick(At(0.9f));
-    EXPECT_FLOAT_EQ(slider->value(), 10);
-    EXPECT_EQ(releases.size(), 2u);
+    EXPECT_EQ(values, (std::vector<float>{25, 50, 100, 80, 10}));
+    EXPECT_EQ(releases, (std::vector<float>{80, 10}));
 }
 
 TEST_F(SliderTest, PressOnTheHandleKeepsItsGripAndVerticalSlidersRunBottomToTop)
@@ -189,8 +187,7 @@ TEST_F(SliderTest, ScriptedDragByPathAndTheInspectorDump)
 {
     slider->SetValueWithoutNotify(0.5f);
     EXPECT_TRUE(EventSystem::Drag("Canvas/Slider", Vector2(-300, 0)));
-    EXPECT_FLOAT_EQ(slider->value(), 0.2f);
-    EXPECT_EQ(releases.size(), 1u);
+    EXPECT_EQ(releases, (std::vector<float>{0.2f}));
 
     const std::string json = UiInspector::Dump(slider->gameObject(), -1);
     EXPECT_NE(json.find("\"type\":\"Slider\""), std::string::npos) << json;
