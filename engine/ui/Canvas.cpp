@@ -119,6 +119,11 @@ void Canvas::OnDisable()
     std::erase(g_canvases.enabled, this);
 }
 
+RenderMode Canvas::renderMode() const
+{
+    return FindRoot(*this)->_renderMode;
+}
+
 bool Canvas::isRootCanvas() const
 {
     return FindRoot(*this) == this;
@@ -158,14 +163,16 @@ void Canvas::ForceUpdateCanvases()
 {
     for (Canvas* canvas : RootCanvasesInDrawOrder())
         LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->rectTransform());
+    for (Canvas* canvas : WorldSpaceRootCanvases())
+        LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->rectTransform());
 }
 
-std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder()
+std::vector<Canvas*> Canvas::RootsInDrawOrder(RenderMode mode)
 {
     std::vector<Canvas*> roots;
     for (Canvas* canvas : Registry().enabled)
     {
-        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas())
+        if (canvas->isActiveAndEnabled() && canvas->_renderMode == mode && canvas->isRootCanvas())
             roots.push_back(canvas);
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
@@ -174,6 +181,16 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder()
         return a->_enableSerial < b->_enableSerial;
     });
     return roots;
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder()
+{
+    return RootsInDrawOrder(RenderMode::ScreenSpaceOverlay);
+}
+
+std::vector<Canvas*> Canvas::WorldSpaceRootCanvases()
+{
+    return RootsInDrawOrder(RenderMode::WorldSpace);
 }
 
 }

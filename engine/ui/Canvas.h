@@ -12,17 +12,22 @@ class RectTransform;
 
 enum class RenderMode
 {
-    /// Drawn over everything in screen pixels; the only mode this layer supports.
+    /// Drawn over everything in screen pixels; the root's rect covers the screen.
     ScreenSpaceOverlay,
+    /// A flat panel in the 3D world: the root's rect (its sizeDelta around its pivot) lives in
+    /// its Transform's space, placed by the Transform's position, rotation and scale. Drawn
+    /// through DrawList::BuildWorldSpace by the 3D renderer; takes no pointer input.
+    WorldSpace,
 };
 
-/// The root of a UI tree, or a nested canvas inside one. A root canvas covers the screen
-/// (see RectTransform); a nested canvas is an ordinary node that can take its subtree into a
-/// drawing layer of its own with overrideSorting and sortingOrder.
+/// The root of a UI tree, or a nested canvas inside one. A screen-space root canvas covers the
+/// screen, a world-space one is a panel placed by its Transform (see RectTransform); a nested
+/// canvas is an ordinary node that can take its subtree into a drawing layer of its own with
+/// overrideSorting and sortingOrder.
 ///
-/// Layout: the layout pass (LayoutRebuilder) runs for every enabled root canvas once per
-/// frame in LoopStage::LateUpdate at order kLayoutOrder (after behaviours' LateUpdate and the
-/// container's late ticks, before the camera rig and rendering), and on ForceUpdateCanvases.
+/// Layout: the layout pass (LayoutRebuilder) runs for every enabled root canvas, of either mode,
+/// once per frame in LoopStage::LateUpdate at order kLayoutOrder (after behaviours' LateUpdate and
+/// the container's late ticks, before the camera rig and rendering), and on ForceUpdateCanvases.
 class Canvas final : public Behaviour
 {
 public:
@@ -40,8 +45,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    RenderMode renderMode() const { return _renderMode; }
+    /// The root canvas's mode: a nested canvas reports its root's, whatever it was set to.
+    RenderMode renderMode() const;
+    /// Takes effect on a root canvas (a nested one keeps the value for when it becomes a root).
     void SetRenderMode(RenderMode mode) { _renderMode = mode; }
+    /// This canvas's own setting, whether or not it is a root.
+    RenderMode renderModeSet() const { return _renderMode; }
 
     /// True when no Canvas is on an ancestor.
     bool isRootCanvas() const;
@@ -50,7 +59,8 @@ public:
 
     /// Canvas units to screen pixels. A root canvas with a CanvasScaler reads the scaler's
     /// value for the current screen; otherwise the value set here (default 1). Nested canvases
-    /// report their root's.
+    /// report their root's. World-space canvases report it but do not use it: their
+    /// Transform's scale maps their units to world units.
     float scaleFactor() const;
     /// Values of 0 or less are refused with a warning.
     void SetScaleFactor(float value);
@@ -66,11 +76,17 @@ public:
 
     /// Runs the layout pass of every enabled root canvas now.
     static void ForceUpdateCanvases();
-    /// Enabled root canvases on active objects in drawing order (sortingOrder ascending, then
-    /// the order they were enabled in): the last one draws on top.
+    /// Enabled screen-space root canvases on active objects in drawing order (sortingOrder
+    /// ascending, then the order they were enabled in): the last one draws on top. These are
+    /// what the screen overlay shows and what hit testing walks.
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    /// Enabled world-space root canvases on active objects, in the same order (the 3D
+    /// renderer sorts them by depth as it sees fit).
+    static std::vector<Canvas*> WorldSpaceRootCanvases();
 
 private:
+    static std::vector<Canvas*> RootsInDrawOrder(RenderMode mode);
+
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     float _scaleFactor = 1.0f;
     bool _overrideSorting = false;

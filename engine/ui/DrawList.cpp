@@ -1,9 +1,11 @@
 #include "engine/ui/DrawList.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -19,7 +21,7 @@ void SetCorners(DrawList::Item& item, const RectTransform& rt, const Rect& local
         {local.xMax(), local.yMax()},
         {local.xMax(), local.yMin()},
     };
-    const Matrix4x4 toWorld = rt.localToWorldMatrix();
+    const Matrix4x4 toWorld = rt.localToCanvasPlaneMatrix();
     Vector2 min = Vector2::positiveInfinity;
     Vector2 max = Vector2::negativeInfinity;
     for (int i = 0; i < 4; ++i)
@@ -57,6 +59,13 @@ void Append(const std::vector<DrawOrder::Entry>& entries, DrawList& list)
             item.fillAmount = image->fillAmount();
             item.fillClockwise = image->fillClockwise();
         }
+        else if (const RawImage* raw = entry.rawImage)
+        {
+            item.kind = DrawList::Kind::RawImage;
+            SetCorners(item, rt, rt.rect());
+            item.texture = raw->texture();
+            item.uvRect = raw->uvRect();
+        }
         else if (const Text* text = entry.text)
         {
             if (text->text().empty())
@@ -85,8 +94,23 @@ DrawList DrawList::Build(Canvas& canvas)
     std::vector<DrawOrder::Entry> entries;
     DrawOrder::Collect(canvas, entries);
     DrawList list;
+    Canvas& root = canvas.rootCanvas();
+    list.canvas = &root;
+    if (root.renderMode() == RenderMode::WorldSpace)
+    {
+        list.worldSpace = true;
+        list.canvasToWorld = root.transform().localToWorldMatrix();
+    }
     Append(entries, list);
     return list;
+}
+
+std::vector<DrawList> DrawList::BuildWorldSpace()
+{
+    std::vector<DrawList> lists;
+    for (Canvas* root : Canvas::WorldSpaceRootCanvases())
+        lists.push_back(Build(*root));
+    return lists;
 }
 
 DrawList DrawList::BuildAll()

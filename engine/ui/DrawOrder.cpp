@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -58,6 +59,8 @@ public:
                     entry.graphic = graphic;
                     if (flags & detail::kImageType)
                         entry.image = static_cast<Image*>(component.get());
+                    if (flags & detail::kRawImageType)
+                        entry.rawImage = static_cast<RawImage*>(component.get());
                     if (flags & detail::kTextType)
                         entry.text = static_cast<Text*>(component.get());
                     _pending.push_back(entry);
@@ -152,10 +155,10 @@ bool DrawOrder::InsideClip(const Entry& entry, Vector2 screenPoint)
     return !entry.clip || entry.clip->Contains(screenPoint);
 }
 
-Rect DrawOrder::WorldBounds(const RectTransform& rectTransform)
+namespace
 {
-    std::array<Vector3, 4> corners;
-    rectTransform.GetWorldCorners(corners);
+Rect BoundsOf(const std::array<Vector3, 4>& corners)
+{
     float xMin = corners[0].x;
     float xMax = corners[0].x;
     float yMin = corners[0].y;
@@ -168,6 +171,21 @@ Rect DrawOrder::WorldBounds(const RectTransform& rectTransform)
         yMax = std::max(yMax, c.y);
     }
     return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+}
+}
+
+Rect DrawOrder::WorldBounds(const RectTransform& rectTransform)
+{
+    std::array<Vector3, 4> corners;
+    rectTransform.GetWorldCorners(corners);
+    return BoundsOf(corners);
+}
+
+Rect DrawOrder::CanvasPlaneBounds(const RectTransform& rectTransform)
+{
+    std::array<Vector3, 4> corners;
+    rectTransform.GetCanvasPlaneCorners(corners);
+    return BoundsOf(corners);
 }
 
 }

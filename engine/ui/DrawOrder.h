@@ -11,6 +11,7 @@ namespace engine
 class Canvas;
 class Graphic;
 class Image;
+class RawImage;
 class Text;
 class RectTransform;
 
@@ -28,11 +29,13 @@ struct DrawOrder
     struct Entry
     {
         Graphic* graphic = nullptr;
-        /// The same graphic when it is an Image or a Text (null otherwise).
+        /// The same graphic when it is an Image, a RawImage or a Text (null otherwise).
         Image* image = nullptr;
+        RawImage* rawImage = nullptr;
         Text* text = nullptr;
-        /// Intersection of the rects (screen pixels, axis-aligned bounds) of the enabled
-        /// RectMask2D and Mask components above the graphic; nothing when unclipped.
+        /// Intersection of the rects (axis-aligned bounds in the canvas plane: screen pixels
+        /// for a screen-space canvas) of the enabled RectMask2D and Mask components above the
+        /// graphic; nothing when unclipped.
         std::optional<Rect> clip;
         /// False for the graphic of a Mask that does not show it: hit, but not drawn.
         bool visible = true;
@@ -40,13 +43,18 @@ struct DrawOrder
 
     /// Appends the entries of this canvas's tree (from its root canvas).
     static void Collect(Canvas& canvas, std::vector<Entry>& out);
-    /// Appends the entries of every enabled root canvas (Canvas::RootCanvasesInDrawOrder), all
-    /// layers sorted together: what the screen shows, and what hit testing walks from the top.
+    /// Appends the entries of every enabled screen-space root canvas
+    /// (Canvas::RootCanvasesInDrawOrder), all layers sorted together: what the screen overlay
+    /// shows, and what hit testing walks from the top. World-space canvases are left out.
     static void CollectAll(std::vector<Entry>& out);
     /// True when the point lies inside the entry's clip rect (always true when unclipped).
     static bool InsideClip(const Entry& entry, Vector2 screenPoint);
-    /// Axis-aligned bounds of a node's world corners, in screen pixels.
+    /// Axis-aligned bounds of a node's world corners (x and y), in screen pixels under a
+    /// screen-space canvas.
     static Rect WorldBounds(const RectTransform& rectTransform);
+    /// Axis-aligned bounds of a node's corners in its root canvas's drawing plane (see
+    /// RectTransform::localToCanvasPlaneMatrix): WorldBounds under a screen-space canvas.
+    static Rect CanvasPlaneBounds(const RectTransform& rectTransform);
 };
 
 }

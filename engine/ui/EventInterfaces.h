@@ -5,6 +5,7 @@ namespace engine
 
 class BaseEventData;
 class PointerEventData;
+class TextInputEventData;
 
 /// Handler interfaces of the event system. A component that implements one receives that
 /// event when it is enabled and on an active object. Pointer events go to the object hit
@@ -110,6 +111,13 @@ class ICancelHandler : public virtual IEventSystemHandler
 public:
     /// The cancel or back key, sent to the selected object.
     virtual void OnCancel(BaseEventData& eventData) = 0;
+};
+
+class ITextInputHandler : public virtual IEventSystemHandler
+{
+public:
+    /// Typed text (EventSystem::InjectText), sent to the selected object.
+    virtual void OnTextInput(TextInputEventData& eventData) = 0;
 };
 
 }

@@ -34,6 +34,7 @@ enum class EventKind
     Scroll,
     Submit,
     Cancel,
+    Text,
 };
 
 struct QueuedEvent
@@ -43,6 +44,7 @@ struct QueuedEvent
     Vector2 scrollDelta = Vector2::zero;
     int pointerId = 0;
     PointerEventData::InputButton button = PointerEventData::InputButton::Left;
+    std::string text;
 };
 
 struct PointerState
@@ -392,6 +394,15 @@ void Process(const QueuedEvent& e)
                                                [&](ISubmitHandler& h) { h.OnSubmit(data); });
         break;
     }
+    case EventKind::Text:
+    {
+        TextInputEventData data;
+        data.SetSelectedObject(s.selected.TryGet());
+        data.text = e.text;
+        ExecuteEvents::Execute<ITextInputHandler>(s.selected.TryGet(),
+                                                  [&](ITextInputHandler& h) { h.OnTextInput(data); });
+        break;
+    }
     case EventKind::Cancel:
     {
         BaseEventData data;
@@ -448,17 +459,17 @@ void EventSystem::SetPixelDragThreshold(float pixels)
 
 void EventSystem::InjectPointerDown(Vector2 position, int pointerId, PointerEventData::InputButton button)
 {
-    Submit({EventKind::Down, position, Vector2::zero, pointerId, button});
+    Submit({EventKind::Down, position, Vector2::zero, pointerId, button, {}});
 }
 
 void EventSystem::InjectPointerMove(Vector2 position, int pointerId)
 {
-    Submit({EventKind::Move, position, Vector2::zero, pointerId, PointerEventData::InputButton::Left});
+    Submit({EventKind::Move, position, Vector2::zero, pointerId, PointerEventData::InputButton::Left, {}});
 }
 
 void EventSystem::InjectPointerUp(Vector2 position, int pointerId)
 {
-    Submit({EventKind::Up, position, Vector2::zero, pointerId, PointerEventData::InputButton::Left});
+    Submit({EventKind::Up, position, Vector2::zero, pointerId, PointerEventData::InputButton::Left, {}});
 }
 
 void EventSystem::InjectClick(Vector2 position, int pointerId)
@@ -469,17 +480,27 @@ void EventSystem::InjectClick(Vector2 position, int pointerId)
 
 void EventSystem::InjectScroll(Vector2 position, Vector2 scrollDelta)
 {
-    Submit({EventKind::Scroll, position, scrollDelta, 0, PointerEventData::InputButton::Left});
+    Submit({EventKind::Scroll, position, scrollDelta, 0, PointerEventData::InputButton::Left, {}});
 }
 
 void EventSystem::InjectSubmit()
 {
-    Submit({EventKind::Submit, Vector2::zero, Vector2::zero, 0, PointerEventData::InputButton::Left});
+    Submit({EventKind::Submit, Vector2::zero, Vector2::zero, 0, PointerEventData::InputButton::Left, {}});
 }
 
 void EventSystem::InjectCancel()
 {
-    Submit({EventKind::Cancel, Vector2::zero, Vector2::zero, 0, PointerEventData::InputButton::Left});
+    Submit({EventKind::Cancel, Vector2::zero, Vector2::zero, 0, PointerEventData::InputButton::Left, {}});
+}
+
+void EventSystem::InjectText(std::string_view text)
+{
+    if (text.empty())
+        return;
+    QueuedEvent e;
+    e.kind = EventKind::Text;
+    e.text = std::string(text);
+    Submit(e);
 }
 
 bool EventSystem::Click(std::string_view path)

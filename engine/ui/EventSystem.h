@@ -65,8 +65,11 @@ public:
     /// The submit key: ISubmitHandler of the selected object.
     static void InjectSubmit();
     /// The cancel or back key: ICancelHandler of the selected object, then backPressed()
-    /// unless a handler used the event.
+    /// unless a handler used the event (a focused InputField does).
     static void InjectCancel();
+    /// Typed text (UTF-8) for the selected object's ITextInputHandler (an InputField being
+    /// edited): '\b' is the backspace key, '\n' or '\r' the return key. Empty text is ignored.
+    static void InjectText(std::string_view text);
 
     /// Clicks at the centre of the node found by path (see UiInspector::Find). Returns true when
     /// the node exists and is what the hit test finds there (itself or a node below it); the click

@@ -19,7 +19,7 @@ RectTransform& Mask::rectTransform() const
 
 Rect Mask::canvasRect() const
 {
-    return DrawOrder::WorldBounds(rectTransform());
+    return DrawOrder::CanvasPlaneBounds(rectTransform());
 }
 
 }

@@ -20,6 +20,7 @@ public:
     void SetShowMaskGraphic(bool value) { _showMaskGraphic = value; }
 
     RectTransform& rectTransform() const;
+    /// The clip rect, as RectMask2D::canvasRect.
     Rect canvasRect() const;
 
 private:

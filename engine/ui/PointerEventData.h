@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -85,6 +87,15 @@ public:
     int clickCount = 0;
     /// Unscaled time of the last click of this pointer.
     float clickTime = 0.0f;
+};
+
+/// Typed text for the selected object (see EventSystem::InjectText). UTF-8, with the control
+/// characters of the usual text-input stream: '\b' is the backspace key, '\n' or '\r' the return
+/// key.
+class TextInputEventData final : public BaseEventData
+{
+public:
+    std::string text;
 };
 
 }

@@ -19,7 +19,7 @@ RectTransform& RectMask2D::rectTransform() const
 
 Rect RectMask2D::canvasRect() const
 {
-    return DrawOrder::WorldBounds(rectTransform());
+    return DrawOrder::CanvasPlaneBounds(rectTransform());
 }
 
 }

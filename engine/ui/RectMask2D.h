@@ -8,7 +8,8 @@ namespace engine
 
 class RectTransform;
 
-/// Clips everything below its node to the node's rect (screen-pixel bounds of its corners):
+/// Clips everything below its node to the node's rect (bounds of its corners in the canvas
+/// plane: screen pixels under a screen-space canvas):
 /// children are drawn cut to it and hit only inside it. Its own graphic, if any, is not clipped.
 class RectMask2D final : public Behaviour
 {
@@ -16,7 +17,9 @@ public:
     void Awake() override;
 
     RectTransform& rectTransform() const;
-    /// The clip rect in screen pixels: the axis-aligned bounds of the node's world corners.
+    /// The clip rect: the axis-aligned bounds of the node's corners in the canvas plane
+    /// (screen pixels under a screen-space canvas, the root canvas's units under a world-space
+    /// one; see DrawOrder::CanvasPlaneBounds).
     Rect canvasRect() const;
 };
 

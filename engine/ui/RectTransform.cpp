@@ -106,7 +106,7 @@ Vector2 ScreenSize()
 Rect RectTransform::rect() const
 {
     const Canvas* root = RootCanvasHere();
-    if (root != nullptr)
+    if (root != nullptr && root->renderModeSet() == RenderMode::ScreenSpaceOverlay)
     {
         const Vector2 size = ScreenSize() / root->scaleFactor();
         return Rect(-Vector2::Scale(_pivot, size), size);
@@ -115,11 +115,17 @@ Rect RectTransform::rect() const
     return RectFromParent(parent != nullptr ? parent->rect() : Rect::zero);
 }
 
-RectTransform::Geometry RectTransform::ComputeGeometry() const
+RectTransform::Geometry RectTransform::ComputeGeometry(bool inCanvasPlane) const
 {
     const Canvas* root = RootCanvasHere();
     if (root != nullptr)
     {
+        if (root->renderModeSet() == RenderMode::WorldSpace)
+        {
+            // Its own box in its Transform's space: the Transform places it in the world.
+            return {RectFromParent(Rect::zero),
+                    inCanvasPlane ? Matrix4x4::identity : transform().localToWorldMatrix(), true};
+        }
         const float scale = root->scaleFactor();
         const Vector2 screen = ScreenSize();
         const Vector2 size = screen / scale;
@@ -130,19 +136,25 @@ RectTransform::Geometry RectTransform::ComputeGeometry() const
     const RectTransform* parent = ParentRectFor(root);
     Geometry parentGeometry{Rect::zero, Matrix4x4::identity};
     if (parent != nullptr)
-        parentGeometry = parent->ComputeGeometry();
+        parentGeometry = parent->ComputeGeometry(inCanvasPlane);
     else if (const Transform* transformParent = transform().parent())
         parentGeometry.toWorld = transformParent->localToWorldMatrix();
     const Transform& own = transform();
     const Vector2 local = LocalPositionIn(parentGeometry.rect);
     const Matrix4x4 localMatrix =
         Matrix4x4::TRS(Vector3(local.x, local.y, own.localPosition().z), own.localRotation(), own.localScale());
-    return {RectFromParent(parentGeometry.rect), parentGeometry.toWorld * localMatrix};
+    return {RectFromParent(parentGeometry.rect), parentGeometry.toWorld * localMatrix,
+            parentGeometry.worldSpace};
 }
 
 Matrix4x4 RectTransform::localToWorldMatrix() const
 {
-    return ComputeGeometry().toWorld;
+    return ComputeGeometry(false).toWorld;
+}
+
+Matrix4x4 RectTransform::localToCanvasPlaneMatrix() const
+{
+    return ComputeGeometry(true).toWorld;
 }
 
 Vector3 RectTransform::TransformPoint(const Vector3& localPoint) const
@@ -166,7 +178,16 @@ void RectTransform::GetLocalCorners(std::array<Vector3, 4>& corners) const
 
 void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const
 {
-    const Geometry geometry = ComputeGeometry();
+    CornersOf(ComputeGeometry(false), corners);
+}
+
+void RectTransform::GetCanvasPlaneCorners(std::array<Vector3, 4>& corners) const
+{
+    CornersOf(ComputeGeometry(true), corners);
+}
+
+void RectTransform::CornersOf(const Geometry& geometry, std::array<Vector3, 4>& corners)
+{
     const Rect& r = geometry.rect;
     corners[0] = geometry.toWorld.MultiplyPoint3x4(Vector3(r.xMin(), r.yMin(), 0.0f));
     corners[1] = geometry.toWorld.MultiplyPoint3x4(Vector3(r.xMin(), r.yMax(), 0.0f));

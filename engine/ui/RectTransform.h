@@ -24,11 +24,14 @@ class GameObject;
 /// never stale. The layout controllers (layout groups, content size fitters) are what waits:
 /// they run in the layout pass (see LayoutRebuilder), which also raises sizeChanged.
 ///
-/// Units: rect() is in the node's own canvas units. World space is screen pixels (origin at
-/// the bottom-left, y up): the root canvas maps its units to pixels by its scale factor.
-/// A root canvas's rect is driven: the whole screen, size = screen size / scaleFactor,
-/// whatever its anchors and sizeDelta say. A node whose parent has no RectTransform and that
-/// is not a canvas is laid out in a zero-size parent rect at its Transform parent's origin.
+/// Units: rect() is in the node's own canvas units. Under a screen-space canvas world space is
+/// screen pixels (origin at the bottom-left, y up): the root canvas maps its units to pixels by
+/// its scale factor, and its rect is driven: the whole screen, size = screen size /
+/// scaleFactor, whatever its anchors and sizeDelta say. A world-space root canvas's rect is its
+/// sizeDelta around its pivot, placed in the 3D world by its Transform (position, rotation,
+/// scale; anchors and anchoredPosition unused); the nodes below it are laid out as usual. A node whose parent
+/// has no RectTransform and that is not a canvas is laid out in a zero-size parent rect at its Transform
+/// parent's origin.
 class RectTransform final : public Component
 {
 public:
@@ -77,16 +80,23 @@ public:
     /// The nearest Canvas on this object or above, or null.
     Canvas* canvas() const;
 
-    /// Local (own units, relative to the pivot) to world (screen pixels).
+    /// Local (own units, relative to the pivot) to world: screen pixels under a screen-space
+    /// canvas, the 3D world under a world-space one.
     Matrix4x4 localToWorldMatrix() const;
+    /// Local to the drawing plane of the root canvas: screen pixels under a screen-space canvas
+    /// (the same as localToWorldMatrix), the root canvas's own units under a world-space one.
+    /// Drawing and clipping work in this plane.
+    Matrix4x4 localToCanvasPlaneMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(const Vector3& localPoint) const;
     Vector3 InverseTransformPoint(const Vector3& worldPoint) const;
 
     /// Corners in own units: bottom-left, top-left, top-right, bottom-right.
     void GetLocalCorners(std::array<Vector3, 4>& corners) const;
-    /// The same corners in world space (screen pixels).
+    /// The same corners in world space (screen pixels under a screen-space canvas).
     void GetWorldCorners(std::array<Vector3, 4>& corners) const;
+    /// The same corners in the root canvas's drawing plane (see localToCanvasPlaneMatrix).
+    void GetCanvasPlaneCorners(std::array<Vector3, 4>& corners) const;
 
     /// Sets the size along one axis without moving the anchors (sizeDelta absorbs it).
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -100,6 +110,7 @@ public:
 
 private:
     friend struct LayoutRebuilder;
+    friend struct RectTransformUtility;
 
     /// The layout pass's bookkeeping for sizeChanged: true when `size` differs from the last
     /// size seen.
@@ -109,6 +120,8 @@ private:
     {
         Rect rect;
         Matrix4x4 toWorld;
+        /// Under a world-space root canvas.
+        bool worldSpace = false;
     };
 
     /// The parent's rect, or a zero rect at the origin when there is no UI parent.
@@ -120,8 +133,10 @@ private:
     /// rect() given the parent's rect (Rect::zero without a UI parent).
     Rect RectFromParent(const Rect& parent) const;
     Vector2 LocalPositionIn(const Rect& parent) const;
-    /// Rect and local-to-world matrix in one walk up the tree.
-    Geometry ComputeGeometry() const;
+    /// Rect and local-to-world matrix in one walk up the tree; with inCanvasPlane, a world-space
+    /// root canvas contributes no placement (see localToCanvasPlaneMatrix).
+    Geometry ComputeGeometry(bool inCanvasPlane) const;
+    static void CornersOf(const Geometry& geometry, std::array<Vector3, 4>& corners);
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};

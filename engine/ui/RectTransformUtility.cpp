@@ -11,7 +11,11 @@ std::optional<Vector2> RectTransformUtility::ScreenPointToLocalPointInRectangle(
 {
     // Intersect the view ray (along +z through the point) with the box's plane, then map the
     // hit into the box's own space; an unrotated box makes this a plain inverse transform.
-    const Matrix4x4 toWorld = rect.localToWorldMatrix();
+    const RectTransform::Geometry geometry = rect.ComputeGeometry(false);
+    // A world-space canvas is seen through a camera the UI layer does not know.
+    if (geometry.worldSpace)
+        return std::nullopt;
+    const Matrix4x4& toWorld = geometry.toWorld;
     const Vector3 origin = toWorld.MultiplyPoint3x4(Vector3::zero);
     const Vector3 normal = Vector3::Cross(toWorld.MultiplyVector(Vector3::right), toWorld.MultiplyVector(Vector3::up));
     const float facing = normal.z;

@@ -16,7 +16,8 @@ struct RectTransformUtility
     RectTransformUtility() = delete;
 
     /// The screen point in the box's own units (relative to its pivot), or nothing when the
-    /// box is turned edge-on to the view.
+    /// box is turned edge-on to the view or lies under a world-space canvas (those take no
+    /// pointer input: the UI layer has no camera to cast a ray from).
     static std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect,
                                                                      Vector2 screenPoint);
     /// True when the point falls inside rect() (min edges inclusive, max edges exclusive).

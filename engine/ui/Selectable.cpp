@@ -99,7 +99,14 @@ void Selectable::OnPointerDown(PointerEventData& eventData)
     if (eventData.button != PointerEventData::InputButton::Left)
         return;
     if (IsInteractable())
+    {
+        // Selecting deselects the control selected before (an InputField ends its edit there),
+        // whose listeners may free this one at once.
+        const Ref<Selectable> self(this);
         Select();
+        if (self.TryGet() == nullptr)
+            return;
+    }
     _isPointerDown = true;
     EvaluateAndTransitionToSelectionState();
 }

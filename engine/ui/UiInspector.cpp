@@ -18,11 +18,14 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -160,6 +163,15 @@ Json DumpImage(const Image& image)
     return j;
 }
 
+Json DumpRawImage(const RawImage& raw)
+{
+    Json j = Start("RawImage", raw);
+    AddGraphic(j, raw);
+    j["texture"] = raw.texture();
+    j["uvRect"] = RectJson(raw.uvRect());
+    return j;
+}
+
 Json DumpText(const Text& text)
 {
     Json j = Start("Text", text);
@@ -178,7 +190,14 @@ Json DumpSelectable(const Selectable& s)
 {
     const auto* button = dynamic_cast<const Button*>(&s);
     const auto* toggle = dynamic_cast<const Toggle*>(&s);
-    Json j = Start(toggle != nullptr ? "Toggle" : button != nullptr ? "Button" : "Selectable", s);
+    const auto* slider = dynamic_cast<const Slider*>(&s);
+    const auto* field = dynamic_cast<const InputField*>(&s);
+    const char* type = toggle != nullptr   ? "Toggle"
+                       : button != nullptr ? "Button"
+                       : slider != nullptr ? "Slider"
+                       : field != nullptr  ? "InputField"
+                                           : "Selectable";
+    Json j = Start(type, s);
     j["interactable"] = s.interactable();
     j["isInteractable"] = s.IsInteractable();
     j["state"] = Name(s.currentSelectionState(), kStates);
@@ -192,6 +211,27 @@ Json DumpSelectable(const Selectable& s)
         j["group"] = PathOrNull(toggle->group());
         j["graphic"] = PathOrNull(toggle->graphic());
         j["toggleTransition"] = Name(toggle->toggleTransition(), {"None", "Fade"});
+    }
+    if (slider != nullptr)
+    {
+        j["minValue"] = Num(slider->minValue());
+        j["maxValue"] = Num(slider->maxValue());
+        j["wholeNumbers"] = slider->wholeNumbers();
+        j["value"] = Num(slider->value());
+        j["normalizedValue"] = Num(slider->normalizedValue());
+        j["direction"] =
+            Name(slider->direction(), {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+        j["fillRect"] = PathOrNull(slider->fillRect());
+        j["handleRect"] = PathOrNull(slider->handleRect());
+    }
+    if (field != nullptr)
+    {
+        j["text"] = field->text();
+        j["isFocused"] = field->isFocused();
+        j["contentType"] = Name(field->contentType(), {"Standard", "IntegerNumber", "DecimalNumber"});
+        j["characterLimit"] = field->characterLimit();
+        j["textComponent"] = PathOrNull(field->textComponent());
+        j["placeholder"] = PathOrNull(field->placeholder());
     }
     return j;
 }
@@ -256,7 +296,7 @@ Json DumpComponent(const Component& c)
     if (const auto* canvas = dynamic_cast<const Canvas*>(&c))
     {
         Json j = Start("Canvas", *canvas);
-        j["renderMode"] = Name(canvas->renderMode(), {"ScreenSpaceOverlay"});
+        j["renderMode"] = Name(canvas->renderMode(), {"ScreenSpaceOverlay", "WorldSpace"});
         j["isRootCanvas"] = canvas->isRootCanvas();
         j["scaleFactor"] = Num(canvas->scaleFactor());
         j["overrideSorting"] = canvas->overrideSorting();
@@ -284,6 +324,8 @@ Json DumpComponent(const Component& c)
     }
     if (const auto* image = dynamic_cast<const Image*>(&c))
         return DumpImage(*image);
+    if (const auto* raw = dynamic_cast<const RawImage*>(&c))
+        return DumpRawImage(*raw);
     if (const auto* text = dynamic_cast<const Text*>(&c))
         return DumpText(*text);
     if (const auto* selectable = dynamic_cast<const Selectable*>(&c))

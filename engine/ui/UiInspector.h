@@ -32,9 +32,10 @@ struct UiInspector
 
     /// The node and everything below it as JSON: for each node its name, activeSelf, the
     /// properties of the UI components it carries (RectTransform, Canvas, CanvasScaler,
-    /// CanvasGroup, Image, Text, Selectable, Button, Toggle, ToggleGroup, ScrollRect, RectMask2D,
-    /// Mask) and its children in sibling order. Keys come in a fixed order, numbers in their
-    /// shortest form, so the text is stable for golden tests. indent < 0 gives one line.
+    /// CanvasGroup, Image, RawImage, Text, Selectable, Button, Toggle, Slider, InputField,
+    /// ToggleGroup, ScrollRect, RectMask2D, Mask) and its children in sibling order. Keys come in a fixed
+    /// order, numbers in their shortest form, so the text is stable for golden tests. indent < 0 gives one
+    /// line.
     static std::string Dump(const GameObject& gameObject, int indent = 2);
 };
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -92,6 +93,8 @@ TypeEntry WorkOut(const Component& component)
         entry.flags |= kRectMask2DType;
     if (type == typeid(Mask))
         entry.flags |= kMaskType;
+    if (type == typeid(RawImage))
+        entry.flags |= kRawImageType;
     return entry;
 }
 

@@ -17,6 +17,7 @@ class ILayoutElement;
 class Image;
 class LayoutElement;
 class Mask;
+class RawImage;
 class RectMask2D;
 class RectTransform;
 class Text;
@@ -49,6 +50,7 @@ enum ComponentTypeFlags : std::uint16_t
     kTextType = 1 << 11,
     kRectMask2DType = 1 << 12,
     kMaskType = 1 << 13,
+    kRawImageType = 1 << 14,
 };
 
 std::uint16_t TypeFlagsOf(const Component& component);
@@ -73,6 +75,8 @@ template <>
 inline constexpr std::uint16_t kFlagOf<RectMask2D> = kRectMask2DType;
 template <>
 inline constexpr std::uint16_t kFlagOf<Mask> = kMaskType;
+template <>
+inline constexpr std::uint16_t kFlagOf<RawImage> = kRawImageType;
 
 /// GetComponent for the final types above.
 template <typename T>

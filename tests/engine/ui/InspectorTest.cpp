@@ -10,7 +10,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -177,6 +179,51 @@ TEST_F(InspectorTest, DrawListFollowsDrawingOrderWithAlphaAndClipping)
     EXPECT_FLOAT_EQ(text.color.a, 0.5f);
     EXPECT_EQ(drawList.items[3].sprite, "popup");
     EXPECT_FALSE(drawList.items[3].clip.has_value());
+}
+
+TEST_F(InspectorTest, RawImageIsDrawnAsATextureQuadWithItsUvRect)
+{
+    GameObject& view = Box("Minimap", canvas->transform(), Rect(500, 300, 200, 100));
+    RawImage& raw = view.AddComponent<RawImage>();
+    raw.SetTexture("MinimapRT");
+    raw.SetUvRect(Rect(0.25f, 0.0f, 0.5f, 1.0f));
+    raw.SetColor(Color(1, 1, 1, 0.5f));
+    Box("Blank", canvas->transform(), Rect(0, 0, 10, 10)).AddComponent<RawImage>(); // a plain box
+    Box("Hidden", canvas->transform(), Rect(0, 0, 10, 10))
+        .AddComponent<RawImage>()
+        .SetColor(Color(1, 1, 1, 0));
+
+    const DrawList drawList = DrawList::BuildAll();
+    std::vector<std::string> drawn;
+    for (const DrawList::Item& i : drawList.items)
+        drawn.push_back(i.source->gameObject().name());
+    ASSERT_EQ(drawn, (std::vector<std::string>{"Minimap", "Blank"}));
+    EXPECT_FALSE(drawList.worldSpace);
+    const DrawList::Item& item = drawList.items[0];
+    EXPECT_EQ(item.kind, DrawList::Kind::RawImage);
+    EXPECT_EQ(item.source.TryGet(), &raw);
+    EXPECT_EQ(item.texture, "MinimapRT");
+    EXPECT_EQ(item.uvRect, Rect(0.25f, 0.0f, 0.5f, 1.0f));
+    EXPECT_EQ(item.rect, Rect(500, 300, 200, 100));
+    EXPECT_EQ(item.corners[0], Vector2(500, 300));
+    EXPECT_FLOAT_EQ(item.color.a, 0.5f);
+    EXPECT_EQ(drawList.items[1].texture, "");
+    EXPECT_EQ(drawList.items[1].kind, DrawList::Kind::RawImage);
+
+    // Graphics take the pointer: a raw image is a hit target like an image.
+    const auto hit = EventSystem::Raycast(Vector2(600, 350));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->gameObject.TryGet(), &view);
+
+    EXPECT_EQ(
+        UiInspector::Dump(view, -1),
+        "{\"name\":\"Minimap\",\"active\":true,\"components\":[{\"type\":\"RectTransform\","
+        "\"anchorMin\":[0.0,0.0],\"anchorMax\":[0.0,0.0],\"pivot\":[0.0,0.0],"
+        "\"anchoredPosition\":[500.0,300.0],\"sizeDelta\":[200.0,100.0],\"offsetMin\":[500.0,300.0],"
+        "\"offsetMax\":[700.0,400.0],\"localScale\":[1.0,1.0,1.0],\"rect\":[0.0,0.0,200.0,100.0],"
+        "\"worldRect\":[500.0,300.0,200.0,100.0]},{\"type\":\"RawImage\",\"enabled\":true,"
+        "\"color\":[1.0,1.0,1.0,0.5],\"tint\":[1.0,1.0,1.0,1.0],\"raycastTarget\":true,"
+        "\"material\":\"Default UI Material\",\"texture\":\"MinimapRT\",\"uvRect\":[0.25,0.0,0.5,1.0]}]}");
 }
 
 }
