@@ -2,29 +2,13 @@
 
 #include <string>
 
+#include "engine/core/TextAnchor.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Renderer.h"
 
 namespace engine
 {
-
-/// The point of a text block that sits at the object's origin, on a 3 x 3 grid; values in
-/// row-major order from the top-left, so `index % 3` is the column (0 left .. 2 right) and
-/// `index / 3` the row (0 upper .. 2 lower). The UI's TextAnchor has the same layout; render
-/// keeps its own since it must not depend on the UI layer.
-enum class TextMeshAnchor
-{
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 /// How the lines of a block line up with each other.
 enum class TextAlignment
@@ -54,8 +38,8 @@ public:
     void SetFontSize(float value);
     const Color& color() const { return _color; }
     void SetColor(const Color& value) { _color = value; }
-    TextMeshAnchor anchor() const { return _anchor; }
-    void SetAnchor(TextMeshAnchor value) { _anchor = value; }
+    TextAnchor anchor() const { return _anchor; }
+    void SetAnchor(TextAnchor value) { _anchor = value; }
     TextAlignment alignment() const { return _alignment; }
     void SetAlignment(TextAlignment value) { _alignment = value; }
 
@@ -73,7 +57,7 @@ private:
     std::string _text;
     float _fontSize = 10.0f;
     Color _color = Color::white;
-    TextMeshAnchor _anchor = TextMeshAnchor::MiddleCenter;
+    TextAnchor _anchor = TextAnchor::MiddleCenter;
     TextAlignment _alignment = TextAlignment::Center;
 };
 

@@ -6,7 +6,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/RectOffset.h"
-#include "engine/ui/TextAnchor.h"
+#include "engine/core/TextAnchor.h"
 
 namespace engine
 {
