@@ -34,8 +34,11 @@ public:
     ContainerBuilder& operator=(const ContainerBuilder&) = delete;
 
     /// A class the container makes on first need (or at build when it is an entry point),
-    /// with its constructor arguments resolved (see Ctor). Owned, disposed when the scope
-    /// ends (IDisposable) and deleted in reverse creation order.
+    /// with its constructor arguments resolved (see Ctor), then injected: its injection
+    /// methods (Construct, InjectMethod or InjectMethods, and its bases'), when it has any, are
+    /// called right after the constructor, with the same registration parameters. Owned,
+    /// disposed when the scope ends (IDisposable) and deleted in reverse creation order; an
+    /// object whose injection fails is deleted at once.
     template <typename T> RegistrationBuilder<T> Register()
     {
         static_assert(!std::is_abstract_v<T>,
@@ -43,13 +46,29 @@ public:
         static_assert(!std::is_base_of_v<Component, T>,
                       "components are added to objects; use RegisterComponent");
         Registration& r = Add<T>(RegistrationKind::Created);
-        r.create = [](const InjectContext& context) -> void* { return detail::CreateInstance<T>(context); };
+        r.create = [](const InjectContext& context) -> void*
+        {
+            T* object = detail::CreateInstance<T>(context);
+            if constexpr (HasInjectMethod<T>)
+            {
+                try
+                {
+                    detail::CallInjectMethods(*object, context);
+                }
+                catch (...)
+                {
+                    delete object;
+                    throw;
+                }
+            }
+            return object;
+        };
         MarkOwned<T>(r);
         return RegistrationBuilder<T>(r);
     }
 
-    /// A ready object, served and driven like the others and injected (its Construct or
-    /// InjectMethod, when it has one) when the container is built, but never disposed or
+    /// A ready object, served and driven like the others and injected (its injection
+    /// methods, when it has any) when the container is built, but never disposed or
     /// deleted by the container; the caller keeps it alive for as long as the container.
     template <typename T> RegistrationBuilder<T> RegisterInstance(T& instance)
     {
@@ -75,8 +94,8 @@ public:
         return RegistrationBuilder<T>(r);
     }
 
-    /// An existing scene component: served as a single instance, injected (its Construct or
-    /// InjectMethod) when the container is built, never disposed. Once the component is
+    /// An existing scene component: served as a single instance, injected (its injection
+    /// methods) when the container is built, never disposed. Once the component is
     /// destroyed, resolving it throws and its entry points stop.
     template <typename T> RegistrationBuilder<T> RegisterComponent(T& component)
     {
@@ -90,7 +109,8 @@ public:
         return RegistrationBuilder<T>(r);
     }
 
-    /// A single instance made by `factory(resolver)` on first need. A factory returning
+    /// A single instance made by `factory(resolver)` on first need, not injected (the factory
+    /// calls engine::InjectInto when it wants that). A factory returning
     /// std::unique_ptr<T> hands the object to the container (disposed and deleted with it);
     /// one returning T* keeps ownership. A null result throws.
     template <typename T, typename F> RegistrationBuilder<T> RegisterFactory(F factory)
@@ -160,8 +180,15 @@ private:
     template <typename T> static void SetInjector(Registration& r)
     {
         if constexpr (std::is_base_of_v<IInjectable, T>)
+        {
+            static_assert(detail::InjectFromReachesOwnMethods<T>(),
+                          "T declares injection methods below the class whose InjectFrom injects it, so they "
+                          "would not be called: override it in T, "
+                          "void InjectFrom(engine::IObjectResolver& resolver) override { "
+                          "engine::InjectInto(*this, resolver); }");
             r.inject = [](void* object, IObjectResolver& resolver)
             { static_cast<T*>(object)->InjectFrom(resolver); };
+        }
         else if constexpr (HasInjectMethod<T>)
             r.inject = [](void* object, IObjectResolver& resolver)
             { InjectInto(*static_cast<T*>(object), resolver); };

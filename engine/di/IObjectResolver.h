@@ -54,7 +54,7 @@ public:
         return out;
     }
 
-    /// Calls the component's injection method when it has one (see Injectable); otherwise
+    /// Calls the component's injection methods when it has any (see Injectable); otherwise
     /// does nothing.
     virtual void Inject(Component& component) = 0;
 

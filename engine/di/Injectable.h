@@ -5,8 +5,8 @@
 namespace engine
 {
 
-/// A component that takes its dependencies through one injected method. The container finds
-/// it behind a Component* through this interface.
+/// A component that takes its dependencies through injected methods. The container finds it
+/// behind a Component* through this interface.
 class IInjectable
 {
 public:
@@ -26,12 +26,20 @@ public:
 ///     };
 ///
 /// calls Magnet::Construct, or the member named by
-/// `static constexpr auto InjectMethod() { return &Magnet::Setup; }`. A class derived from an injectable
-/// component that needs a method of its own overrides InjectFrom with `engine::InjectInto(*this, resolver);`
-/// instead of mixing in Injectable again (two mix-ins would make the interface ambiguous).
+/// `static constexpr auto InjectMethod() { return &Magnet::Setup; }`, or the members listed,
+/// in order, by `static constexpr auto InjectMethods() { return engine::Methods(&Magnet::A, &Magnet::B); }`,
+/// after those of Magnet's bases (see InjectMethods.h).
+///
+/// A class derived from an injectable component that declares injection methods of its own
+/// overrides InjectFrom with `engine::InjectInto(*this, resolver);` (which calls the base's
+/// methods first) instead of mixing in Injectable again: two mix-ins would make the interface
+/// ambiguous. Registering such a class without the override does not compile.
 template <typename T> class Injectable : public IInjectable
 {
 public:
+    /// The class this mix-in injects as; where a base's injection methods start.
+    using InjectableClass = T;
+
     void InjectFrom(IObjectResolver& resolver) override { InjectInto(static_cast<T&>(*this), resolver); }
 };
 

@@ -9,6 +9,7 @@
 #include "engine/di/Ctor.h"
 #include "engine/di/IObjectResolver.h"
 #include "engine/di/InjectContext.h"
+#include "engine/di/InjectMethods.h"
 #include "engine/di/TypeId.h"
 
 // How the container fills constructor and injection-method arguments. Everything here is
@@ -16,6 +17,8 @@
 
 namespace engine
 {
+
+template <typename T> class Injectable;
 
 namespace detail
 {
@@ -113,27 +116,6 @@ template <typename T> T* CreateInstance(const InjectContext& context)
     }
 }
 
-template <typename T> constexpr bool HasNamedInjectMethod = requires
-{
-    T::InjectMethod;
-};
-
-/// `T::InjectMethod` is a static function returning the member pointer (the class is
-/// complete inside a function body, which an in-class initialiser is not), or, where the
-/// compiler allows it, a static constant holding it.
-template <typename T> constexpr auto NamedInjectMethod()
-{
-    if constexpr (requires { T::InjectMethod(); })
-        return T::InjectMethod();
-    else
-        return T::InjectMethod;
-}
-
-template <typename T> constexpr bool HasConstructMethod = requires
-{
-    &T::Construct;
-};
-
 template <typename T, typename M, typename... A, std::size_t... I>
 void CallFrom(T& target, M method, std::tuple<ArgStorage<A>...>&& args, std::index_sequence<I...>)
 {
@@ -159,25 +141,99 @@ void CallInjectMethod(T& target, R (C::*method)(A...) noexcept, const InjectCont
     CallWith<T, R (C::*)(A...) noexcept, A...>(target, method, context);
 }
 
+template <typename T, typename Signature> struct MemberPointerOf;
+
+template <typename T, typename R, typename... A> struct MemberPointerOf<T, R(A...)>
+{
+    using type = R (T::*)(A...);
+};
+
+/// True when a and b, both injection methods of T, are one method: same signature and equal
+/// as members of T (a base's virtual method and the override T's class lists compare equal
+/// when that base is a primary base, as under single inheritance).
+template <typename T, typename A, typename B> bool SameMethod(A a, B b)
+{
+    using Signature = typename MethodTraits<A>::Signature;
+    if constexpr (!std::is_same_v<Signature, typename MethodTraits<B>::Signature>)
+        return false;
+    else
+    {
+        using P = typename MemberPointerOf<T, Signature>::type;
+        if constexpr (std::is_convertible_v<A, P> && std::is_convertible_v<B, P>)
+            return static_cast<P>(a) == static_cast<P>(b);
+        else
+            return false;
+    }
 }
 
-/// True when T has an injection method: the one `T::InjectMethod` names, e.g.
-///     static constexpr auto InjectMethod() { return &Foo::Setup; }
-/// or else `Construct`.
-template <typename T>
-constexpr bool HasInjectMethod = detail::HasNamedInjectMethod<T> || detail::HasConstructMethod<T>;
+template <typename T, std::size_t I, typename Tuple, std::size_t... J>
+bool CalledBefore(const Tuple& all, std::index_sequence<J...>)
+{
+    return (SameMethod<T>(std::get<J>(all), std::get<I>(all)) || ...);
+}
 
-/// Calls target's injection method with its arguments resolved through `resolver` (see Ctor
-/// for the rules per argument type). The method must not be overloaded.
+template <typename T, std::size_t I, typename Tuple>
+void CallUnlessCalled(T& target, const Tuple& all, const InjectContext& context)
+{
+    if (!CalledBefore<T, I>(all, std::make_index_sequence<I>{}))
+        CallInjectMethod(target, std::get<I>(all), context);
+}
+
+template <typename T, typename Tuple, std::size_t... I>
+void CallEach(T& target, const Tuple& all, const InjectContext& context, std::index_sequence<I...>)
+{
+    (CallUnlessCalled<T, I>(target, all, context), ...);
+}
+
+/// Every injection method of T's chain, bases first.
+template <typename T, typename... C> constexpr auto AllInjectMethods(TypeList<C...>)
+{
+    return std::tuple_cat(InjectionChain<C>::own.methods...);
+}
+
+/// Calls T's injection methods and its bases' (see InjectionChain), bases first, each once,
+/// their arguments resolved through `context`.
+template <typename T> void CallInjectMethods(T& target, const InjectContext& context)
+{
+    static constexpr auto all = AllInjectMethods<T>(typename InjectionChain<T>::Classes{});
+    CallEach(target, all, context,
+             std::make_index_sequence<std::tuple_size_v<std::remove_cv_t<decltype(all)>>>{});
+}
+
+/// False when T mixes in Injectable (or overrides InjectFrom) above the most derived class
+/// declaring its injection methods, so that InjectFrom would inject it as that base only.
+template <typename T> constexpr bool InjectFromReachesOwnMethods()
+{
+    using From = typename MethodTraits<decltype(&T::InjectFrom)>::Class;
+    using Own = typename InjectionChain<T>::Class;
+    if constexpr (requires { typename From::InjectableClass; })
+    {
+        using Mixed = typename From::InjectableClass;
+        if constexpr (std::is_same_v<From, Injectable<Mixed>> && std::is_base_of_v<Mixed, T>)
+            return std::is_same_v<typename InjectionChain<Mixed>::Class, Own>;
+        else
+            return std::is_void_v<Own> || std::is_base_of_v<Own, From>;
+    }
+    else
+        return std::is_void_v<Own> || std::is_base_of_v<Own, From>;
+}
+
+}
+
+/// True when T has injection methods: its own (`InjectMethods`, `InjectMethod` or `Construct`)
+/// or a base's.
+template <typename T>
+constexpr bool HasInjectMethod =
+    detail::HasMethodList<T> || detail::HasNamedInjectMethod<T> || detail::HasConstructMethod<T>;
+
+/// Calls target's injection methods, its bases' first, with their arguments resolved through
+/// `resolver` (see Ctor for the rules per argument type). See InjectMethods.h and the README.
 template <typename T> void InjectInto(T& target, IObjectResolver& resolver)
 {
-    static_assert(HasInjectMethod<T>, "T has no Construct method and names no InjectMethod");
+    static_assert(HasInjectMethod<T>, "T has no Construct method and names no InjectMethod or InjectMethods");
     InjectContext context{resolver, TypeIdOf<T>(), nullptr, detail::CurrentInjectContext()};
     detail::InjectContextScope current(context);
-    if constexpr (detail::HasNamedInjectMethod<T>)
-        detail::CallInjectMethod(target, detail::NamedInjectMethod<T>(), context);
-    else
-        detail::CallInjectMethod(target, &T::Construct, context);
+    detail::CallInjectMethods(target, context);
 }
 
 }

@@ -44,7 +44,7 @@ struct Registration
     void (*destroy)(void* object) = nullptr;
     /// Set when the implementation is an IDisposable.
     IDisposable* (*asDisposable)(void* object) = nullptr;
-    /// Components and instances: calls the injection method, if the type has one.
+    /// Components and instances: calls the injection methods, if the type has any.
     void (*inject)(void* object, IObjectResolver& resolver) = nullptr;
 
     /// Components: the object whose destruction invalidates this registration.

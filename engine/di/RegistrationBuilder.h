@@ -57,11 +57,11 @@ public:
         return *this;
     }
 
-    /// Gives the constructor argument of type P (or of the type P points to) this value
-    /// instead of resolving it. A pointer or std::reference_wrapper is kept as a reference
-    /// to the caller's object; a std::shared_ptr (a loaded asset) gives its object, kept alive
-    /// by the registration; any other value is copied and owned by the registration.
-    /// Only for classes made by the container (Register<T>).
+    /// Gives the constructor (and injection-method) argument of type P (or of the type P
+    /// points to) this value instead of resolving it. A pointer or std::reference_wrapper is
+    /// kept as a reference to the caller's object; a std::shared_ptr (a loaded asset) gives its
+    /// object, kept alive by the registration; any other value is copied and owned by the
+    /// registration. Only for classes made by the container (Register<T>).
     template <typename P> RegistrationBuilder& WithParameter(P value)
     {
         ENGINE_ASSERT_MSG(_registration->kind == RegistrationKind::Created,
