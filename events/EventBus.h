@@ -3,6 +3,8 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -14,11 +16,37 @@
 namespace snowsling
 {
 
+namespace detail
+{
+
+/// A virtual member function as the bus names it: its unqualified name and the form of
+/// its parameter and of `this` (see FormOf). An override and the function it overrides
+/// share both, whichever class a member pointer to them was spelled through.
+struct VirtualMethod
+{
+    std::string_view name;
+    std::uint8_t form = 0;
+};
+
+/// Same most-derived receiver and same virtual method (by name and form): the same
+/// final overrider is called, so the same handler.
+constexpr bool SameVirtualMethod(const VirtualIdentity& a, const VirtualIdentity& b)
+{
+    if (a.method == nullptr || b.method == nullptr || a.object != b.object)
+        return false;
+    return a.method == b.method || (a.method->form == b.method->form && a.method->name == b.method->name);
+}
+
+}
+
 /// A handler as the bus stores and compares it: a receiver pointer plus a call
-/// function. `EventBinding<T>` takes the event; `EventBinding<void>` is the
-/// parameterless form. Build them with Bind<...>(); two bindings are equal when they
-/// name the same operation on the same receiver, so a binding built afresh at
-/// deregistration finds the registered one. The bus never owns the receiver.
+/// function, and for a virtual member function its spelling-free identity.
+/// `EventBinding<T>` takes the event; `EventBinding<void>` is the parameterless form.
+/// Build them with Bind<...>(); two bindings are equal when they name the same
+/// operation on the same receiver, so a binding built afresh at deregistration finds
+/// the registered one. For a virtual member function that holds whatever class the
+/// member pointer was spelled through (`&Derived::OnX` and `&Base::OnX` are one
+/// handler). The bus never owns the receiver.
 template <typename T> class EventBinding
 {
 public:
@@ -28,18 +56,31 @@ public:
     /// Low-level form: any (receiver, call) pair, compared as a pair. Lets a caller give
     /// its own identity key, e.g. a context object passed to a free function.
     constexpr EventBinding(void* receiver, Call call) : _receiver(receiver), _call(call) {}
+    /// What Bind builds for a member function (the identity is empty unless it is
+    /// virtual) and a Subscription restores.
+    constexpr EventBinding(void* receiver, Call call, detail::VirtualIdentity identity)
+        : _receiver(receiver), _call(call), _identity(identity)
+    {
+    }
 
     void operator()(const T& event) const { _call(_receiver, event); }
     /// False for the empty binding (an emptied slot).
     constexpr explicit operator bool() const { return _call != nullptr; }
     constexpr void* Receiver() const { return _receiver; }
     constexpr Call Function() const { return _call; }
+    constexpr detail::VirtualIdentity Identity() const { return _identity; }
 
-    friend constexpr bool operator==(const EventBinding&, const EventBinding&) = default;
+    /// The same (receiver, call) pair, or the same virtual method of the same object.
+    friend constexpr bool operator==(const EventBinding& a, const EventBinding& b)
+    {
+        return (a._receiver == b._receiver && a._call == b._call) ||
+               detail::SameVirtualMethod(a._identity, b._identity);
+    }
 
 private:
     void* _receiver = nullptr;
     Call _call = nullptr;
+    detail::VirtualIdentity _identity;
 };
 
 /// The parameterless handler form.
@@ -50,17 +91,27 @@ public:
 
     constexpr EventBinding() = default;
     constexpr EventBinding(void* receiver, Call call) : _receiver(receiver), _call(call) {}
+    constexpr EventBinding(void* receiver, Call call, detail::VirtualIdentity identity)
+        : _receiver(receiver), _call(call), _identity(identity)
+    {
+    }
 
     void operator()() const { _call(_receiver); }
     constexpr explicit operator bool() const { return _call != nullptr; }
     constexpr void* Receiver() const { return _receiver; }
     constexpr Call Function() const { return _call; }
+    constexpr detail::VirtualIdentity Identity() const { return _identity; }
 
-    friend constexpr bool operator==(const EventBinding&, const EventBinding&) = default;
+    friend constexpr bool operator==(const EventBinding& a, const EventBinding& b)
+    {
+        return (a._receiver == b._receiver && a._call == b._call) ||
+               detail::SameVirtualMethod(a._identity, b._identity);
+    }
 
 private:
     void* _receiver = nullptr;
     Call _call = nullptr;
+    detail::VirtualIdentity _identity;
 };
 
 namespace detail
@@ -82,25 +133,134 @@ template <typename R, typename C, bool NE> struct HandlerTraits<R (C::*)() noexc
 {
     using Event = void;
     using Receiver = C;
+    using Argument = void;
+    static constexpr bool ConstMethod = false;
 };
 
 template <typename R, typename C, bool NE> struct HandlerTraits<R (C::*)() const noexcept(NE)>
 {
     using Event = void;
     using Receiver = const C;
+    using Argument = void;
+    static constexpr bool ConstMethod = true;
 };
 
 template <typename R, typename C, typename A, bool NE> struct HandlerTraits<R (C::*)(A) noexcept(NE)>
 {
     using Event = std::remove_cvref_t<A>;
     using Receiver = C;
+    using Argument = A;
+    static constexpr bool ConstMethod = false;
 };
 
 template <typename R, typename C, typename A, bool NE> struct HandlerTraits<R (C::*)(A) const noexcept(NE)>
 {
     using Event = std::remove_cvref_t<A>;
     using Receiver = const C;
+    using Argument = A;
+    static constexpr bool ConstMethod = true;
 };
+
+/// The method's form within its channel's list (the event type is the channel's):
+/// the event by lvalue reference (1) or rvalue reference (2), const (4), on a const
+/// `this` (8). noexcept is left out: an override may add it.
+template <typename Traits> constexpr std::uint8_t FormOf()
+{
+    using A = typename Traits::Argument;
+    std::uint8_t form = Traits::ConstMethod ? 8 : 0;
+    if constexpr (!std::is_void_v<A>)
+    {
+        form |= std::is_lvalue_reference_v<A> ? 1 : 0;
+        form |= std::is_rvalue_reference_v<A> ? 2 : 0;
+        form |= std::is_const_v<std::remove_reference_t<A>> ? 4 : 0;
+    }
+    return form;
+}
+
+/// The unqualified name of the member in a pretty function name of the form GCC
+/// ("... [with auto Method = &ns::Foo<int>::OnX; ...]") and Clang ("... [Method =
+/// &ns::Foo<int>::OnX]") print: the part after the last "::" outside brackets. Any
+/// other form gives the whole text, so spellings then never compare equal by name.
+constexpr std::string_view UnqualifiedMemberName(std::string_view pretty)
+{
+    constexpr std::string_view marker = "Method = &";
+    std::size_t i = pretty.find(marker);
+    if (i == std::string_view::npos)
+        return pretty;
+    i += marker.size();
+    std::size_t nameStart = i;
+    int depth = 0;
+    for (; i < pretty.size(); ++i)
+    {
+        const char c = pretty[i];
+        if (c == '<' || c == '(' || c == '[' || c == '{')
+        {
+            ++depth;
+        }
+        else if (c == '>' || c == ')' || c == ']' || c == '}')
+        {
+            if (depth == 0)
+                break;
+            --depth;
+        }
+        else if (depth == 0 && c == ';')
+        {
+            break;
+        }
+        else if (depth == 0 && c == ':' && i + 1 < pretty.size() && pretty[i + 1] == ':')
+        {
+            nameStart = i + 2;
+            ++i;
+        }
+    }
+    return pretty.substr(nameStart, i - nameStart);
+}
+
+// The template parameter must keep the name "Method": UnqualifiedMemberName looks for it.
+template <auto Method> constexpr std::string_view MethodName()
+{
+    return UnqualifiedMemberName(__PRETTY_FUNCTION__);
+}
+
+template <auto Method>
+inline constexpr VirtualMethod kVirtualMethod{MethodName<Method>(),
+                                              FormOf<HandlerTraits<decltype(Method)>>()};
+
+#if defined(_MSC_VER)
+#error "EventBus reads member function pointers in the Itanium C++ ABI layout (GCC, Clang)"
+#endif
+
+/// Whether a member function pointer names a virtual function. The Itanium C++ ABI
+/// stores {ptr, adj}: the virtual flag is the low bit of ptr (a vtable offset + 1),
+/// or, in the ARM variant (also MIPS and WebAssembly), the low bit of adj.
+template <typename P> inline bool IsVirtualMember(P method) noexcept
+{
+    struct Layout
+    {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    };
+    static_assert(sizeof(P) == sizeof(Layout), "an Itanium C++ ABI member function pointer was expected");
+    Layout layout;
+    std::memcpy(&layout, &method, sizeof layout);
+#if defined(__arm__) || defined(__aarch64__) || defined(__mips__) || defined(__wasm__)
+    return (layout.adj & 1) != 0;
+#else
+    return (layout.ptr & 1) != 0;
+#endif
+}
+
+/// The identity Bind gives a member handler: for a virtual function, the receiver as
+/// its most-derived object and the method by name and form; empty otherwise.
+template <auto Method, typename Receiver> inline VirtualIdentity IdentityOf(Receiver* receiver)
+{
+    if constexpr (std::is_polymorphic_v<Receiver>)
+    {
+        if (IsVirtualMember(Method))
+            return {dynamic_cast<const void*>(receiver), &kVirtualMethod<Method>};
+    }
+    return {};
+}
 
 // One call function per bound operation: its address is the operation's identity.
 template <auto Method, typename Receiver, typename Event> void CallMember(void* receiver, const Event& event)
@@ -123,74 +283,135 @@ template <auto Function> void CallFunctionWithoutArgs(void*)
     Function();
 }
 
-/// One registration: the handler (empty once deregistered) and its priority.
-template <typename Handler> struct Binding
-{
-    Handler Callback;
-    std::int32_t Priority = 0;
-
-    /// -1 when this binding runs before `other` (higher priority), 0 when equal, +1 after.
-    int CompareTo(const Binding& other) const
-    {
-        return other.Priority < Priority ? -1 : (other.Priority == Priority ? 0 : 1);
-    }
-};
-
 template <typename Handler> inline ErasedHandler Erase(Handler handler)
 {
-    return {handler.Receiver(), reinterpret_cast<void (*)()>(handler.Function())};
+    return {handler.Receiver(), reinterpret_cast<void (*)()>(handler.Function()), handler.Identity()};
 }
 
 template <typename Handler> inline Handler Unerase(ErasedHandler handler)
 {
-    return Handler(handler.receiver, reinterpret_cast<typename Handler::Call>(handler.call));
+    return Handler(handler.receiver, reinterpret_cast<typename Handler::Call>(handler.call),
+                   handler.identity);
 }
 
-template <typename Binding>
-inline bool Contains(const std::vector<Binding>& list, const decltype(Binding::Callback)& handler)
+/// One list of registrations, in two arrays of the same length and order: what a delivery
+/// reads (receiver and call, 16 bytes a slot; the call is null once deregistered) and what
+/// only registration, deregistration and sorting read (identity and priority).
+template <typename Handler> struct BindingList
 {
-    for (const Binding& binding : list)
-    {
-        if (binding.Callback && binding.Callback == handler)
-            return true;
-    }
-    return false;
-}
+    using Call = typename Handler::Call;
 
-template <typename Binding>
-inline void EmptyFirst(std::vector<Binding>& list, const decltype(Binding::Callback)& handler)
-{
-    for (Binding& binding : list)
+    struct Slot
     {
-        if (binding.Callback && binding.Callback == handler)
+        void* receiver = nullptr;
+        Call call = nullptr;
+    };
+
+    struct Info
+    {
+        VirtualIdentity identity;
+        std::int32_t priority = 0;
+    };
+
+    std::vector<Slot> slots;
+    std::vector<Info> infos;
+
+    std::size_t size() const { return slots.size(); }
+
+    bool Contains(const Handler& handler) const
+    {
+        for (std::size_t i = 0; i < slots.size(); ++i)
         {
-            binding.Callback = {};
-            return;
+            if (slots[i].call != nullptr &&
+                Handler(slots[i].receiver, slots[i].call, infos[i].identity) == handler)
+                return true;
+        }
+        return false;
+    }
+
+    void Add(const Handler& handler, std::int32_t priority)
+    {
+        infos.push_back({handler.Identity(), priority});
+        try
+        {
+            slots.push_back({handler.Receiver(), handler.Function()});
+        }
+        catch (...)
+        {
+            infos.pop_back();
+            throw;
         }
     }
-}
 
-// Insertion sort: stable (registration order among equal priorities is always kept)
-// and allocation-free. The list is a sorted prefix plus the bindings appended since
-// the last sort, so this is linear when every priority is equal, as in the game.
-template <typename Binding> inline void SortByPriority(std::vector<Binding>& list)
-{
-    for (std::size_t i = 1; i < list.size(); ++i)
+    void EmptyFirst(const Handler& handler)
     {
-        if (list[i].CompareTo(list[i - 1]) >= 0)
-            continue;
-        const Binding moving = list[i];
-        std::size_t j = i;
-        for (; j > 0 && moving.CompareTo(list[j - 1]) < 0; --j)
-            list[j] = list[j - 1];
-        list[j] = moving;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+        {
+            if (slots[i].call != nullptr &&
+                Handler(slots[i].receiver, slots[i].call, infos[i].identity) == handler)
+            {
+                Empty(i);
+                return;
+            }
+        }
     }
-}
 
-template <typename Binding> inline void RemoveEmptied(std::vector<Binding>& list)
-{
-    std::erase_if(list, [](const Binding& binding) { return !binding.Callback; });
-}
+    void EmptyAll()
+    {
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            Empty(i);
+    }
+
+    void Clear()
+    {
+        slots.clear();
+        infos.clear();
+    }
+
+    // Insertion sort: stable (registration order among equal priorities is always kept)
+    // and allocation-free. The list is a sorted prefix plus the bindings appended since
+    // the last sort, so this is linear when every priority is equal, as in the game.
+    void SortByPriority()
+    {
+        for (std::size_t i = 1; i < slots.size(); ++i)
+        {
+            if (!(infos[i].priority > infos[i - 1].priority))
+                continue;
+            const Slot slot = slots[i];
+            const Info info = infos[i];
+            std::size_t j = i;
+            for (; j > 0 && info.priority > infos[j - 1].priority; --j)
+            {
+                slots[j] = slots[j - 1];
+                infos[j] = infos[j - 1];
+            }
+            slots[j] = slot;
+            infos[j] = info;
+        }
+    }
+
+    void RemoveEmptied()
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+        {
+            if (slots[i].call == nullptr)
+                continue;
+            slots[kept] = slots[i];
+            infos[kept] = infos[i];
+            ++kept;
+        }
+        slots.resize(kept);
+        infos.resize(kept);
+    }
+
+private:
+    void Empty(std::size_t i)
+    {
+        slots[i] = {};
+        infos[i].identity = {};
+    }
+};
 
 }
 
@@ -198,8 +419,13 @@ template <typename Binding> inline void RemoveEmptied(std::vector<Binding>& list
 /// `Bind<&Foo::OnGameStateChanged>(this)` (takes the event, by value or const
 /// reference) or `Bind<&Foo::OnRestart>(this)` (parameterless). The receiver must be
 /// non-null and outlive its registration. Virtual functions dispatch to the receiver's
-/// override; the identity is the member function named, so bind an operation through
-/// the same class at registration and at deregistration.
+/// override, and a virtual function is one handler whichever class names it
+/// (`&Derived::OnX`, `&Base::OnX`): the identity is then the receiver's most-derived
+/// object and the method's name and form. That needs the receiver to be its whole
+/// self: in a base class's constructor or destructor it is only the base, so bind
+/// there through the same class as at registration. A non-virtual function is
+/// identified by the member pointer itself (a derived class's function hiding a
+/// base's of the same name is another handler).
 template <auto Method>
 requires std::is_member_function_pointer_v<decltype(Method)>
 auto Bind(typename detail::HandlerTraits<decltype(Method)>::Receiver* receiver)
@@ -208,10 +434,11 @@ auto Bind(typename detail::HandlerTraits<decltype(Method)>::Receiver* receiver)
     using Event = typename Traits::Event;
     using Receiver = typename Traits::Receiver;
     void* erased = const_cast<void*>(static_cast<const void*>(receiver));
+    const detail::VirtualIdentity identity = detail::IdentityOf<Method>(receiver);
     if constexpr (std::is_void_v<Event>)
-        return EventBinding<void>(erased, &detail::CallMemberWithoutArgs<Method, Receiver>);
+        return EventBinding<void>(erased, &detail::CallMemberWithoutArgs<Method, Receiver>, identity);
     else
-        return EventBinding<Event>(erased, &detail::CallMember<Method, Receiver, Event>);
+        return EventBinding<Event>(erased, &detail::CallMember<Method, Receiver, Event>, identity);
 }
 
 /// Builds the handler for a free function or a captureless lambda:
@@ -259,9 +486,6 @@ template <typename T = void> class EventBus
     static_assert(EventRecord<T>, "EventBus<T>: T must be a copyable value record deriving from IEvent");
 
 public:
-    using BindingWithArgs = detail::Binding<EventBinding<T>>;
-    using BindingWithoutArgs = detail::Binding<EventBinding<void>>;
-
     EventBus() = delete;
 
     /// Adds a handler taking the event. A handler already registered (equal binding)
@@ -273,9 +497,9 @@ public:
         EnsureRegistered();
         if (!binding)
             return {};
-        if (!detail::Contains(_bindingsWithArgs, binding))
+        if (!_bindingsWithArgs.Contains(binding))
         {
-            _bindingsWithArgs.push_back({binding, priority});
+            _bindingsWithArgs.Add(binding, priority);
             _needsSortingWithArgs = true;
         }
         return Subscription(detail::Erase(binding), {}, &DisposeSubscription);
@@ -287,9 +511,9 @@ public:
         EnsureRegistered();
         if (!binding)
             return {};
-        if (!detail::Contains(_bindingsWithoutArgs, binding))
+        if (!_bindingsWithoutArgs.Contains(binding))
         {
-            _bindingsWithoutArgs.push_back({binding, priority});
+            _bindingsWithoutArgs.Add(binding, priority);
             _needsSortingWithoutArgs = true;
         }
         return Subscription({}, detail::Erase(binding), &DisposeSubscription);
@@ -297,9 +521,9 @@ public:
 
     /// Empties the slot of the equal registered handler at once; the slot itself goes
     /// after a later delivery. A handler that is not registered is ignored.
-    static void Deregister(EventBinding<T> binding) { detail::EmptyFirst(_bindingsWithArgs, binding); }
+    static void Deregister(EventBinding<T> binding) { _bindingsWithArgs.EmptyFirst(binding); }
 
-    static void Deregister(EventBinding<void> binding) { detail::EmptyFirst(_bindingsWithoutArgs, binding); }
+    static void Deregister(EventBinding<void> binding) { _bindingsWithoutArgs.EmptyFirst(binding); }
 
     /// Delivers `event` to every handler registered before this call (handlers taking
     /// the event get a const reference to this delivery's own copy).
@@ -321,29 +545,30 @@ public:
 
             // By index with the count taken up front: handlers may append (and so
             // reallocate) while we walk; appended bindings wait for the next delivery.
-            const std::size_t countWithArgs = _bindingsWithArgs.size();
+            // Each slot (receiver and call, all a delivery reads) is copied before its call.
+            const std::size_t countWithArgs = _bindingsWithArgs.slots.size();
             for (std::size_t i = 0; i < countWithArgs; ++i)
             {
-                const EventBinding<T> callback = _bindingsWithArgs[i].Callback;
-                if (!callback)
+                const auto slot = _bindingsWithArgs.slots[i];
+                if (slot.call == nullptr)
                 {
                     _hasEmptiedWithArgs = true;
                     continue;
                 }
-                callback(event);
+                slot.call(slot.receiver, event);
             }
 
             // Taken only now, so parameterless handlers added by the handlers above run too.
-            const std::size_t countWithoutArgs = _bindingsWithoutArgs.size();
+            const std::size_t countWithoutArgs = _bindingsWithoutArgs.slots.size();
             for (std::size_t i = 0; i < countWithoutArgs; ++i)
             {
-                const EventBinding<void> callback = _bindingsWithoutArgs[i].Callback;
-                if (!callback)
+                const auto slot = _bindingsWithoutArgs.slots[i];
+                if (slot.call == nullptr)
                 {
                     _hasEmptiedWithoutArgs = true;
                     continue;
                 }
-                callback();
+                slot.call(slot.receiver);
             }
         }
 
@@ -363,12 +588,12 @@ private:
     {
         if (_needsSortingWithArgs)
         {
-            detail::SortByPriority(_bindingsWithArgs);
+            _bindingsWithArgs.SortByPriority();
             _needsSortingWithArgs = false;
         }
         if (_needsSortingWithoutArgs)
         {
-            detail::SortByPriority(_bindingsWithoutArgs);
+            _bindingsWithoutArgs.SortByPriority();
             _needsSortingWithoutArgs = false;
         }
     }
@@ -377,12 +602,12 @@ private:
     {
         if (_hasEmptiedWithArgs)
         {
-            detail::RemoveEmptied(_bindingsWithArgs);
+            _bindingsWithArgs.RemoveEmptied();
             _hasEmptiedWithArgs = false;
         }
         if (_hasEmptiedWithoutArgs)
         {
-            detail::RemoveEmptied(_bindingsWithoutArgs);
+            _bindingsWithoutArgs.RemoveEmptied();
             _hasEmptiedWithoutArgs = false;
         }
     }
@@ -402,17 +627,15 @@ private:
     {
         if (_deliveryDepth > 0)
         {
-            for (BindingWithArgs& binding : _bindingsWithArgs)
-                binding.Callback = {};
-            for (BindingWithoutArgs& binding : _bindingsWithoutArgs)
-                binding.Callback = {};
-            _hasEmptiedWithArgs = !_bindingsWithArgs.empty();
-            _hasEmptiedWithoutArgs = !_bindingsWithoutArgs.empty();
+            _bindingsWithArgs.EmptyAll();
+            _bindingsWithoutArgs.EmptyAll();
+            _hasEmptiedWithArgs = _bindingsWithArgs.size() > 0;
+            _hasEmptiedWithoutArgs = _bindingsWithoutArgs.size() > 0;
         }
         else
         {
-            _bindingsWithArgs.clear();
-            _bindingsWithoutArgs.clear();
+            _bindingsWithArgs.Clear();
+            _bindingsWithoutArgs.Clear();
             _hasEmptiedWithArgs = false;
             _hasEmptiedWithoutArgs = false;
         }
@@ -428,8 +651,8 @@ private:
             Deregister(detail::Unerase<EventBinding<void>>(withoutArgs));
     }
 
-    static constinit inline std::vector<BindingWithArgs> _bindingsWithArgs;
-    static constinit inline std::vector<BindingWithoutArgs> _bindingsWithoutArgs;
+    static constinit inline detail::BindingList<EventBinding<T>> _bindingsWithArgs;
+    static constinit inline detail::BindingList<EventBinding<void>> _bindingsWithoutArgs;
     static constinit inline bool _needsSortingWithArgs = false;
     static constinit inline bool _needsSortingWithoutArgs = false;
     // A delivery met an emptied slot: compact when the outermost delivery ends.

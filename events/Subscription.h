@@ -9,12 +9,24 @@ template <typename T> class EventBus;
 
 namespace detail
 {
+struct VirtualMethod;
+
+/// What identifies a handler bound to a virtual member function whatever class it was
+/// spelled through: the receiver as its most-derived object and the method's name and
+/// form. Empty for every other handler (see EventBinding).
+struct VirtualIdentity
+{
+    const void* object = nullptr;
+    const VirtualMethod* method = nullptr;
+};
+
 /// A handler with its event type erased, as a Subscription keeps it. Only the channel
 /// that made it turns it back into a typed handler.
 struct ErasedHandler
 {
     void* receiver = nullptr;
     void (*call)() = nullptr;
+    VirtualIdentity identity;
 
     explicit operator bool() const { return call != nullptr; }
 };

@@ -1,6 +1,8 @@
 #include "services/AudioManagerConfig.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -128,18 +130,45 @@ float MixerGroup::Volume()
     if (_volume != -1.0f)
         return _volume;
     engine::AudioMixer* mixer = MixerWithKey();
-    _volume = mixer != nullptr ? std::pow(10.0f, *mixer->GetFloat(VolumeKey) / 20.0f) : 0.0f;
+    // The mixer holds finite values only; one above about 770 dB would still overflow the
+    // linear form, and the cache holds no infinity: such a read is the largest float.
+    _volume = mixer != nullptr ? std::min(std::pow(10.0f, *mixer->GetFloat(VolumeKey) / 20.0f),
+                                          std::numeric_limits<float>::max())
+                               : 0.0f;
     return _volume;
+}
+
+bool MixerGroup::Refuses(float value, std::string_view what) const
+{
+    if (std::isfinite(value))
+        return false;
+    engine::Debug::LogWarning(
+        engine::Format("[AudioManager] {0}: {1} {2} is not a finite number; the bus keeps its volume",
+                       VolumeKey, what, value));
+    return true;
+}
+
+void MixerGroup::SetVolume(float volume)
+{
+    if (!Refuses(volume))
+        _volume = volume;
 }
 
 void MixerGroup::SetVolume(float volume, float duration, float delay)
 {
-    _volumeTween.Kill();
+    if (Refuses(volume))
+        return;
     if (duration <= 0.0f)
     {
+        _volumeTween.Kill();
         ApplyVolume(volume);
         return;
     }
+    // The tween facility's progress over an infinite duration is not a number: a ramp
+    // that cannot land is refused like a volume that cannot be set.
+    if (Refuses(duration, "ramp duration") || Refuses(delay, "ramp delay"))
+        return;
+    _volumeTween.Kill();
     std::weak_ptr<MixerGroup*> self = _self;
     _volumeTween = engine::Tween::To<float>(
                        [self] {
@@ -159,7 +188,8 @@ void MixerGroup::SetVolume(float volume, float duration, float delay)
 void MixerGroup::ApplyVolume(float volume)
 {
     engine::AudioMixer* mixer = MixerWithKey();
-    if (mixer == nullptr)
+    // A ramp step between finite values is finite unless an ease overshoots a huge start.
+    if (mixer == nullptr || Refuses(volume))
         return;
     _volume = engine::Mathf::Clamp01(volume);
     mixer->SetFloat(VolumeKey, 20.0f * std::log10(engine::Mathf::Clamp(_volume, 0.0001f, 1.0f)));

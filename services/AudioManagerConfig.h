@@ -37,16 +37,23 @@ public:
     /// parameter reads 0) and cached.
     float Volume();
     /// Sets the cache only; the mixer is not touched.
-    void SetVolume(float volume) { _volume = volume; }
+    void SetVolume(float volume);
     /// Stops a running ramp, then sets the volume: at once when duration <= 0 (delay ignored),
     /// else over `duration` seconds of scaled game time after `delay`, with the tween default
     /// ease, starting from Volume(). Each value is clamped to 0..1, cached and written to the
     /// mixer as 20 × log10(max(v, 0.0001)) dB (-80 dB for 0).
+    ///
+    /// Both setters refuse a volume that is not a finite number (NaN, ±infinity) with a
+    /// warning: nothing changes, not the cache, not the mixer, not a running ramp. So does
+    /// this one for a ramp (duration > 0) whose duration or delay is not finite. A ramp's
+    /// steps are checked the same way before they are applied.
     void SetVolume(float volume, float duration, float delay);
 
     operator engine::AudioMixerGroup*() const { return Group; }
 
 private:
+    /// True, after a warning, for a value that is not a finite number.
+    bool Refuses(float value, std::string_view what = "volume") const;
     void ApplyVolume(float volume);
     /// The mixer holding VolumeKey, or null (after warning once).
     engine::AudioMixer* MixerWithKey();

@@ -173,16 +173,7 @@ engine::ParticleSystem* VFXService::Play(engine::ParticleSystem& effectTemplate,
 
 void VFXService::Pool(engine::ParticleSystem& instance, bool instant)
 {
-    std::size_t active = 0;
-    while (active < _activeParticles.size() && _activeParticles[active].TryGetAlive() != &instance)
-        ++active;
-    if (active == _activeParticles.size())
-    {
-        engine::Debug::LogWarning("[VFXService] " + instance.name() +
-                                  ": not an effect in play from this service");
-        return;
-    }
-
+    // The early end itself holds for any effect; only the return needs it to be listed.
     if (!instant)
     {
         instance.Stop(true, engine::ParticleSystemStopBehavior::StopEmitting);
@@ -196,9 +187,16 @@ void VFXService::Pool(engine::ParticleSystem& instance, bool instant)
         if (_attachedParticles[i].Particle.TryGetAlive() == &instance)
             RemoveAt(_attachedParticles, i);
     }
-    Handle handle = _activeParticles[active];
-    RemoveAt(_activeParticles, active);
-    Return(handle);
+    for (std::size_t active = 0; active < _activeParticles.size(); ++active)
+    {
+        if (_activeParticles[active].TryGetAlive() == &instance)
+        {
+            Handle handle = _activeParticles[active];
+            RemoveAt(_activeParticles, active);
+            Return(handle);
+            return;
+        }
+    }
 }
 
 // Both walks re-check the index: a target's Position() or a copy's OnDisable (run by its

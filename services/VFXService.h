@@ -59,9 +59,11 @@ public:
     /// PlayAtPosition at the provider's position, then following it every tick while the
     /// effect lives. The provider must outlive the effect or the effect be pooled first.
     engine::ParticleSystem* Play(engine::ParticleSystem& effectTemplate, IPlayerEntity& positionProvider);
-    /// Ends an effect handed out by this service early. Not instant: it stops emitting and
-    /// returns once its particles have died. Instant: its particles are cleared and it
-    /// returns (and stops following its target) at once. Any other instance: a warning.
+    /// Ends an effect early, children included. Not instant: it stops emitting; an effect
+    /// in play from this service returns once its particles have died. Instant: it stops
+    /// emitting and its particles are cleared; an effect in play from this service returns
+    /// (and stops following its target) at once. Any other system (never played here, or
+    /// already back in its pool) is stopped the same way and goes to no pool.
     void Pool(engine::ParticleSystem& instance, bool instant);
 
     void Tick() override;

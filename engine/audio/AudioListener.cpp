@@ -1,8 +1,10 @@
 #include "engine/audio/AudioListener.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/core/Statics.h"
 #include "engine/math/Mathf.h"
 
@@ -44,6 +46,12 @@ float AudioListener::volume()
 
 void AudioListener::SetVolume(float value)
 {
+    if (!std::isfinite(value))
+    {
+        Debug::LogWarning(Format("AudioListener: volume {0} is not a finite number; it stays {1}", value,
+                                 g_listeners.volume));
+        return;
+    }
     EnsureRegistered();
     g_listeners.volume = Mathf::Clamp01(value);
 }

@@ -18,6 +18,7 @@ public:
 
     /// Master volume 0..1 applied to everything heard.
     static float volume();
+    /// Clamped to 0..1; a value that is not a finite number is refused with a warning.
     static void SetVolume(float value);
     /// While true no source advances (sounds hold where they are).
     static bool pause();

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
@@ -51,7 +52,20 @@ std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view su
 
 void AudioMixer::ExposeParameter(std::string name, float defaultDecibels, AudioMixerGroup* group)
 {
-    if (Parameter* existing = Find(name))
+    Parameter* existing = Find(name);
+    if (!std::isfinite(defaultDecibels))
+    {
+        Debug::LogWarning(
+            Format("AudioMixer {0}: parameter {1} cannot default to {2}, not a finite number; {3}", _name,
+                   name, defaultDecibels, existing != nullptr ? "it keeps its values" : "it defaults to 0"));
+        if (existing != nullptr)
+        {
+            existing->group = group;
+            return;
+        }
+        defaultDecibels = 0.0f;
+    }
+    if (existing != nullptr)
     {
         Debug::LogWarning(Format("AudioMixer {0}: parameter {1} is already exposed", _name, name));
         existing->defaultValue = existing->value = defaultDecibels;
@@ -86,6 +100,13 @@ bool AudioMixer::SetFloat(std::string_view name, float value)
     Parameter* p = Find(name);
     if (p == nullptr)
         return false;
+    if (!std::isfinite(value))
+    {
+        Debug::LogWarning(
+            Format("AudioMixer {0}: parameter {1} refuses {2}, not a finite number; it stays {3}", _name,
+                   p->name, value, p->value));
+        return false;
+    }
     p->value = value;
     Report(*p);
     return true;

@@ -30,8 +30,11 @@ public:
     std::vector<AudioMixerGroup*> FindMatchingGroups(std::string_view subPath) const;
 
     /// Declares a parameter with its default value; when `group` is given it is that group's volume.
+    /// A default that is not a finite number is refused with a warning: a new parameter
+    /// defaults to 0, an exposed one keeps its values (its group is still rebound).
     void ExposeParameter(std::string name, float defaultDecibels = 0.0f, AudioMixerGroup* group = nullptr);
-    /// False (and nothing changes) for a parameter that is not exposed.
+    /// False (and nothing changes) for a parameter that is not exposed, and, with a warning,
+    /// for a value that is not a finite number (NaN, ±infinity): the parameter keeps its value.
     bool SetFloat(std::string_view name, float value);
     /// Empty for a parameter that is not exposed.
     std::optional<float> GetFloat(std::string_view name) const;

@@ -27,11 +27,23 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip)
 
 void AudioSource::SetVolume(float value)
 {
+    if (!std::isfinite(value))
+    {
+        Debug::LogWarning(Format("AudioSource {0}: volume {1} is not a finite number; it stays {2}", name(),
+                                 value, _volume));
+        return;
+    }
     _volume = Mathf::Clamp01(value);
 }
 
 void AudioSource::SetPitch(float value)
 {
+    if (!std::isfinite(value))
+    {
+        Debug::LogWarning(
+            Format("AudioSource {0}: pitch {1} is not a finite number; it stays {2}", name(), value, _pitch));
+        return;
+    }
     _pitch = Mathf::Clamp(value, -3.0f, 3.0f);
 }
 
@@ -87,6 +99,13 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, floa
     {
         Debug::LogWarning(Format("AudioSource {0}: cannot play while disabled", name()));
         return;
+    }
+    if (!std::isfinite(volumeScale))
+    {
+        Debug::LogWarning(
+            Format("AudioSource {0}: one-shot volume scale {1} is not a finite number; it plays at 1", name(),
+                   volumeScale));
+        volumeScale = 1.0f;
     }
     _oneShots.push_back(OneShot{clip, std::max(volumeScale, 0.0f), Time::unscaledTimeAsDouble(), 0.0f});
     AudioSystem::output().OnPlayOneShot(*this, *clip, _oneShots.back().volumeScale);

@@ -41,9 +41,12 @@ public:
     void SetClip(std::shared_ptr<const AudioClip> clip);
 
     float volume() const { return _volume; }
+    /// Clamped to 0..1. A value that is not a finite number (NaN, ±infinity) is refused
+    /// with a warning and the volume stays as it was.
     void SetVolume(float value);
     float pitch() const { return _pitch; }
-    /// Clamped to -3..3; the clip does not advance at pitch 0 or below.
+    /// Clamped to -3..3; the clip does not advance at pitch 0 or below. Not a finite
+    /// number: refused with a warning, the pitch stays.
     void SetPitch(float value);
     bool loop() const { return _loop; }
     void SetLoop(bool value) { _loop = value; }
@@ -72,7 +75,8 @@ public:
     /// Starts the clip from time() (0 unless set), or restarts it when already playing.
     /// Nothing without a clip; a warning when the source is disabled or inactive.
     void Play();
-    /// Plays `clip` once over whatever plays, at volume × volumeScale; ends after the clip's length.
+    /// Plays `clip` once over whatever plays, at volume × volumeScale (below 0 is 0; not a
+    /// finite number is 1, with a warning); ends after the clip's length.
     void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale = 1.0f);
     /// Stops the clip and every one-shot; time goes back to 0.
     void Stop();

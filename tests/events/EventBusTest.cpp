@@ -252,6 +252,169 @@ TEST_F(EventBusTest, HandlerIdentityIsReceiverAndOperation)
     EXPECT_EQ(g_freeCalls, 1);
 }
 
+// Spellings of one handler: an override named through its own class and through the base
+// that declares it. Padding comes first in Multi, so its Listener subobject does not start
+// at the object's address.
+struct Listener
+{
+    virtual ~Listener() = default;
+    virtual void OnPing(const PingEvent&) { ++baseCalls; }
+    virtual void OnReset() { ++baseResets; }
+    virtual void OnConstPing(const PingEvent&) const { ++constCalls; }
+    // Not virtual: a derived class's function of the same name hides it and is another handler.
+    void OnHidden(const PingEvent&) { ++hiddenBaseCalls; }
+    int baseCalls = 0;
+    int baseResets = 0;
+    mutable int constCalls = 0;
+    int hiddenBaseCalls = 0;
+};
+
+struct SingleListener : Listener
+{
+    void OnPing(const PingEvent&) override { ++calls; }
+    void OnReset() override { ++resets; }
+    void OnConstPing(const PingEvent&) const noexcept override { ++constCalls; }
+    void OnHidden(const PingEvent&) { ++hiddenCalls; }
+    int calls = 0;
+    int resets = 0;
+    int hiddenCalls = 0;
+};
+
+struct Padding
+{
+    virtual ~Padding() = default;
+    virtual void Unrelated() {}
+    long long bytes[3] = {};
+};
+
+struct MultiListener : Padding, Listener
+{
+    void OnPing(const PingEvent&) override { ++calls; }
+    void OnReset() override { ++resets; }
+    void OnConstPing(const PingEvent&) const override { ++constCalls; }
+    int calls = 0;
+    int resets = 0;
+};
+
+static_assert(detail::UnqualifiedMemberName(
+                  "constexpr std::string_view snowsling::detail::MethodName() [with auto Method = "
+                  "&ns::Foo<ns::Bar<int> >::OnPing; std::string_view = std::basic_string_view<char>]") ==
+              "OnPing");
+static_assert(detail::UnqualifiedMemberName("std::string_view snowsling::detail::MethodName() [Method = "
+                                            "&main()::(anonymous class)::operator()()::Local::OnPing]") ==
+              "OnPing");
+static_assert(detail::UnqualifiedMemberName("[with auto Method = &{anonymous}::A::operator()]") ==
+              "operator()");
+static_assert(detail::MethodName<&SingleListener::OnPing>() == "OnPing");
+static_assert(detail::MethodName<&Listener::OnPing>() == "OnPing");
+
+/// Runs one scenario on a fresh bus for a receiver type, with the handler named through the
+/// receiver's class ("derived") or through Listener ("base").
+template <typename R> struct Spellings
+{
+    static EventBinding<PingEvent> Ping(R& r, bool derived)
+    {
+        return derived ? Bind<&R::OnPing>(&r) : Bind<&Listener::OnPing>(static_cast<Listener*>(&r));
+    }
+    static EventBinding<void> Reset(R& r, bool derived)
+    {
+        return derived ? Bind<&R::OnReset>(&r) : Bind<&Listener::OnReset>(static_cast<Listener*>(&r));
+    }
+    static EventBinding<PingEvent> ConstPing(const R& r, bool derived)
+    {
+        return derived ? Bind<&R::OnConstPing>(&r)
+                       : Bind<&Listener::OnConstPing>(static_cast<const Listener*>(&r));
+    }
+};
+
+template <typename R> void CheckSpellingsAreOneHandler()
+{
+    struct Case
+    {
+        const char* name;
+        bool registerDerived;
+        bool deregisterDerived;
+    };
+    const Case cases[] = {
+        {"derived, then base", true, false},
+        {"base, then derived", false, true},
+        {"derived, then derived", true, true},
+        {"base, then base", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EventBusRegistry::ResetAll();
+        R r;
+
+        // Registered twice, once through each spelling: called once.
+        EventBus<>::Register(Spellings<R>::Ping(r, c.registerDerived));
+        EventBus<>::Register(Spellings<R>::Ping(r, !c.registerDerived), 7);
+        EventBus<>::Register<PingEvent>(Spellings<R>::Reset(r, c.registerDerived));
+        EventBus<>::Register<PingEvent>(Spellings<R>::Reset(r, !c.registerDerived));
+        EventBus<>::Register(Spellings<R>::ConstPing(r, c.registerDerived));
+        EventBus<>::Register(Spellings<R>::ConstPing(r, !c.registerDerived));
+        EXPECT_EQ(EventBus<PingEvent>::SlotCount(), 3U);
+        EventBus<>::Raise(Ping(1));
+        EXPECT_EQ(r.calls, 1);
+        EXPECT_EQ(r.resets, 1);
+        EXPECT_EQ(r.constCalls, 1);
+        EXPECT_EQ(r.baseCalls + r.baseResets, 0);
+
+        // Deregistered through the other (or the same) spelling: never called again.
+        EventBus<>::Deregister(Spellings<R>::Ping(r, c.deregisterDerived));
+        EventBus<>::Deregister<PingEvent>(Spellings<R>::Reset(r, c.deregisterDerived));
+        EventBus<>::Deregister(Spellings<R>::ConstPing(r, c.deregisterDerived));
+        EventBus<>::Raise(Ping(2));
+        EXPECT_EQ(r.calls, 1);
+        EXPECT_EQ(r.resets, 1);
+        EXPECT_EQ(r.constCalls, 1);
+        EXPECT_EQ(EventBus<PingEvent>::SlotCount(), 0U);
+
+        // The subscription of one spelling disposes the registration of the other.
+        Subscription subscription = EventBus<>::Register(Spellings<R>::Ping(r, c.deregisterDerived));
+        EventBus<>::Register(Spellings<R>::Ping(r, c.registerDerived)); // a duplicate: adds nothing
+        subscription.Dispose();
+        EventBus<>::Raise(Ping(3));
+        EXPECT_EQ(r.calls, 1);
+    }
+}
+
+TEST_F(EventBusTest, AnOverrideIsOneHandlerWhicheverClassNamesIt)
+{
+    CheckSpellingsAreOneHandler<SingleListener>();
+}
+
+TEST_F(EventBusTest, AnOverrideIsOneHandlerThroughABaseAtAnotherAddress)
+{
+    MultiListener probe;
+    ASSERT_NE(static_cast<const void*>(static_cast<Listener*>(&probe)), static_cast<const void*>(&probe));
+    CheckSpellingsAreOneHandler<MultiListener>();
+}
+
+TEST_F(EventBusTest, OneSpellingOnTwoObjectsOrHiddenFunctionsAreDistinctHandlers)
+{
+    SingleListener first;
+    MultiListener second;
+    EventBus<>::Register(Bind<&SingleListener::OnPing>(&first));
+    EventBus<>::Register(Bind<&Listener::OnPing>(&second)); // same method, other object
+    // A non-virtual function and the derived one hiding it: two handlers on one object.
+    EventBus<>::Register(Bind<&Listener::OnHidden>(&first));
+    EventBus<>::Register(Bind<&SingleListener::OnHidden>(&first));
+    const auto calls = [&] {
+        return std::vector<int>{first.calls, second.calls, first.hiddenBaseCalls, first.hiddenCalls};
+    };
+    Raise(1);
+    EXPECT_EQ(calls(), (std::vector<int>{1, 1, 1, 1}));
+
+    EventBus<>::Deregister(Bind<&MultiListener::OnPing>(&second));
+    EventBus<>::Deregister(Bind<&SingleListener::OnHidden>(&first));
+    // A virtual method of another name on the same object is not the same handler.
+    EventBus<>::Deregister(Bind<&SingleListener::OnConstPing>(&first));
+    Raise(2);
+    EXPECT_EQ(calls(), (std::vector<int>{2, 1, 2, 1}));
+}
+
 ZeroEvent g_seenZero;
 int g_zeroCalls = 0;
 

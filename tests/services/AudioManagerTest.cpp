@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -315,6 +318,176 @@ TEST_F(AudioManagerTest, BusVolumesAreSetAtOnceOrRampedAndANewCallStopsTheRamp)
         AudioManager::SetMusicVolume(c.volume);
         EXPECT_FLOAT_EQ(AudioManager::Config()->MusicMixer.Volume(), c.cached) << c.volume;
         EXPECT_NEAR(Decibels("music_volume"), c.decibels, 1e-4f) << c.volume;
+    }
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+struct BadValue
+{
+    float value;
+    const char* text; // as engine::Format writes it
+};
+
+constexpr BadValue kBadValues[] = {{kNaN, "NaN"}, {kInfinity, "Infinity"}, {-kInfinity, "-Infinity"}};
+
+TEST_F(AudioManagerTest, BusVolumesThatAreNotFiniteAreRefusedAndTheBusKeepsItsVolume)
+{
+    Initialize();
+    AudioManagerConfig& config = *AudioManager::Config();
+    struct EntryPoint
+    {
+        const char* name;
+        MixerGroup& bus;
+        std::function<void(float)> set;
+    };
+    const EntryPoint entryPoints[] = {
+        {"SetMasterVolume", config.MasterMixer, [](float v) { AudioManager::SetMasterVolume(v); }},
+        {"SetMusicVolume", config.MusicMixer, [](float v) { AudioManager::SetMusicVolume(v); }},
+        {"SetSoundVolume", config.SFXMixer, [](float v) { AudioManager::SetSoundVolume(v); }},
+        {"SetAmbientVolume", config.AmbientMixer, [](float v) { AudioManager::SetAmbientVolume(v); }},
+        {"SetSoundVolume, ramped", config.SFXMixer,
+         [](float v) { AudioManager::SetSoundVolume(v, 1.0f, 0.5f); }},
+        {"SetMusicVolume, ramped", config.MusicMixer, [](float v) { AudioManager::SetMusicVolume(v, 2.0f); }},
+        {"MixerGroup::SetVolume (cache only)", config.AmbientMixer,
+         [&config](float v) { config.AmbientMixer.SetVolume(v); }},
+    };
+    for (const EntryPoint& entry : entryPoints)
+    {
+        for (const BadValue& bad : kBadValues)
+        {
+            SCOPED_TRACE(std::string(entry.name) + " " + bad.text);
+            entry.bus.SetVolume(0.3f, 0.0f, 0.0f);
+            const float decibels = Decibels(entry.bus.VolumeKey);
+            log->Clear();
+
+            entry.set(bad.value);
+            Frames(12, 0.25f); // past any ramp it could have started
+            EXPECT_FLOAT_EQ(entry.bus.Volume(), 0.3f);
+            EXPECT_EQ(Decibels(entry.bus.VolumeKey), decibels);
+            EXPECT_EQ(log->Count(LogType::Warning), 1u);
+            EXPECT_TRUE(log->Contains(LogType::Warning,
+                                      "[AudioManager] " + entry.bus.VolumeKey + ": volume " + bad.text +
+                                          " is not a finite number; the bus keeps its volume"));
+        }
+    }
+}
+
+TEST_F(AudioManagerTest, ARefusedVolumeLeavesARunningRampAlone)
+{
+    Initialize();
+    MixerGroup& sfx = AudioManager::Config()->SFXMixer;
+    AudioManager::SetSoundVolume(0.0f);
+    AudioManager::SetSoundVolume(1.0f, 1.0f);
+    Frames(2, 0.25f);
+    const float midway = sfx.Volume();
+    EXPECT_GT(midway, 0.0f);
+    AudioManager::SetSoundVolume(kNaN, 1.0f);
+    EXPECT_EQ(sfx.Volume(), midway);
+    Frames(3, 0.25f);
+    EXPECT_FLOAT_EQ(sfx.Volume(), 1.0f) << "the ramp went on to its end";
+    EXPECT_FLOAT_EQ(Decibels("sfx_volume"), 0.0f);
+
+    // A ramp whose duration or delay is not finite is refused too (the tween facility's
+    // progress over an infinite duration is not a number); a delay is ignored at once.
+    struct Case
+    {
+        float duration;
+        float delay;
+        float expected;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {kNaN, 0.0f, 1.0f, "ramp duration NaN"},
+        {kInfinity, 0.0f, 1.0f, "ramp duration Infinity"},
+        {0.5f, kNaN, 1.0f, "ramp delay NaN"},
+        {0.5f, -kInfinity, 1.0f, "ramp delay -Infinity"},
+        {0.0f, kNaN, 0.25f, nullptr},
+        {-kInfinity, kInfinity, 0.25f, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.duration) + " after " + std::to_string(c.delay));
+        AudioManager::SetSoundVolume(1.0f);
+        log->Clear();
+        AudioManager::SetSoundVolume(0.25f, c.duration, c.delay);
+        Frames(4, 0.25f);
+        EXPECT_FLOAT_EQ(sfx.Volume(), c.expected);
+        EXPECT_NEAR(Decibels("sfx_volume"), 20.0f * std::log10(c.expected), 1e-4f);
+        EXPECT_EQ(log->Count(LogType::Warning), c.warning != nullptr ? 1u : 0u);
+        if (c.warning != nullptr)
+        {
+            EXPECT_TRUE(
+                log->Contains(LogType::Warning, std::string("[AudioManager] sfx_volume: ") + c.warning +
+                                                    " is not a finite number; the bus keeps its volume"));
+        }
+    }
+}
+
+TEST_F(AudioManagerTest, AMixerLevelTooLoudForAFloatReadsAsTheLargestFloat)
+{
+    Initialize();
+    MixerGroup& music = AudioManager::Config()->MusicMixer;
+    ASSERT_TRUE(AudioManager::Config()->Mixer()->SetFloat("music_volume", 1000.0f));
+    EXPECT_EQ(music.Volume(), std::numeric_limits<float>::max());
+    AudioManager::SetMusicVolume(0.5f, 1.0f);
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        Frames(1, 0.25f);
+        EXPECT_TRUE(std::isfinite(music.Volume())) << frame;
+    }
+    EXPECT_FLOAT_EQ(music.Volume(), 0.5f);
+    EXPECT_EQ(log->Count(LogType::Warning), 0u);
+}
+
+TEST_F(AudioManagerTest, PooledSourcesKeepTheirPitchAndVolumeWhenGivenNonFiniteOnes)
+{
+    Initialize();
+    struct Case
+    {
+        const char* name;
+        float assetPitch;
+        float assetVolume;
+        bool applyTimeScale;
+        float volumeOverride; // -1: none
+        float pitchOverride; // -1: none
+        float expectedPitch;
+        float expectedVolume;
+        const char* refusedPitch; // as the warning writes it; null: none refused
+        const char* refusedVolume; // likewise
+    };
+    const Case cases[] = {
+        {"asset pitch NaN", kNaN, 0.5f, false, -1.0f, -1.0f, 1.0f, 0.5f, "NaN", nullptr},
+        {"asset pitch NaN, time scale", kNaN, 0.5f, true, -1.0f, -1.0f, 1.0f, 0.5f, "NaN", nullptr},
+        {"asset pitch infinite", kInfinity, 0.5f, false, -1.0f, -1.0f, 1.0f, 0.5f, "Infinity", nullptr},
+        {"asset volume -infinite", 1.5f, -kInfinity, false, -1.0f, -1.0f, 1.5f, 1.0f, nullptr, "-Infinity"},
+        {"overrides NaN and infinite", 1.5f, 0.5f, false, kNaN, kInfinity, 1.5f, 0.5f, "Infinity", "NaN"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        log->Clear();
+        AudioClipAsset asset = MakeAsset();
+        asset._pitch = c.assetPitch;
+        asset._volume = c.assetVolume;
+        asset._applyTimeScale = c.applyTimeScale;
+        AudioSource* source = AudioExtension::Play(&asset, c.volumeOverride, c.pitchOverride);
+        ASSERT_NE(source, nullptr);
+        EXPECT_FLOAT_EQ(source->pitch(), c.expectedPitch);
+        EXPECT_FLOAT_EQ(source->volume(), c.expectedVolume);
+        std::vector<std::string> warnings;
+        if (c.refusedPitch != nullptr)
+            warnings.push_back(
+                engine::Format("AudioSource {0}: pitch {1} is not a finite number; it stays {2}",
+                               source->name(), c.refusedPitch, c.expectedPitch));
+        if (c.refusedVolume != nullptr)
+            warnings.push_back(
+                engine::Format("AudioSource {0}: volume {1} is not a finite number; it stays {2}",
+                               source->name(), c.refusedVolume, c.expectedVolume));
+        EXPECT_EQ(log->Count(LogType::Warning), warnings.size());
+        for (const std::string& warning : warnings)
+            EXPECT_TRUE(log->Contains(LogType::Warning, warning)) << warning;
     }
 }
 

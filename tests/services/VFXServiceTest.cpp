@@ -277,24 +277,77 @@ TEST_F(VFXServiceTest, PoolEndsAnAttachedEffectEarly)
     }
 }
 
-TEST_F(VFXServiceTest, PoolOfAnInstanceNotInPlayOnlyWarns)
+TEST_F(VFXServiceTest, PoolEndsAnEffectNeverPlayedHereEarlyAndPutsItInNoPool)
 {
-    VFXService service;
-    ParticleSystem& spark = MakeTemplate("Spark", {.lifetime = 0.5f});
-    ParticleSystem* instance = service.PlayAtPosition(spark, {});
-    ASSERT_NE(instance, nullptr);
-    ASSERT_EQ(StepsUntilReturned(service, *instance), 3);
+    struct Case
+    {
+        bool instant;
+        bool particlesLeft;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}})
+    {
+        SCOPED_TRACE(c.instant ? "instant" : "fading");
+        TearDown();
+        SetUp();
+        VFXService service;
+        // A looping effect with a child, placed in the scene and played by someone else.
+        ParticleSystem& stream =
+            MakeTemplate("Stream", {.lifetime = 1.0f, .childLifetime = 2.0f, .looping = true});
+        stream.gameObject().SetActive(true);
+        stream.Play();
+        Step(service, 2);
+        ParticleSystem& child = *stream.transform().GetChild(0)->gameObject().GetComponent<ParticleSystem>();
+        ASSERT_GT(stream.particleCount(), 0);
+        ASSERT_GT(child.particleCount(), 0);
 
-    service.Pool(*instance, true); // already back in its pool
-    service.Pool(spark, false); // the template itself
-    EXPECT_TRUE(log->Contains(engine::LogType::Warning,
-                              "[VFXService] Spark(Clone): not an effect in play from this service"));
-    EXPECT_EQ(log->Count(engine::LogType::Warning), 2U);
-    EXPECT_EQ(log->Count(engine::LogType::Error), 0U);
-    // Neither went into the pool: one copy comes out, then a new one.
-    EXPECT_EQ(service.PlayAtPosition(spark, {}), instance);
-    EXPECT_NE(service.PlayAtPosition(spark, {}), instance);
-    EXPECT_EQ(HolderCopies(service), 2);
+        service.Pool(stream, c.instant);
+        EXPECT_FALSE(stream.isEmitting());
+        EXPECT_FALSE(child.isEmitting());
+        EXPECT_EQ(stream.particleCount() > 0, c.particlesLeft);
+        EXPECT_EQ(child.particleCount() > 0, c.particlesLeft);
+        Step(service);
+        EXPECT_EQ(stream.particleCount() > 0, c.particlesLeft) << "it stopped emitting but was not cleared";
+
+        // Not returned to a pool: it stays where it is, and plays copy the template afresh.
+        EXPECT_TRUE(stream.gameObject().activeSelf());
+        EXPECT_EQ(stream.transform().parent(), nullptr);
+        ParticleSystem* copy = service.PlayAtPosition(stream, {});
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, &stream);
+        EXPECT_EQ(HolderCopies(service), 1);
+        EXPECT_TRUE(log->messages.empty()) << log->messages.front().text;
+    }
+}
+
+TEST_F(VFXServiceTest, PoolOfAnEffectAlreadyBackInItsPoolStopsItAndReleasesNothingTwice)
+{
+    for (const bool instant : {false, true})
+    {
+        SCOPED_TRACE(instant ? "instant" : "fading");
+        TearDown();
+        SetUp();
+        VFXService service;
+        ParticleSystem& spark = MakeTemplate("Spark", {.lifetime = 0.5f});
+        ParticleSystem* instance = service.PlayAtPosition(spark, {});
+        ASSERT_NE(instance, nullptr);
+        ASSERT_EQ(StepsUntilReturned(service, *instance), 3);
+
+        // Someone who kept the pointer plays the pooled copy behind the service's back.
+        instance->Play(false);
+        instance->Emit(3);
+        ASSERT_TRUE(instance->isEmitting());
+        service.Pool(*instance, instant);
+        EXPECT_FALSE(instance->isEmitting());
+        EXPECT_EQ(instance->particleCount(), instant ? 0 : 3);
+        EXPECT_FALSE(instance->gameObject().activeSelf()) << "still in its pool";
+
+        // In the pool once: handed out once, then a new copy. No double-release error.
+        instance->Clear(false);
+        EXPECT_EQ(service.PlayAtPosition(spark, {}), instance);
+        EXPECT_NE(service.PlayAtPosition(spark, {}), instance);
+        EXPECT_EQ(HolderCopies(service), 2);
+        EXPECT_TRUE(log->messages.empty()) << log->messages.front().text;
+    }
 }
 
 TEST_F(VFXServiceTest, TemplatesThatCannotBeCopiedLogAnErrorAndPlayNothing)
