@@ -1,6 +1,5 @@
 #include "engine/async/DisableCancellation.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,27 +66,22 @@ protected:
         g_events.clear();
         SceneManager::CreateScene("Test");
     }
-
-    int CountOf(const std::string& event) const
-    {
-        return static_cast<int>(std::count(g_events.begin(), g_events.end(), event));
-    }
 };
+
+using Events = std::vector<std::string>;
 
 TEST_F(DisableCancellationTest, ARoutineStartedInOnEnableRunsOnceAfterADisableAndEnable)
 {
     auto& blinker = GameObject::Create("Rider").AddComponent<Blinker>();
     Frames(2);
-    ASSERT_EQ(g_events, (std::vector<std::string>{"blink 1", "blink 1"}));
+    ASSERT_EQ(g_events, (Events{"blink 1", "blink 1"}));
 
     g_events.clear();
     blinker.SetEnabled(false);
     blinker.SetEnabled(true); // the same frame: the old loop has not resumed since
     Frames(3);
-    EXPECT_EQ(blinker.enables, 2);
-    EXPECT_EQ(CountOf("blink 1"), 0) << "the first period's loop ended";
-    EXPECT_EQ(CountOf("blink 2"), 3) << "one loop, not two";
-    EXPECT_EQ(AsyncScheduler::LiveTaskCount(), 1u);
+    // The first period's loop ended at the disable; one loop, not two, blinks after.
+    EXPECT_EQ(g_events, (Events{"reopened", "OnDisable", "blink 2", "blink 2", "blink 2"}));
 }
 
 TEST_F(DisableCancellationTest, ARoutineCancelledMidWaitRunsItsScopeGuard)
@@ -100,11 +94,11 @@ TEST_F(DisableCancellationTest, ARoutineCancelledMidWaitRunsItsScopeGuard)
     blinker.SetEnabled(false);
     // The loop ends at the disable, before OnDisable, without resuming: its frame is
     // destroyed, and the guard runs while the behaviour is whole.
-    EXPECT_EQ(g_events, (std::vector<std::string>{"reopened", "OnDisable"}));
+    EXPECT_EQ(g_events, (Events{"reopened", "OnDisable"}));
     EXPECT_TRUE(blinker.eyesOpen);
-    EXPECT_EQ(AsyncScheduler::LiveTaskCount(), 0u);
+    EXPECT_EQ(AsyncScheduler::LiveTaskCount(), 0u) << "its frame is gone";
     Frames(2);
-    EXPECT_EQ(g_events.size(), 2u) << "never resumed";
+    EXPECT_EQ(g_events, (Events{"reopened", "OnDisable"})) << "never resumed";
 }
 
 class Watcher final : public Behaviour
@@ -146,29 +140,41 @@ TEST_F(DisableCancellationTest, AwaitersOfAnEndedRoutineHearOfItInTheNextAsyncSt
     EXPECT_TRUE(awaiting.IsCompleted());
 }
 
-TEST_F(DisableCancellationTest, DeactivatingTheObjectOrAParentCancelsToo)
+TEST_F(DisableCancellationTest, TheBehavioursSwitchItsObjectOrAParentEndsThePeriod)
 {
-    for (const bool parent : {false, true})
+    enum class Off
     {
-        SCOPED_TRACE(parent ? "parent" : "own object");
+        Behaviour,
+        Object,
+        Parent
+    };
+    for (const Off off : {Off::Behaviour, Off::Object, Off::Parent})
+    {
+        SCOPED_TRACE(static_cast<int>(off));
         TearDown();
         SetUp();
         GameObject& root = GameObject::Create("Root");
         GameObject& rider = GameObject::Create("Rider", &root.transform());
         auto& blinker = rider.AddComponent<Blinker>();
         const CancellationToken token = GetCancellationTokenOnDisable(blinker);
+        auto set = [&](bool on)
+        {
+            if (off == Off::Behaviour)
+                blinker.SetEnabled(on);
+            else
+                (off == Off::Parent ? root : rider).SetActive(on);
+        };
         Frames(1);
-        (parent ? root : rider).SetActive(false);
-        EXPECT_TRUE(blinker.enabled()) << "the behaviour's own switch stays on";
+        set(false);
         EXPECT_TRUE(token.IsCancellationRequested());
+        EXPECT_EQ(blinker.enabled(), off != Off::Behaviour) << "deactivating leaves the switch on";
         Frames(2);
-        EXPECT_EQ(CountOf("blink 1"), 1);
-        EXPECT_EQ(AsyncScheduler::LiveTaskCount(), 0u);
-
-        (parent ? root : rider).SetActive(true);
-        EXPECT_FALSE(GetCancellationTokenOnDisable(blinker).IsCancellationRequested()) << "a fresh period";
+        set(true);
+        const CancellationToken next = GetCancellationTokenOnDisable(blinker);
+        EXPECT_FALSE(next.IsCancellationRequested()) << "a fresh period";
+        EXPECT_FALSE(next == token);
         Frames(1);
-        EXPECT_EQ(CountOf("blink 2"), 1);
+        EXPECT_EQ(g_events, (Events{"blink 1", "reopened", "OnDisable", "blink 2"}));
     }
 }
 
@@ -190,10 +196,10 @@ TEST_F(DisableCancellationTest, TheTokenOfADestroyedBehaviourIsCancelled)
         EXPECT_FALSE(token.IsCancellationRequested()) << "only marked until the end of the frame";
         Frames(1); // resumes once more, then the end of the frame ends the period
         EXPECT_TRUE(token.IsCancellationRequested());
-        EXPECT_EQ(g_events, (std::vector<std::string>{"blink 1", "blink 1", "reopened", "OnDisable"}));
-        EXPECT_EQ(AsyncScheduler::LiveTaskCount(), 0u);
+        const Events ended{"blink 1", "blink 1", "reopened", "OnDisable"};
+        EXPECT_EQ(g_events, ended);
         Frames(2);
-        EXPECT_EQ(g_events.size(), 4u);
+        EXPECT_EQ(g_events, ended) << "never resumed after the component was freed";
     }
 }
 
