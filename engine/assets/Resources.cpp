@@ -164,6 +164,12 @@ std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view path)
     return nullptr;
 }
 
+Task<std::shared_ptr<const TextAsset>> Resources::LoadTextAsync(std::string path, CancellationToken token)
+{
+    co_await Async::NextFrame(std::move(token));
+    co_return LoadText(path);
+}
+
 bool JsonValue<std::shared_ptr<const TextAsset>>::Read(const JsonReader& at, std::shared_ptr<const TextAsset>& value)
 {
     if (!at.json().is_string())

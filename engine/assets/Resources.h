@@ -13,6 +13,9 @@
 
 #include "engine/assets/JsonReader.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/async/Async.h"
+#include "engine/async/CancellationToken.h"
+#include "engine/async/Task.h"
 
 namespace engine
 {
@@ -87,6 +90,18 @@ struct Resources
         return Fetch<T>(path, false);
     }
 
+    /// Load in a later frame, as a task: the task never completes inside the call; it reads the
+    /// asset (or finds it cached) in the Async stage of the next frame and completes there with
+    /// the very instance Load returns, so a synchronous and an asynchronous load of one (T, path)
+    /// share it. A failure completes the task with nullptr and the error Load logs (the task
+    /// does not fault). A cancelled `token` ends the task Cancelled before it reads anything.
+    template <ReadableAsset T>
+    static Task<std::shared_ptr<T>> LoadAsync(std::string path, CancellationToken token = {})
+    {
+        co_await Async::NextFrame(std::move(token));
+        co_return Load<T>(path);
+    }
+
     /// Every T in the .json files directly inside `folder` (subfolders are not searched),
     /// ordered by file name (byte order), each the shared instance Load would return. Files
     /// that fail to load are logged and left out; a missing folder logs an error and yields none.
@@ -107,6 +122,10 @@ struct Resources
     /// The shared text asset at `path`: the file `<root>/<path>` when it exists, else the first of
     /// `<path>.txt`, `.json`, `.csv`, `.tsv`, `.bytes` that does. nullptr (logged) when none does.
     static std::shared_ptr<const TextAsset> LoadText(std::string_view path);
+    /// LoadText in a later frame, as a task, in the manner of LoadAsync (nullptr, logged, when
+    /// no file matches).
+    static Task<std::shared_ptr<const TextAsset>> LoadTextAsync(std::string path,
+                                                                CancellationToken token = {});
 
     /// Overrides the root (tests, the --resources option) and drops every cached asset.
     static void SetRoot(std::filesystem::path root);

@@ -43,6 +43,11 @@ AsyncAwaiter Async::WaitForFixedUpdate(CancellationToken token)
     return AsyncAwaiter(AsyncAwaiter::Kind::FixedStep, std::move(token));
 }
 
+AsyncAwaiter Async::WaitForEndOfFrame(CancellationToken token)
+{
+    return AsyncAwaiter(AsyncAwaiter::Kind::EndOfFrame, std::move(token));
+}
+
 AsyncAwaiter Async::Delay(float seconds, TimeKind kind, CancellationToken token)
 {
     const bool scaled = kind == TimeKind::Scaled;

@@ -59,6 +59,14 @@ struct Async
     /// step's when awaited earlier in that step (from FixedUpdate or a physics callback),
     /// otherwise the next one. No fixed steps run while timeScale is 0.
     static AsyncAwaiter WaitForFixedUpdate(CancellationToken token = {});
+    /// Resumes at the end of the frame: in the EndOfFrame stage, after behaviours' LateUpdate,
+    /// the LateUpdate, CameraRig and Render stages and before end-of-frame destruction (objects
+    /// destroyed this frame are still there, only marked). Awaited during a frame before that
+    /// stage, it resumes in the same frame; otherwise (between frames, from the EndOfFrame stage
+    /// itself, or from the OnDisable/OnDestroy of end-of-frame destruction) at the end of the
+    /// next frame. A cancelled token ends the task as for any wait (in the next Async stage; at
+    /// once for the lifecycle tokens), never at the end of the frame.
+    static AsyncAwaiter WaitForEndOfFrame(CancellationToken token = {});
     /// Resumes in the Async stage of the first later frame at which `seconds` of the chosen
     /// time have passed since the await. Always costs at least one frame.
     static AsyncAwaiter Delay(float seconds, TimeKind kind = TimeKind::Scaled, CancellationToken token = {});

@@ -1,5 +1,6 @@
 #include "engine/async/AsyncScheduler.h"
 
+#include "engine/async/CancellationTokenSource.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Loop.h"
@@ -137,8 +138,11 @@ struct SchedulerState
     NodeList tasks; // PromiseBase of every live frame
     NodeList asyncWaits; // frames, delays, conditions
     NodeList fixedWaits;
+    NodeList endOfFrameWaits;
     NodeList ready; // awaiters of tasks completed off the loop
     NodeList cancels; // waits whose token was cancelled
+    NodeList cancelsAtOnce; // waits cancelled inside CancelAndEndAtOnce
+    int atOnceDepth = 0;
     SchedulerSystem system;
     bool registered = false;
 };
@@ -153,22 +157,24 @@ void EnsureRegistered()
     RegisterStaticReset(&AsyncScheduler::ResetForTests);
     Loop::AddSystem(LoopStage::FixedContinuations, &g_scheduler.system);
     Loop::AddSystem(LoopStage::Async, &g_scheduler.system);
+    Loop::AddSystem(LoopStage::EndOfFrame, &g_scheduler.system);
 }
 
 void RequestCancel(AsyncWait& wait)
 {
-    g_scheduler.cancels.PushBack(wait);
+    (g_scheduler.atOnceDepth > 0 ? g_scheduler.cancelsAtOnce : g_scheduler.cancels).PushBack(wait);
 }
 
 /// Ends a suspended task as Cancelled without resuming its body: destroying the frame runs
-/// its locals' destructors, then the task's awaiters see OperationCanceledException.
-void CancelTask(PromiseBase& promise)
+/// its locals' destructors, then the task's awaiters see OperationCanceledException, at once
+/// when `resumeNow`, else in the next Async stage.
+void CancelTask(PromiseBase& promise, bool resumeNow = true)
 {
     std::shared_ptr<detail::TaskStateBase> state = promise.state;
     std::coroutine_handle<> frame = promise.frame;
     frame.destroy();
     state->exception = std::make_exception_ptr(OperationCanceledException());
-    state->Finish(TaskStatus::Cancelled, true);
+    state->Finish(TaskStatus::Cancelled, resumeNow);
 }
 
 void ProcessCancelsAndReady()
@@ -203,6 +209,7 @@ bool IsDue(AsyncWait& wait, int frame, double time, double unscaledTime)
             return true;
         }
     case AsyncWait::Kind::FixedStep:
+    case AsyncWait::Kind::EndOfFrame:
     case AsyncWait::Kind::TaskDone:
         break;
     }
@@ -229,10 +236,11 @@ void RunAsyncStage()
     ProcessCancelsAndReady();
 }
 
-void RunFixedStage()
+/// Resumes the waits queued before the walk; one queued by a resumed task waits for the next.
+void ResumeAll(NodeList& waits)
 {
     NodeList batch;
-    batch.TakeAll(g_scheduler.fixedWaits);
+    batch.TakeAll(waits);
     while (ListNode* node = batch.PopFront())
         AsyncScheduler::Resume(static_cast<AsyncWait&>(*node));
 }
@@ -242,7 +250,9 @@ void SchedulerSystem::RunStage(LoopStage stage)
     if (stage == LoopStage::Async)
         RunAsyncStage();
     else if (stage == LoopStage::FixedContinuations)
-        RunFixedStage();
+        ResumeAll(g_scheduler.fixedWaits);
+    else if (stage == LoopStage::EndOfFrame)
+        ResumeAll(g_scheduler.endOfFrameWaits);
 }
 
 }
@@ -268,6 +278,9 @@ void AsyncScheduler::Queue(detail::AsyncWait& wait)
     case AsyncWait::Kind::FixedStep:
         g_scheduler.fixedWaits.PushBack(wait);
         break;
+    case AsyncWait::Kind::EndOfFrame:
+        g_scheduler.endOfFrameWaits.PushBack(wait);
+        break;
     default:
         g_scheduler.asyncWaits.PushBack(wait);
         break;
@@ -281,6 +294,25 @@ void AsyncScheduler::Post(detail::AsyncWait& wait)
 {
     EnsureRegistered();
     g_scheduler.ready.PushBack(wait);
+}
+
+void AsyncScheduler::CancelAndEndAtOnce(CancellationTokenSource& source)
+{
+    ++g_scheduler.atOnceDepth;
+    try
+    {
+        source.Cancel();
+    }
+    catch (...)
+    {
+        --g_scheduler.atOnceDepth;
+        throw;
+    }
+    if (--g_scheduler.atOnceDepth > 0)
+        return; // the outermost call ends them
+    // A destructor run here may cancel more at once; those join this walk.
+    while (ListNode* node = g_scheduler.cancelsAtOnce.PopFront())
+        CancelTask(*static_cast<AsyncWait&>(*node).owner, false);
 }
 
 void AsyncScheduler::Resume(detail::AsyncWait& wait)
@@ -306,8 +338,11 @@ void AsyncScheduler::ResetForTests()
     }
     g_scheduler.asyncWaits.Clear();
     g_scheduler.fixedWaits.Clear();
+    g_scheduler.endOfFrameWaits.Clear();
     g_scheduler.ready.Clear();
     g_scheduler.cancels.Clear();
+    g_scheduler.cancelsAtOnce.Clear();
+    g_scheduler.atOnceDepth = 0;
     Loop::RemoveSystem(&g_scheduler.system);
     g_scheduler.registered = false;
 }

@@ -13,6 +13,8 @@
 namespace engine
 {
 
+class CancellationTokenSource;
+
 /// How a task ended; Pending until then.
 enum class TaskStatus
 {
@@ -108,6 +110,7 @@ struct AsyncWait : ListNode
         UnscaledDelay, // due at dueFrame and real time dueTime
         Condition, // due when predicate() == awaitedValue
         FixedStep, // the next fixed step's continuations
+        EndOfFrame, // the next EndOfFrame stage
         TaskDone // linked on the awaited task's continuations
     };
 
@@ -136,9 +139,10 @@ struct AsyncWait : ListNode
 }
 
 /// Runs task continuations on the frame loop: in LoopStage::Async (frames, delays, conditions,
-/// cancellations, completions from outside the loop) and LoopStage::FixedContinuations (waits
-/// for the fixed step). It owns every suspended task frame: ResetAllStatics destroys them
-/// without resuming them. Game code uses Task and Async instead of this.
+/// cancellations, completions from outside the loop), LoopStage::FixedContinuations (waits
+/// for the fixed step) and LoopStage::EndOfFrame (waits for the end of the frame). It owns
+/// every suspended task frame: ResetAllStatics destroys them without resuming them. Game code
+/// uses Task and Async instead of this.
 struct AsyncScheduler
 {
     /// Task coroutine frames alive (started and not finished).
@@ -159,6 +163,12 @@ struct AsyncScheduler
     }
     /// Moves a wait to the list resumed in the next Async stage.
     static void Post(detail::AsyncWait& wait);
+    /// Cancels `source` and ends, before returning, every task whose wait that cancels (through
+    /// linked sources and token callbacks too): their frames are destroyed without resuming,
+    /// so their locals' destructors (scope guards) run inside this call. Tasks awaiting them
+    /// see the cancellation later, in an Async stage (never inside this call). For the
+    /// lifecycle-bound tokens, whose tasks must not outlive the component they run for.
+    static void CancelAndEndAtOnce(CancellationTokenSource& source);
     static void Resume(detail::AsyncWait& wait);
 
     static void ResetForTests();

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/async/AsyncScheduler.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Statics.h"
@@ -51,7 +52,7 @@ CancellationToken GetCancellationTokenOnDestroy(Object& object)
             [source, id]() mutable
             {
                 g_destroyTokens.sources.erase(id);
-                source.Cancel();
+                AsyncScheduler::CancelAndEndAtOnce(source);
             })
         .Release();
     return source.Token();

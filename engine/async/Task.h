@@ -147,8 +147,9 @@ private:
 ///
 /// Cancellation: every awaitable takes an optional CancellationToken. When a token a task waits
 /// on is cancelled, the task ends as Cancelled in the next Async stage without resuming its
-/// body: the frame is destroyed (locals' destructors run) and code after the await never runs.
-/// Tasks awaiting it then see OperationCanceledException. A body that throws
+/// body: the frame is destroyed (locals' destructors run, see engine::ScopeExit) and code after
+/// the await never runs. The lifecycle tokens (GetCancellationTokenOnDestroy/OnDisable) end it
+/// at once, inside the notice. Tasks awaiting it then see OperationCanceledException. A body that throws
 /// OperationCanceledException also ends Cancelled.
 ///
 /// Failures: an exception escaping the body ends the task Faulted; awaiting it or reading

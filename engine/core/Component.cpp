@@ -36,6 +36,19 @@ const std::string& Component::name() const
     return _gameObject->name();
 }
 
+Signal<>& Component::disableNotice()
+{
+    if (_disableNotice == nullptr)
+        _disableNotice = std::make_unique<Signal<>>();
+    return *_disableNotice;
+}
+
+void Component::RaiseDisableNotice()
+{
+    if (_disableNotice != nullptr)
+        _disableNotice->InvokeEach([](auto&& call) { Guarded(call); });
+}
+
 void Component::OnDestroyRequested()
 {
     if (dynamic_cast<Transform*>(this) != nullptr)

@@ -53,12 +53,19 @@ public:
     /// True while OnEnable has run more recently than OnDisable.
     bool IsEnabledAndActive() const { return _enableNotified; }
 
+    /// Raised every time the component stops being enabled and active (its own switch, its
+    /// object going inactive, or on the way to OnDestroy), just before its OnDisable, when
+    /// IsEnabledAndActive() already reads false. Handlers stay connected across enable periods.
+    /// Allocated on first use; the disable-bound cancellation tokens of engine/async stand on it.
+    Signal<>& disableNotice();
+
 private:
     friend class GameObject;
     friend class Lifecycle;
     friend class Behaviour;
 
     void OnDestroyRequested() override;
+    void RaiseDisableNotice();
 
     GameObject* _gameObject = nullptr;
     bool _awoken = false;
@@ -67,6 +74,7 @@ private:
     bool _destroyed = false;     // OnDestroy has run
     bool _isBehaviour = false;
     int _listIndex = -1;         // position in the behaviour update list, or -1
+    std::unique_ptr<Signal<>> _disableNotice;
 };
 
 }

@@ -256,6 +256,7 @@ void Lifecycle::Deactivate(Component& component)
     if (!component._enableNotified)
         return;
     component._enableNotified = false;
+    component.RaiseDisableNotice(); // each handler guarded
     Guarded([&] { component.OnDisable(); });
 }
 

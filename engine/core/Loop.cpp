@@ -145,6 +145,7 @@ void Loop::Frame(float unscaledDeltaSeconds)
 
     // 7. Render and end of frame.
     RunStage(LoopStage::Render);
+    RunStage(LoopStage::EndOfFrame);
     Lifecycle::EndOfFrame();
 }
 

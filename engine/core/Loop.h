@@ -18,7 +18,9 @@ namespace engine
 ///   Animators          before behaviours' LateUpdate
 ///   LateUpdate         after behaviours' LateUpdate (container late ticks)
 ///   CameraRig          after late update
-///   Render             last before end-of-frame destruction
+///   Render             after the camera rig
+///   EndOfFrame         after Render, last before end-of-frame destruction: routines waiting
+///                      for the end of the frame
 enum class LoopStage
 {
     FixedUpdate,
@@ -33,6 +35,7 @@ enum class LoopStage
     LateUpdate,
     CameraRig,
     Render,
+    EndOfFrame,
     Count
 };
 
@@ -52,7 +55,7 @@ public:
 ///  4. Start of behaviours not yet started, behaviours' Update, the Update stage;
 ///  5. queued scene loads and unloads, the Async stage, the Tweens stage;
 ///  6. the Animators stage, behaviours' LateUpdate, the LateUpdate and CameraRig stages;
-///  7. the Render stage, then end-of-frame destruction.
+///  7. the Render and EndOfFrame stages, then end-of-frame destruction.
 /// Behaviours run in the order they were woken.
 struct Loop
 {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/CancellationTokenSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Statics.h"
 #include "tests/support/EngineTest.h"
@@ -308,6 +309,60 @@ TEST_F(ResourcesTest, RootComesFromSetRootThenEnvironmentThenDefault)
     Resources::SetRoot(dataDir);
     EXPECT_EQ(Resources::root(), dataDir);
     EXPECT_EQ(Resources::Load<SledConfig>("Sleds/Env"), nullptr);
+}
+
+TEST_F(ResourcesTest, AsynchronousLoadsCompleteInALaterFrameWithTheSharedInstance)
+{
+    Write("Sleds/Fast.json", R"({"cost": 250})");
+    Write("Data/Levels.tsv", "id\tname\n");
+
+    Task<std::shared_ptr<SledConfig>> sled = Resources::LoadAsync<SledConfig>("Sleds/Fast");
+    Task<std::shared_ptr<const TextAsset>> table = Resources::LoadTextAsync("Data/Levels");
+    EXPECT_FALSE(sled.IsCompleted()) << "never inside the call";
+    EXPECT_FALSE(table.IsCompleted());
+    Write("Sleds/Fast.json", R"({"cost": 7})"); // read when the task completes, not at the call
+
+    Frames(1);
+    ASSERT_EQ(sled.Status(), TaskStatus::Succeeded);
+    ASSERT_NE(sled.Result(), nullptr);
+    EXPECT_EQ(sled.Result()->cost, 7);
+    EXPECT_EQ(sled.Result(), Resources::Load<SledConfig>("Sleds/Fast")) << "the shared instance";
+    ASSERT_EQ(table.Status(), TaskStatus::Succeeded);
+    ASSERT_NE(table.Result(), nullptr);
+    EXPECT_EQ(table.Result(), Resources::LoadText("Data/Levels"));
+
+    // Already loaded: still a later frame, and the same instance.
+    Task<std::shared_ptr<SledConfig>> again = Resources::LoadAsync<SledConfig>("Sleds/Fast");
+    EXPECT_FALSE(again.IsCompleted());
+    Frames(1);
+    EXPECT_EQ(again.Result(), sled.Result());
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(ResourcesTest, AnAsynchronousLoadOfAMissingAssetYieldsNullWithTheError)
+{
+    Task<std::shared_ptr<SledConfig>> sled = Resources::LoadAsync<SledConfig>("Sleds/Missing");
+    Task<std::shared_ptr<const TextAsset>> text = Resources::LoadTextAsync("Data/Missing");
+    Frames(1);
+    ASSERT_EQ(sled.Status(), TaskStatus::Succeeded) << "as Load: no fault, a null asset";
+    EXPECT_EQ(sled.Result(), nullptr);
+    ASSERT_EQ(text.Status(), TaskStatus::Succeeded);
+    EXPECT_EQ(text.Result(), nullptr);
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("Resources: no asset \"Sleds/Missing\" (missing file ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind("Resources: no text asset \"Data/Missing\"", 0), 0u) << errors[1];
+}
+
+TEST_F(ResourcesTest, ACancelledAsynchronousLoadReadsNothing)
+{
+    CancellationTokenSource source;
+    Task<std::shared_ptr<SledConfig>> sled =
+        Resources::LoadAsync<SledConfig>("Sleds/Missing", source.Token());
+    source.Cancel();
+    Frames(2);
+    EXPECT_EQ(sled.Status(), TaskStatus::Cancelled);
+    EXPECT_TRUE(Errors().empty());
 }
 
 }

@@ -95,6 +95,87 @@ TEST_F(AsyncTest, WaitForFixedUpdateResumesInsideTheNextFixedStep)
     EXPECT_EQ(moment.frame, 2);
 }
 
+std::vector<std::string> g_frameOrder;
+
+class LateProbe final : public Behaviour
+{
+public:
+    void LateUpdate() override { g_frameOrder.push_back("LateUpdate " + std::to_string(Time::frameCount())); }
+};
+
+class Doomed final : public Behaviour
+{
+public:
+    void OnDestroy() override { g_frameOrder.push_back("OnDestroy " + std::to_string(Time::frameCount())); }
+};
+
+class RenderProbe final : public ILoopSystem
+{
+public:
+    void RunStage(LoopStage) override
+    {
+        g_frameOrder.push_back("Render " + std::to_string(Time::frameCount()));
+    }
+};
+
+Task<> EndOfFrameThenRecord(Doomed* doomed)
+{
+    co_await Async::WaitForEndOfFrame();
+    g_frameOrder.push_back("end of frame " + std::to_string(Time::frameCount()) +
+                           (doomed->IsAlive() ? " (alive)" : " (marked, not yet destroyed)"));
+}
+
+class StartEndOfFrameInUpdate final : public Behaviour
+{
+public:
+    void Update() override
+    {
+        if (Time::frameCount() != 2)
+            return;
+        Object::Destroy(*doomed); // destroyed at the end of this frame, after the wait resumed
+        task = EndOfFrameThenRecord(doomed);
+    }
+    Doomed* doomed = nullptr;
+    Task<> task;
+};
+
+TEST_F(AsyncTest, WaitForEndOfFrameResumesAfterLateUpdateAndRenderInTheSameFrame)
+{
+    g_frameOrder.clear();
+    RenderProbe render;
+    Loop::AddSystem(LoopStage::Render, &render);
+    auto& starter = GameObject::Create("Starter").AddComponent<StartEndOfFrameInUpdate>();
+    starter.doomed = &GameObject::Create("Doomed").AddComponent<Doomed>();
+    GameObject::Create("Late").AddComponent<LateProbe>();
+    Frames(1);
+    g_frameOrder.clear();
+    Frames(1);
+    EXPECT_TRUE(starter.task.IsCompleted());
+    EXPECT_EQ(g_frameOrder,
+              (std::vector<std::string>{"LateUpdate 2", "Render 2",
+                                        "end of frame 2 (marked, not yet destroyed)", "OnDestroy 2"}));
+    Loop::RemoveSystem(&render);
+}
+
+TEST_F(AsyncTest, WaitForEndOfFrameOutsideAFrameOrFromTheStageItselfMeansTheNextFrame)
+{
+    std::vector<int> frames;
+    auto twice = [](std::vector<int>* seen) -> Task<>
+    {
+        co_await Async::WaitForEndOfFrame();
+        seen->push_back(Time::frameCount());
+        co_await Async::WaitForEndOfFrame();
+        seen->push_back(Time::frameCount());
+    };
+    Task<> task = twice(&frames); // between frames
+    EXPECT_TRUE(frames.empty());
+    Frames(1);
+    EXPECT_EQ(frames, std::vector<int>{1});
+    Frames(1);
+    EXPECT_EQ(frames, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(task.IsCompleted());
+}
+
 TEST_F(AsyncTest, DelaysCountGameOrRealTime)
 {
     struct Case
@@ -191,6 +272,7 @@ TEST_F(AsyncTest, EveryAwaitableStopsOnItsToken)
     const auto makers = std::vector<AsyncAwaiter (*)(CancellationToken)>{
         [](CancellationToken t) { return Async::NextFrame(std::move(t)); },
         [](CancellationToken t) { return Async::WaitForFixedUpdate(std::move(t)); },
+        [](CancellationToken t) { return Async::WaitForEndOfFrame(std::move(t)); },
         [](CancellationToken t) { return Async::Delay(0.05f, TimeKind::Unscaled, std::move(t)); },
         [](CancellationToken t)
         { return Async::WaitUntil([] { return Time::frameCount() >= 1; }, std::move(t)); },

@@ -22,7 +22,8 @@ const char* StageName(LoopStage stage)
 {
     static constexpr const char* kNames[] = {"FixedUpdate-stage", "PhysicsStep", "PhysicsCallbacks",
                                              "FixedContinuations", "Input", "Update-stage", "Async", "Tweens",
-                                             "Animators", "LateUpdate-stage", "CameraRig", "Render"};
+                                             "Animators", "LateUpdate-stage", "CameraRig", "Render",
+                                             "EndOfFrame"};
     return kNames[static_cast<int>(stage)];
 }
 
@@ -86,7 +87,7 @@ TEST_F(LoopTest, StagesRunInFrameOrder)
     EXPECT_EQ(g_order, (std::vector<std::string>{"FixedUpdate", "FixedUpdate-stage", "PhysicsStep", "PhysicsCallbacks",
                                                  "FixedContinuations", "Input", "Update", "Update-stage", "Async",
                                                  "Tweens", "Animators", "LateUpdate", "LateUpdate-stage",
-                                                 "CameraRig", "Render"}));
+                                                 "CameraRig", "Render", "EndOfFrame"}));
     EXPECT_FLOAT_EQ(probe.fixedDeltaSeen, 0.02f);
     Loop::RemoveSystem(&recorder);
 }
