@@ -186,9 +186,16 @@ engine::AudioSource* AudioManager::PlayOnUI(AudioClipAsset* clip, engine::RectTr
     if (clip == nullptr || !IsInitialized())
         return Play(clip);
     engine::AudioListener* listener = RefreshListener();
-    // The engine's canvases are all screen-space; a world-space canvas would place the sound at
-    // the element's world position instead.
     const engine::Canvas* canvas = targetRect.canvas();
+    if (canvas != nullptr && canvas->renderMode() == engine::RenderMode::WorldSpace)
+    {
+        // Interface nodes do not move their Transform; the rect's own centre is its 3D point.
+        const engine::Vector3 position = targetRect.TransformPoint(engine::Vector3::zero);
+        engine::AudioSource* source = Play(clip);
+        if (source != nullptr)
+            source->transform().SetPosition(position);
+        return source;
+    }
     const engine::Vector2 point = canvas != nullptr ? StereoPoint(*canvas, targetRect) : engine::Vector2::zero;
     engine::AudioSource* source = Play(clip);
     if (source == nullptr)

@@ -545,6 +545,32 @@ TEST_F(AudioManagerTest, PlayOnUIPlacesTheSoundAroundTheListenerWithinOneUnit)
     }
 }
 
+TEST_F(AudioManagerTest, PlayOnUIOnAWorldSpaceCanvasPlaysAtTheElementsWorldPoint)
+{
+    Initialize();
+    engine::GameObject& listenerObject = engine::GameObject::Create("Listener");
+    listenerObject.AddComponent<engine::AudioListener>();
+    listenerObject.transform().SetPosition({-50.0f, 0.0f, 0.0f});
+    // 400 x 200 units, a hundredth of a unit each, at (10, 2, 5) turned a quarter about up.
+    engine::GameObject& board = engine::GameObject::Create("Board");
+    board.AddComponent<engine::Canvas>().SetRenderMode(engine::RenderMode::WorldSpace);
+    engine::RectTransform::Of(board).SetSizeDelta({400.0f, 200.0f});
+    board.transform().SetLocalPosition({10.0f, 2.0f, 5.0f});
+    board.transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    board.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    engine::GameObject& element = engine::GameObject::Create("Sign", &board.transform());
+    engine::RectTransform& rect = engine::RectTransform::Of(element);
+    rect.SetAnchorMin({1.0f, 1.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    AudioClipAsset asset = MakeAsset();
+
+    AudioSource* source = AudioExtension::PlayOnUI(&asset, rect);
+    ASSERT_NE(source, nullptr);
+    // The top-right corner: +x of the canvas is -z of the world after the quarter turn.
+    const engine::Vector3 p = source->transform().position();
+    EXPECT_NEAR((p - engine::Vector3(10.0f, 3.0f, 3.0f)).magnitude(), 0.0f, 1e-3f) << p.x << "," << p.y << "," << p.z;
+}
+
 TEST_F(AudioManagerTest, AMissingMixerParameterReadsZeroIgnoresSettingsAndWarnsOnce)
 {
     Initialize(true, "ambient_missing");
