@@ -189,7 +189,7 @@ engine::AudioSource* AudioManager::PlayOnUI(AudioClipAsset* clip, engine::RectTr
     const engine::Canvas* canvas = targetRect.canvas();
     if (canvas != nullptr && canvas->renderMode() == engine::RenderMode::WorldSpace)
     {
-        // Interface nodes do not move their Transform; the rect's own centre is its 3D point.
+        // Interface nodes do not move their Transform; the rect's pivot is its 3D point.
         const engine::Vector3 position = targetRect.TransformPoint(engine::Vector3::zero);
         engine::AudioSource* source = Play(clip);
         if (source != nullptr)

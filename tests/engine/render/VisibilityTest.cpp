@@ -159,9 +159,9 @@ TEST_F(VisibilityTest, TextAndParticleBoundsFollowWhatTheyDraw)
     label.SetFontSize(20.0f);         // lines 2 units high, characters 1 unit wide
     EXPECT_EQ(label.size(), Vector2(6, 4));
     EXPECT_EQ(label.bounds(), Bounds({0, 0, 10}, {6, 4, 0}));
-    label.SetAnchor(TextMeshAnchor::LowerLeft);
+    label.SetAnchor(TextAnchor::LowerLeft);
     EXPECT_EQ(label.bounds().min(), Vector3(0, 0, 10));
-    label.SetAnchor(TextMeshAnchor::UpperRight);
+    label.SetAnchor(TextAnchor::UpperRight);
     EXPECT_EQ(label.bounds().max(), Vector3(0, 0, 10));
     label.SetText("");
     EXPECT_EQ(label.bounds().size(), Vector3::zero);
@@ -169,10 +169,10 @@ TEST_F(VisibilityTest, TextAndParticleBoundsFollowWhatTheyDraw)
     // A label hanging down-left from a point just outside the view's top-right corner.
     label.SetText("Rival");
     labelObject.transform().SetPosition({6, 6, 10});
-    label.SetAnchor(TextMeshAnchor::UpperRight);
+    label.SetAnchor(TextAnchor::UpperRight);
     Frames(1);
     EXPECT_TRUE(label.isVisible());
-    label.SetAnchor(TextMeshAnchor::LowerLeft);
+    label.SetAnchor(TextAnchor::LowerLeft);
     Frames(1);
     EXPECT_FALSE(label.isVisible());
 
