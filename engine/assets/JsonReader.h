@@ -60,7 +60,7 @@ concept ReadableAsset = std::default_initializable<T> && requires(const JsonRead
 template <class V>
 struct JsonValue;
 
-/// A JSON value inside an asset file together with where it is ("Upgrades/Sled", field
+/// A JSON value inside an asset file together with where it is ("Enemies/Goblin", field
 /// "levels[2].cost"), so that every warning names the asset and the field.
 ///
 /// Rules shared by every Read: a missing field or a JSON null keeps the current value without a

@@ -62,7 +62,7 @@ std::optional<std::vector<std::string>> ListAssetFolder(std::string_view folder)
 /// The game's shipped resources: configuration assets read from JSON and text assets, each
 /// loaded on first use and then shared for the rest of the process.
 ///
-/// Paths are relative to the resources root and use '/' ("Upgrades/Sled"). A path that is
+/// Paths are relative to the resources root and use '/' ("Enemies/Goblin"). A path that is
 /// absolute or has a ".." component is rejected with an error, so data can never name a file
 /// outside the root. Everything here runs on the game thread.
 ///

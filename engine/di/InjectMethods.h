@@ -59,7 +59,7 @@ template <typename Base, typename... M> struct MethodList
 ///
 ///     static constexpr auto InjectMethods()
 ///     {
-///         return engine::Methods(&Slingshot::Construct, &Slingshot::InitMagicBooster);
+///         return engine::Methods(&Turret::Construct, &Turret::InitAmmo);
 ///     }
 ///
 /// Each entry is a non-overloaded member function the class declares itself (`&Foo::X` of a
@@ -72,7 +72,7 @@ template <typename Base = void, typename... M> constexpr MethodList<Base, M...> 
     static_assert(sizeof...(M) > 0, "engine::Methods lists at least one method");
     static_assert((detail::MethodTraits<M>::isMethod && ...),
                   "engine::Methods takes non-overloaded member functions: "
-                  "engine::Methods(&Foo::Construct, &Foo::InitMagicBooster)");
+                  "engine::Methods(&Foo::Construct, &Foo::InitAmmo)");
     if constexpr (sizeof...(M) > 0 && (detail::MethodTraits<M>::isMethod && ...))
         static_assert(
             detail::AllOfOneClass<M...>(),
