@@ -177,6 +177,17 @@ void CancelTask(PromiseBase& promise, bool resumeNow = true)
     state->Finish(TaskStatus::Cancelled, resumeNow);
 }
 
+/// Ends the tasks whose waits were cancelled inside CancelAndEndAtOnce, unless an outer call
+/// (or a predicate still running) will. A destructor run here may cancel more at once; those
+/// join this walk.
+void EndCancelledAtOnce()
+{
+    if (g_scheduler.atOnceDepth > 0)
+        return;
+    while (ListNode* node = g_scheduler.cancelsAtOnce.PopFront())
+        CancelTask(*static_cast<AsyncWait&>(*node).owner, false);
+}
+
 void ProcessCancelsAndReady()
 {
     while (!g_scheduler.cancels.Empty() || !g_scheduler.ready.Empty())
@@ -199,15 +210,22 @@ bool IsDue(AsyncWait& wait, int frame, double time, double unscaledTime)
     case AsyncWait::Kind::UnscaledDelay:
         return frame >= wait.dueFrame && unscaledTime + kTimeSlack >= wait.dueTime;
     case AsyncWait::Kind::Condition:
+    {
+        // The predicate lives in the waiting frame: a lifecycle token it cancels (say, by
+        // switching its component off) ends that frame only after it returns.
+        ++g_scheduler.atOnceDepth;
+        bool due = true;
         try
         {
-            return wait.predicate() == wait.awaitedValue;
+            due = wait.predicate() == wait.awaitedValue;
         }
         catch (...)
         {
             wait.error = std::current_exception();
-            return true;
         }
+        --g_scheduler.atOnceDepth;
+        return due;
+    }
     case AsyncWait::Kind::FixedStep:
     case AsyncWait::Kind::EndOfFrame:
     case AsyncWait::Kind::TaskDone:
@@ -225,13 +243,17 @@ void RunAsyncStage()
     const int frame = Time::frameCount();
     const double time = Time::timeAsDouble();
     const double unscaledTime = Time::unscaledTimeAsDouble();
+    NodeList due;
     while (ListNode* node = batch.PopFront())
     {
         auto& wait = static_cast<AsyncWait&>(*node);
-        if (IsDue(wait, frame, time, unscaledTime))
-            AsyncScheduler::Resume(wait);
-        else if (!wait.IsLinked())
-            g_scheduler.asyncWaits.PushBack(wait);
+        const bool isDue = IsDue(wait, frame, time, unscaledTime);
+        if (!wait.IsLinked()) // not cancelled by its predicate
+            (isDue ? due : g_scheduler.asyncWaits).PushBack(wait);
+        // Ending the tasks its predicate cancelled at once may end this one too: it leaves `due`.
+        EndCancelledAtOnce();
+        if (ListNode* ready = due.PopFront())
+            AsyncScheduler::Resume(static_cast<AsyncWait&>(*ready));
     }
     ProcessCancelsAndReady();
 }
@@ -308,11 +330,8 @@ void AsyncScheduler::CancelAndEndAtOnce(CancellationTokenSource& source)
         --g_scheduler.atOnceDepth;
         throw;
     }
-    if (--g_scheduler.atOnceDepth > 0)
-        return; // the outermost call ends them
-    // A destructor run here may cancel more at once; those join this walk.
-    while (ListNode* node = g_scheduler.cancelsAtOnce.PopFront())
-        CancelTask(*static_cast<AsyncWait&>(*node).owner, false);
+    --g_scheduler.atOnceDepth;
+    EndCancelledAtOnce();
 }
 
 void AsyncScheduler::Resume(detail::AsyncWait& wait)

@@ -56,7 +56,8 @@ public:
 ///  5. queued scene loads and unloads, the Async stage, the Tweens stage;
 ///  6. the Animators stage, behaviours' LateUpdate, the LateUpdate and CameraRig stages;
 ///  7. the Render and EndOfFrame stages, then end-of-frame destruction.
-/// Behaviours run in the order they were woken.
+/// Behaviours run by ascending execution order key, equal keys in the order they were woken
+/// (see Behaviour).
 struct Loop
 {
     static void Frame(float unscaledDeltaSeconds);

@@ -229,5 +229,43 @@ TEST_F(DisableCancellationTest, OneTokenPerPeriodAndACancelledOneOutsideAPeriod)
     EXPECT_FALSE(second == first);
 }
 
+/// Waits for a condition whose test switches the behaviour off: the routine bound to the period
+/// is ended by its own predicate, whose wait lives in the routine's frame.
+class SelfStopper final : public Behaviour
+{
+public:
+    void OnEnable() override { Watch(GetCancellationTokenOnDisable(*this)).Forget(); }
+    void OnDisable() override { g_events.push_back("OnDisable"); }
+
+    Task<> Watch(CancellationToken token)
+    {
+        auto ended = ScopeExit([] { g_events.push_back("ended"); });
+        co_await Async::WaitUntil(
+            [this]
+            {
+                if (++tests == 2)
+                    SetEnabled(false);
+                return tests >= 2;
+            },
+            token);
+        g_events.push_back("resumed");
+    }
+
+    int tests = 0;
+};
+
+TEST_F(DisableCancellationTest, APredicateThatEndsThePeriodEndsItsRoutineAfterItReturns)
+{
+    auto& stopper = GameObject::Create("Rider").AddComponent<SelfStopper>();
+    EXPECT_EQ(stopper.tests, 1) << "tested at the await";
+    Frames(1);
+    EXPECT_EQ(stopper.tests, 2);
+    // Ended without resuming although its predicate came back true.
+    EXPECT_EQ(g_events, (Events{"OnDisable", "ended"}));
+    EXPECT_EQ(AsyncScheduler::LiveTaskCount(), 0u);
+    Frames(2);
+    EXPECT_EQ(g_events, (Events{"OnDisable", "ended"}));
+}
+
 }
 }
