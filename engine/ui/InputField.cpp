@@ -13,7 +13,11 @@ namespace engine
 {
 namespace
 {
-/// Bytes of the UTF-8 sequence that starts at `at` (1 for a stray byte), within the text.
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u; }
+
+/// Bytes of the UTF-8 sequence that starts at `at`: 1 for a stray byte or for a lead byte
+/// whose continuation bytes are missing, so a broken sequence never swallows the characters
+/// after it.
 std::size_t SequenceLength(std::string_view text, std::size_t at)
 {
     const auto lead = static_cast<unsigned char>(text[at]);
@@ -24,7 +28,20 @@ std::size_t SequenceLength(std::string_view text, std::size_t at)
         length = 3;
     else if ((lead & 0xF8u) == 0xF0u)
         length = 4;
-    return std::min(length, text.size() - at);
+    if (length > text.size() - at)
+        return 1;
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        if (!IsContinuation(text[at + i]))
+            return 1;
+    }
+    return length;
+}
+
+/// A one-byte "character" at or above 0x80 is a broken sequence, not text.
+bool IsMalformed(std::string_view character)
+{
+    return character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80u;
 }
 
 std::size_t CodePointCount(std::string_view text)
@@ -32,7 +49,7 @@ std::size_t CodePointCount(std::string_view text)
     std::size_t count = 0;
     for (const char c : text)
     {
-        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u)
+        if (!IsContinuation(c))
             ++count;
     }
     return count;
@@ -43,7 +60,7 @@ bool PopCodePoint(std::string& text)
 {
     if (text.empty())
         return false;
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0u) == 0x80u)
+    while (!text.empty() && IsContinuation(text.back()))
         text.pop_back();
     if (!text.empty())
         text.pop_back();
@@ -98,7 +115,7 @@ void InputField::Update()
 
 bool InputField::Accepts(std::string_view text, std::string_view character) const
 {
-    if (character.empty() || IsControl(character))
+    if (character.empty() || IsControl(character) || IsMalformed(character))
         return false;
     if (_characterLimit > 0 && CodePointCount(text) >= static_cast<std::size_t>(_characterLimit))
         return false;

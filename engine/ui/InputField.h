@@ -26,8 +26,8 @@ class Text;
 ///
 /// Every change of the text raises onValueChanged with the new text (one notice per typed
 /// character that changes it); SetTextWithoutNotify does not. Whatever sets the text, it is
-/// filtered as typing would be: control characters are dropped, characters the content type
-/// refuses are skipped, and the text stops at characterLimit.
+/// filtered as typing would be: control characters and the bytes of broken UTF-8 sequences are
+/// dropped, characters the content type refuses are skipped, and the text stops at characterLimit.
 ///
 /// Display: the text component (if set) shows the text; the placeholder (if set) is enabled
 /// exactly when the text is empty. A Graphic on the field or below it must catch the pointer.

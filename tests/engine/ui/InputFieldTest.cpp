@@ -131,6 +131,30 @@ TEST_F(InputFieldTest, ContentTypeAndCharacterLimitFilterTypingAndSetText)
     CultureInfo::ResetForTests();
 }
 
+TEST_F(InputFieldTest, BrokenUtf8IsSkippedWithoutSwallowingTheCharactersAfterIt)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a\xE2" "bc", "abc"},          // a lead byte cut short before ASCII
+        {"\x80" "x\xBF", "x"},          // stray continuation bytes
+        {"\xF0\x9F" "d", "d"},          // a four-byte lead with only one continuation
+        {"\xC3\xA9\xC3", "\xC3\xA9"}, // a whole code point, then a lead at the very end
+    };
+    field->ActivateInputField();
+    for (const Case& c : cases)
+    {
+        field->SetTextWithoutNotify("");
+        EventSystem::InjectText(c.typed);
+        EXPECT_EQ(field->text(), c.text) << "typed " << testing::PrintToString(std::string(c.typed));
+        field->SetText(c.typed);
+        EXPECT_EQ(field->text(), c.text) << "set " << testing::PrintToString(std::string(c.typed));
+    }
+}
+
 TEST_F(InputFieldTest, CancelPutsBackTheTextEndsTheEditAndKeepsTheBackNotice)
 {
     int backs = 0;
