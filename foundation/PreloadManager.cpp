@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Utf8.h"
 #include "kit/YRBAnalytics.h"
 
 namespace snowsling
@@ -20,11 +21,6 @@ namespace snowsling
 
 namespace
 {
-
-bool IsUtf8Continuation(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u;
-}
 
 std::string FormatLine(std::int64_t elapsedMs, std::string_view message)
 {
@@ -66,7 +62,7 @@ std::string PreloadManager::FailReason(std::string_view moduleName, std::string_
     std::size_t characters = 0;
     for (std::size_t at = 0; at < text.size(); ++at)
     {
-        if (IsUtf8Continuation(text[at]))
+        if (engine::Utf8::IsContinuation(text[at]))
             continue;
         if (characters == kMaxFailReasonLength)
         {

@@ -1,5 +1,7 @@
 #include "engine/render/TextMesh.h"
 
+#include "engine/core/Utf8.h"
+
 #include <algorithm>
 
 namespace engine
@@ -7,30 +9,9 @@ namespace engine
 
 void TextMesh::SetFontSize(float value) { _fontSize = std::max(value, 0.0f); }
 
-int TextMesh::lineCount() const
-{
-    if (_text.empty())
-        return 0;
-    return static_cast<int>(std::count(_text.begin(), _text.end(), '\n')) + 1;
-}
+int TextMesh::lineCount() const { return Utf8::LineCount(_text); }
 
-int TextMesh::longestLineLength() const
-{
-    int longest = 0;
-    int current = 0;
-    for (const char c : _text)
-    {
-        if (c == '\n')
-        {
-            current = 0;
-            continue;
-        }
-        // UTF-8 continuation bytes belong to the code point before them.
-        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u)
-            longest = std::max(longest, ++current);
-    }
-    return longest;
-}
+int TextMesh::longestLineLength() const { return Utf8::LongestLineLength(_text); }
 
 Vector2 TextMesh::size() const
 {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Culture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
@@ -13,7 +14,7 @@ namespace engine
 {
 namespace
 {
-bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u; }
+using Utf8::IsContinuation;
 
 /// Bytes of the UTF-8 sequence that starts at `at`: 1 for a stray byte or for a lead byte
 /// whose continuation bytes are missing, so a broken sequence never swallows the characters
@@ -42,17 +43,6 @@ std::size_t SequenceLength(std::string_view text, std::size_t at)
 bool IsMalformed(std::string_view character)
 {
     return character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80u;
-}
-
-std::size_t CodePointCount(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char c : text)
-    {
-        if (!IsContinuation(c))
-            ++count;
-    }
-    return count;
 }
 
 /// Removes the last code point; false when the text is empty.
@@ -117,7 +107,7 @@ bool InputField::Accepts(std::string_view text, std::string_view character) cons
 {
     if (character.empty() || IsControl(character) || IsMalformed(character))
         return false;
-    if (_characterLimit > 0 && CodePointCount(text) >= static_cast<std::size_t>(_characterLimit))
+    if (_characterLimit > 0 && Utf8::CodePointCount(text) >= static_cast<std::size_t>(_characterLimit))
         return false;
     switch (_contentType)
     {

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine
 {
-namespace
-{
-bool IsContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
-}
-}
-
 float Text::fontSize() const
 {
     if (!_autoSizing)
@@ -63,32 +56,9 @@ std::string Text::visibleText() const
     return out;
 }
 
-int Text::lineCount() const
-{
-    if (_text.empty())
-        return 0;
-    return static_cast<int>(std::count(_text.begin(), _text.end(), '\n')) + 1;
-}
+int Text::lineCount() const { return Utf8::LineCount(_text); }
 
-int Text::longestLineLength() const
-{
-    const std::string visible = visibleText();
-    int longest = 0;
-    int current = 0;
-    for (char c : visible)
-    {
-        if (c == '\n')
-        {
-            longest = std::max(longest, current);
-            current = 0;
-        }
-        else if (!IsContinuationByte(c))
-        {
-            ++current;
-        }
-    }
-    return std::max(longest, current);
-}
+int Text::longestLineLength() const { return Utf8::LongestLineLength(visibleText()); }
 
 float Text::preferredWidth() const
 {
