@@ -23,6 +23,11 @@ GameObject::~GameObject()
 {
     // Children and components go first; their handles read null from here on.
     _children.clear();
+    // A subtree freed without its destroy callbacks (roots made while a scene is torn down)
+    // still ends its components' routines while every component is whole: from ~Component the
+    // derived part would already be gone under the routines' clean-up.
+    for (std::size_t i = 0; i < _components.size(); ++i)
+        Guarded([&] { static_cast<Object&>(*_components[i]).RaiseDestroyNotice(); });
     while (!_components.empty())
         _components.pop_back();
 }

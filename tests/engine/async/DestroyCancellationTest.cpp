@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScopeExit.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine
@@ -95,6 +96,37 @@ TEST_F(DestroyCancellationTest, OneTokenPerObjectAndTheNoticeFiresOnceAtFree)
     Frames(1);
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(token.IsCancellationRequested());
+}
+
+/// Keeps a routine whose clean-up reads one of the component's own members.
+class Keeper final : public Behaviour
+{
+public:
+    void Awake() override { Hold().Forget(); }
+
+    Task<> Hold()
+    {
+        auto report = ScopeExit([this] { g_events.push_back("clean-up read " + label); });
+        co_await Async::Delay(1000.0f, GetCancellationTokenOnDestroy(*this));
+    }
+
+    std::string label = "a label long enough to live on the heap, not in the string itself";
+};
+
+/// Its OnDestroy makes a new root while its scene is torn down; such late roots are freed
+/// without callbacks.
+class LateMaker final : public Behaviour
+{
+public:
+    void OnDestroy() override { GameObject::Create("Late").AddComponent<Keeper>(); }
+};
+
+TEST_F(DestroyCancellationTest, AComponentFreedWithoutCallbacksEndsItsRoutinesWhileItIsWhole)
+{
+    GameObject::Create("Maker").AddComponent<LateMaker>();
+    SceneManager::UnloadAllImmediately();
+    EXPECT_EQ(g_events, (std::vector<std::string>{
+                            "clean-up read a label long enough to live on the heap, not in the string itself"}));
 }
 
 }
