@@ -20,12 +20,35 @@ namespace engine
 namespace
 {
 
+// A plain reset, or one with its context pointer.
+struct StaticReset
+{
+    void (*plain)() = nullptr;
+    void (*withContext)(void*) = nullptr;
+    void* context = nullptr;
+    bool operator==(const StaticReset&) const = default;
+
+    void operator()() const
+    {
+        if (plain != nullptr)
+            plain();
+        else
+            withContext(context);
+    }
+};
+
 struct StaticResets
 {
-    std::vector<void (*)()> resets;
+    std::vector<StaticReset> resets;
 };
 
 StaticResets g_resets;
+
+void Add(const StaticReset& entry)
+{
+    if (std::find(g_resets.resets.begin(), g_resets.resets.end(), entry) == g_resets.resets.end())
+        g_resets.resets.push_back(entry);
+}
 
 }
 
@@ -33,8 +56,14 @@ void RegisterStaticReset(void (*reset)())
 {
     if (reset == nullptr)
         return;
-    if (std::find(g_resets.resets.begin(), g_resets.resets.end(), reset) == g_resets.resets.end())
-        g_resets.resets.push_back(reset);
+    Add(StaticReset{.plain = reset});
+}
+
+void RegisterStaticReset(void (*reset)(void*), void* context)
+{
+    if (reset == nullptr)
+        return;
+    Add(StaticReset{.withContext = reset, .context = context});
 }
 
 void ResetAllStatics()
@@ -50,8 +79,12 @@ void ResetAllStatics()
     Random::ResetForTests();
     CultureInfo::ResetForTests();
     Debug::ResetForTests();
-    for (auto reset : g_resets.resets)
-        reset();
+    // By index: a reset may register another state's reset, which then runs in this pass too.
+    for (std::size_t i = 0; i < g_resets.resets.size(); ++i)
+    {
+        StaticReset entry = g_resets.resets[i]; // copied: the call may grow the list
+        entry();
+    }
 }
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 namespace engine
 {
 
@@ -13,5 +15,59 @@ void ResetAllStatics();
 /// Adds a reset function for a library above the core (physics, assets, ...).
 /// Registering the same function again has no effect; the list itself survives resets.
 void RegisterStaticReset(void (*reset)());
+
+/// The same with a context pointer handed to `reset`; the pair is what counts as the same.
+void RegisterStaticReset(void (*reset)(void*), void* context);
+
+/// A process-wide state of type T whose reset is registered with ResetAllStatics once, at
+/// its first use, so a library's state needs no hand-written "registered yet?" flag:
+///
+///     ProcessState<CanvasRegistry> g_canvases{[](CanvasRegistry& r) { r.enabled.clear(); }};
+///     g_canvases->enabled.push_back(this);
+///
+/// The reset given brings the state back to where a fresh process starts; without one the
+/// state is replaced by a default-constructed T. Keep instances at namespace scope (they are
+/// registered by address and must outlive every reset).
+template <class T>
+class ProcessState
+{
+public:
+    using Reset = void (*)(T&);
+
+    ProcessState() = default;
+    explicit ProcessState(Reset reset) : reset_(reset) {}
+    ProcessState(const ProcessState&) = delete;
+    ProcessState& operator=(const ProcessState&) = delete;
+
+    /// The state; the first call registers its reset.
+    T& Get()
+    {
+        if (!registered_)
+        {
+            registered_ = true;
+            RegisterStaticReset(&ResetThunk, this);
+        }
+        return value_;
+    }
+    T* operator->() { return &Get(); }
+    T& operator*() { return Get(); }
+
+    /// Whether Get has run since the process started (the state may still be at its start).
+    bool used() const { return registered_; }
+
+private:
+    static void ResetThunk(void* self)
+    {
+        auto& state = *static_cast<ProcessState*>(self);
+        if (state.reset_ != nullptr)
+            state.reset_(state.value_);
+        else
+            state.value_ = T{};
+    }
+
+    T value_{};
+    Reset reset_ = nullptr;
+    bool registered_ = false;
+};
 
 }
