@@ -14,7 +14,7 @@
 #include "foundation/startup/QNDatabasePreloadModule.h"
 #include "foundation/startup/SkinPreloadModule.h"
 #include "foundation/startup/SledPreloadModule.h"
-#include "foundation/TweenWindow.h"
+#include "ui/TweenWindow.h"
 #include "gameplay/GameManager.h"
 #include "services/HapticsPreloadModule.h"
 

@@ -161,7 +161,7 @@ engine::Task<> PreloadManager::SwapScenes(engine::CancellationToken token)
             co_await WaitUntilDone(unload, token);
         Log("Boot scene unloaded");
     }
-    if (TweenWindow* window = _loadingWindow.TryGetAlive())
+    if (ILoadingWindow* window = _loadingWindow.TryGetAlive())
         window->SetActive(false);
 }
 

@@ -10,8 +10,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Stopwatch.h"
+#include "foundation/startup/ILoadingWindow.h"
 #include "foundation/startup/PreloadModule.h"
-#include "foundation/TweenWindow.h"
 
 namespace snowsling
 {
@@ -32,7 +32,7 @@ public:
     static constexpr std::size_t kMaxFailReasonLength = 100;
 
     /// The loading screen, hidden when the scene swap ends; may stay unset.
-    void SetLoadingWindow(engine::Ref<TweenWindow> window) { _loadingWindow = window; }
+    void SetLoadingWindow(engine::Ref<ILoadingWindow> window) { _loadingWindow = window; }
 
     /// Logs "[<elapsed whole ms>ms] PreloadManager: <message>".
     void Log(std::string_view message) const;
@@ -51,7 +51,7 @@ private:
     engine::Task<> SwapScenes(engine::CancellationToken token);
     void ReportFailure(const PreloadModule& module, std::string_view what);
 
-    engine::Ref<TweenWindow> _loadingWindow;
+    engine::Ref<ILoadingWindow> _loadingWindow;
     engine::Stopwatch _stopwatch;
     std::vector<engine::Ref<PreloadModule>> _modules;
 };

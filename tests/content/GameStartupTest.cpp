@@ -23,7 +23,7 @@
 #include "foundation/settings/Settings.h"
 #include "foundation/services/SystemTimeProvider.h"
 #include "foundation/services/TimeProviderCheatOffset.h"
-#include "foundation/TweenWindow.h"
+#include "ui/TweenWindow.h"
 #include "kit/KitRecorder.h"
 #include "services/AudioClipAsset.h"
 #include "services/AudioExtension.h"

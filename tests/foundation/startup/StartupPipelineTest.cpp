@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -19,6 +20,7 @@
 #include "events/LevelLoadingEndEvent.h"
 #include "foundation/database/DatabaseController.h"
 #include "foundation/startup/FoundationLoadTimeHooks.h"
+#include "foundation/startup/ILoadingWindow.h"
 #include "foundation/startup/LevelPreloadModule.h"
 #include "foundation/storage/LocalStorage.h"
 #include "foundation/startup/QNDatabasePreloadModule.h"
@@ -26,7 +28,6 @@
 #include "foundation/startup/SkinPreloadModule.h"
 #include "foundation/startup/SledPreloadModule.h"
 #include "foundation/startup/StartupDiagnostics.h"
-#include "foundation/TweenWindow.h"
 #include "kit/KitRecorder.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TestDatabase.h"
@@ -63,6 +64,17 @@ private:
     bool _readyAtTurn;
 };
 
+/// The loading screen as the pipeline sees it: shown until the pipeline asks otherwise.
+class RecordingLoadingWindow : public engine::Behaviour, public ILoadingWindow
+{
+public:
+    void SetActive(bool value) override { _shown = value; }
+    bool IsShown() const { return _shown; }
+
+private:
+    bool _shown = true;
+};
+
 class ThrowingModule : public PreloadModule
 {
 public:
@@ -91,7 +103,7 @@ protected:
                                                 manager = &root.AddComponent<PreloadManager>();
                                                 auto& window = engine::GameObject::Create("LoadingWindow",
                                                                                           &root.transform())
-                                                                   .AddComponent<TweenWindow>();
+                                                                   .AddComponent<RecordingLoadingWindow>();
                                                 loadingWindow = &window;
                                                 manager->SetLoadingWindow(&window);
                                                 if (addModules)
@@ -126,7 +138,7 @@ protected:
 
     std::function<void(engine::Transform&)> addModules;
     engine::Ref<PreloadManager> manager;
-    engine::Ref<TweenWindow> loadingWindow;
+    engine::Ref<RecordingLoadingWindow> loadingWindow;
 };
 
 TEST_F(StartupPipelineTest, PreloadModulesRunInOrderEachWaitedForAndReadyOnesCostNoFrame)

@@ -1,4 +1,4 @@
-#include "foundation/TweenWindow.h"
+#include "ui/TweenWindow.h"
 
 #include "engine/core/GameObject.h"
 
