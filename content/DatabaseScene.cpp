@@ -7,8 +7,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "foundation/DatabaseConfig.h"
-#include "foundation/DatabaseController.h"
+#include "foundation/database/DatabaseConfig.h"
+#include "foundation/database/DatabaseController.h"
 
 namespace snowsling
 {

@@ -13,7 +13,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Statics.h"
 #include "engine/storage/Files.h"
-#include "foundation/Settings.h"
+#include "foundation/settings/Settings.h"
 
 namespace snowsling
 {

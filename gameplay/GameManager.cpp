@@ -1,6 +1,6 @@
 #include "gameplay/GameManager.h"
 
-#include "foundation/StartupDiagnostics.h"
+#include "foundation/startup/StartupDiagnostics.h"
 
 namespace snowsling
 {

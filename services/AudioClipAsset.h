@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Range.h"
-#include "foundation/RangeLimited.h"
+#include "foundation/toolkit/Range.h"
+#include "foundation/toolkit/RangeLimited.h"
 
 namespace engine
 {

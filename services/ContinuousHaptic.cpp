@@ -8,7 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/Haptics.h"
 #include "engine/tween/Tween.h"
-#include "foundation/Settings.h"
+#include "foundation/settings/Settings.h"
 #include "services/HapticFeedback.h"
 
 namespace snowsling

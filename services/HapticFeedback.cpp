@@ -7,8 +7,8 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
-#include "foundation/DatabaseController.h"
-#include "foundation/Settings.h"
+#include "foundation/database/DatabaseController.h"
+#include "foundation/settings/Settings.h"
 #include "services/AndroidHapticModule.h"
 #include "services/PresetHapticModule.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/PreloadModule.h"
+#include "foundation/startup/PreloadModule.h"
 
 namespace snowsling
 {

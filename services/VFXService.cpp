@@ -11,7 +11,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
-#include "foundation/IPlayerEntity.h"
+#include "foundation/services/IPlayerEntity.h"
 
 namespace snowsling
 {

@@ -15,7 +15,7 @@
 #include "engine/core/Loop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
-#include "foundation/DatabaseController.h"
+#include "foundation/database/DatabaseController.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchDataFolder.h"
-#include "foundation/BinaryLegacy.h"
-#include "foundation/Nrbf.h"
-#include "foundation/Timer.h"
+#include "foundation/saves/BinaryLegacy.h"
+#include "foundation/saves/Nrbf.h"
+#include "foundation/timers/Timer.h"
 
 namespace
 {

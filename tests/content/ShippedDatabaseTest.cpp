@@ -9,7 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/SceneManager.h"
-#include "foundation/DatabaseController.h"
+#include "foundation/database/DatabaseController.h"
 #include "tests/support/EngineTest.h"
 
 namespace snowsling

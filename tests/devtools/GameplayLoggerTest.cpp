@@ -11,8 +11,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/TimeSpan.h"
-#include "foundation/LocalStorage.h"
-#include "foundation/Settings.h"
+#include "foundation/storage/LocalStorage.h"
+#include "foundation/settings/Settings.h"
 #include "tests/support/EngineTest.h"
 
 namespace snowsling

@@ -16,7 +16,7 @@
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/LifetimeScope.h"
 #include "engine/render/ParticleSystem.h"
-#include "foundation/IPlayerEntity.h"
+#include "foundation/services/IPlayerEntity.h"
 #include "tests/support/EngineTest.h"
 
 namespace snowsling::tests

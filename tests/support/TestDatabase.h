@@ -7,9 +7,9 @@
 
 #include "engine/assets/TextAsset.h"
 #include "engine/core/GameObject.h"
-#include "foundation/DataSetConfig.h"
-#include "foundation/DatabaseConfig.h"
-#include "foundation/DatabaseController.h"
+#include "foundation/database/DataSetConfig.h"
+#include "foundation/database/DatabaseConfig.h"
+#include "foundation/database/DatabaseController.h"
 
 namespace snowsling::tests
 {

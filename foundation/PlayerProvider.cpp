@@ -1,8 +1,0 @@
-#include "foundation/PlayerProvider.h"
-
-namespace snowsling
-{
-
-PlayerProvider::PlayerProvider(IPlayerEntity* player) : _player(player) {}
-
-}

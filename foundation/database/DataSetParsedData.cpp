@@ -1,0 +1,51 @@
+#include "foundation/database/DataSetParsedData.h"
+
+#include "foundation/database/InvariantParse.h"
+
+namespace snowsling
+{
+
+template <class T>
+DataSetParsedData<T>::DataSetParsedData(const DataSetConfig& dataSet)
+{
+    parsedData.reserve(dataSet.Entries.size());
+    for (const std::string& entry : dataSet.Entries)
+    {
+        StringMap<T>& row = parsedData[entry];
+        row.reserve(dataSet.Keys().size());
+        const auto cells = dataSet.Data.find(entry);
+        for (const std::string& key : dataSet.Keys())
+        {
+            T value{};
+            if (cells != dataSet.Data.end())
+            {
+                // A cell that does not convert keeps T's default: TryParse leaves `value` alone.
+                if (const auto cell = cells->second.find(key); cell != cells->second.end())
+                    (void)InvariantParse::TryParse(cell->second, value);
+            }
+            row.insert_or_assign(key, std::move(value));
+        }
+    }
+}
+
+template <class T>
+void DataSetParsedData<T>::OverrideField(std::string_view entryId, std::string_view propertyId,
+                                         std::string_view newValue)
+{
+    const auto row = parsedData.find(entryId);
+    if (row == parsedData.end())
+        return;
+    const auto cell = row->second.find(propertyId);
+    if (cell == row->second.end())
+        return;
+    T value{};
+    if (InvariantParse::TryParse(newValue, value))
+        cell->second = std::move(value);
+}
+
+template struct DataSetParsedData<int>;
+template struct DataSetParsedData<float>;
+template struct DataSetParsedData<std::string>;
+template struct DataSetParsedData<bool>;
+
+}

@@ -1,0 +1,34 @@
+#include "foundation/startup/SkinPreloadModule.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/core/Statics.h"
+
+namespace snowsling
+{
+
+namespace
+{
+
+std::unique_ptr<SkinPreloadModule::Loader> g_loader;
+
+void ResetLoader()
+{
+    g_loader.reset();
+}
+
+}
+
+void SkinPreloadModule::SetLoader(Loader loader)
+{
+    engine::RegisterStaticReset(&ResetLoader);
+    g_loader = loader ? std::make_unique<Loader>(std::move(loader)) : nullptr;
+}
+
+void SkinPreloadModule::Awake()
+{
+    StartLoading(g_loader.get());
+}
+
+}

@@ -1,0 +1,300 @@
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.h"
+#include "engine/storage/Files.h"
+#include "events/SerializableGuid.h"
+#include "foundation/saves/Binary.h"
+#include "foundation/saves/JSONSave.h"
+#include "foundation/saves/SaveFiles.h"
+#include "foundation/saves/SerializableGuidConverter.h"
+#include "tests/support/EngineTest.h"
+
+namespace snowsling
+{
+
+/// A save in the shape of the daily progress: a few numbers, a flag and a text.
+struct ProgressSave final : IBinarySerializable
+{
+    std::int32_t day = 0;
+    std::string task;
+    bool claimed = false;
+    std::int64_t stamp = 0;
+    float ratio = 0.0f;
+    double total = 0.0;
+
+    void Serialize(BinaryWriter& writer) const override
+    {
+        writer.WriteInt32(day);
+        writer.WriteString(task);
+        writer.WriteBoolean(claimed);
+        writer.WriteInt64(stamp);
+        writer.WriteSingle(ratio);
+        writer.WriteDouble(total);
+    }
+
+    void Deserialize(BinaryReader& reader) override
+    {
+        day = reader.ReadInt32();
+        task = reader.ReadString();
+        claimed = reader.ReadBoolean();
+        stamp = reader.ReadInt64();
+        ratio = reader.ReadSingle();
+        total = reader.ReadDouble();
+    }
+};
+
+struct PickupsSave
+{
+    std::string level;
+    std::vector<SerializableGuid> collected;
+    std::optional<SerializableGuid> gift;
+    int coins = 0;
+
+    friend bool operator==(const PickupsSave&, const PickupsSave&) = default;
+};
+
+void to_json(nlohmann::json& json, const PickupsSave& save)
+{
+    json = {{"level", save.level}, {"collected", save.collected}, {"gift", save.gift}, {"coins", save.coins}};
+}
+
+void from_json(const nlohmann::json& json, PickupsSave& save)
+{
+    json.at("level").get_to(save.level);
+    json.at("collected").get_to(save.collected);
+    json.at("gift").get_to(save.gift);
+    json.at("coins").get_to(save.coins);
+}
+
+namespace
+{
+
+using engine::LogRecorder;
+using engine::LogType;
+
+class SaveFilesTest : public engine::tests::EngineTest
+{
+protected:
+    std::filesystem::path Saves() const { return dataDir / "saves"; }
+
+    static std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static void WriteAll(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static ProgressSave SampleProgress()
+    {
+        ProgressSave save;
+        save.day = -3;
+        save.task = "ramp_jump Grüße";
+        save.claimed = true;
+        save.stamp = std::numeric_limits<std::int64_t>::min();
+        save.ratio = -0.0f;
+        save.total = 1e300;
+        return save;
+    }
+};
+
+TEST_F(SaveFilesTest, WriterUsesTheLittleEndianAndSevenBitLengthLayout)
+{
+    BinaryWriter writer;
+    writer.WriteInt32(1);
+    writer.WriteString("h\xC3\xA9");
+    writer.WriteBoolean(true);
+    writer.WriteInt16(-2);
+    writer.WriteSingle(1.0f);
+    writer.WriteString(std::string(200, 'a'));
+    const std::vector<std::uint8_t> expectedStart = {0x01, 0x00, 0x00, 0x00, 0x03, 'h',  0xC3, 0xA9, 0x01,
+                                                     0xFE, 0xFF, 0x00, 0x00, 0x80, 0x3F, 0xC8, 0x01};
+    ASSERT_EQ(writer.Bytes().size(), expectedStart.size() + 200);
+    EXPECT_TRUE(std::equal(expectedStart.begin(), expectedStart.end(), writer.Bytes().begin()));
+
+    BinaryReader reader(writer.Bytes());
+    EXPECT_EQ(reader.ReadInt32(), 1);
+    EXPECT_EQ(reader.ReadString(), "h\xC3\xA9");
+    EXPECT_TRUE(reader.ReadBoolean());
+    EXPECT_EQ(reader.ReadInt16(), -2);
+    EXPECT_EQ(reader.ReadSingle(), 1.0f);
+    EXPECT_EQ(reader.ReadString(), std::string(200, 'a'));
+    EXPECT_EQ(reader.Remaining(), 0u);
+}
+
+TEST_F(SaveFilesTest, ReaderRefusesBytesThatRunOutOrLie)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool endOfStream;
+    };
+    const Case cases[] = {
+        {"int32 of three bytes", {0x01, 0x02, 0x03}, true},
+        {"string longer than what is left", {0xE8, 0x07, 'a', 'b'}, true},
+        {"string prefix cut short", {0x80}, true},
+        {"length prefix of six bytes", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, false},
+        {"negative string length", {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, false},
+    };
+    for (const Case& c : cases)
+    {
+        BinaryReader reader(c.bytes);
+        try
+        {
+            if (c.bytes.size() == 3)
+                (void)reader.ReadInt32();
+            else
+                (void)reader.ReadString();
+            ADD_FAILURE() << c.name << ": nothing thrown";
+        }
+        catch (const EndOfStreamError&)
+        {
+            EXPECT_TRUE(c.endOfStream) << c.name;
+        }
+        catch (const BinaryFormatError&)
+        {
+            EXPECT_FALSE(c.endOfStream) << c.name;
+        }
+        EXPECT_EQ(reader.Position(), 0u) << c.name;
+    }
+}
+
+TEST_F(SaveFilesTest, KeysThatWouldLeaveTheFolderAreRefused)
+{
+    EXPECT_EQ(SaveFiles::PathFor("daily", ".bin"), Saves() / "daily.bin");
+    const std::string refused[] = {"", "a/b", "..", "x..y", "a\\b", "/etc/passwd", std::string("a\0b", 3)};
+    for (const std::string& key : refused)
+    {
+        LogRecorder log;
+        EXPECT_FALSE(SaveFiles::PathFor(key, ".bin").has_value()) << key;
+        EXPECT_EQ(log.Count(LogType::Error), 1u) << key;
+
+        Binary::Save(SampleProgress(), key);
+        JSONSave::Save(PickupsSave{}, key);
+        EXPECT_EQ(Binary::Load<ProgressSave>(key), nullptr) << key;
+        EXPECT_EQ(JSONSave::Load<PickupsSave>(key), PickupsSave{}) << key;
+        EXPECT_FALSE(Binary::IsSaveExists(key)) << key;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Saves()));
+}
+
+TEST_F(SaveFilesTest, BinarySaveCreatesTheFolderAndLoadsTheSameFields)
+{
+    EXPECT_FALSE(Binary::IsSaveExists("daily"));
+    EXPECT_EQ(Binary::Load<ProgressSave>("daily"), nullptr);
+    ASSERT_FALSE(std::filesystem::exists(Saves()));
+
+    Binary::Save(SampleProgress(), "daily");
+    EXPECT_TRUE(std::filesystem::is_regular_file(Saves() / "daily.bin"));
+    EXPECT_FALSE(std::filesystem::exists(Saves() / "daily.bin.tmp"));
+    EXPECT_TRUE(Binary::IsSaveExists("daily"));
+
+    const std::unique_ptr<ProgressSave> loaded = Binary::Load<ProgressSave>("daily");
+    ASSERT_NE(loaded, nullptr);
+    const ProgressSave expected = SampleProgress();
+    EXPECT_EQ(loaded->day, expected.day);
+    EXPECT_EQ(loaded->task, expected.task);
+    EXPECT_EQ(loaded->claimed, expected.claimed);
+    EXPECT_EQ(loaded->stamp, expected.stamp);
+    EXPECT_TRUE(std::signbit(loaded->ratio));
+    EXPECT_EQ(loaded->total, expected.total);
+
+    Binary::Delete("daily");
+    EXPECT_FALSE(Binary::IsSaveExists("daily"));
+    EXPECT_NO_THROW(Binary::Delete("daily"));
+}
+
+TEST_F(SaveFilesTest, BinaryFailuresReachTheCallerAndKeepTheOldFile)
+{
+    Binary::Save(SampleProgress(), "daily");
+    const std::vector<std::uint8_t> whole = ReadAll(Saves() / "daily.bin");
+
+    engine::Files::SetWriteFaultForTests([](engine::WriteStep step)
+                                         { return step == engine::WriteStep::Write; });
+    ProgressSave changed = SampleProgress();
+    changed.day = 99;
+    EXPECT_THROW(Binary::Save(changed, "daily"), SaveFileError);
+    engine::Files::SetWriteFaultForTests(nullptr);
+    EXPECT_EQ(ReadAll(Saves() / "daily.bin"), whole);
+
+    WriteAll(Saves() / "daily.bin", std::vector<std::uint8_t>(whole.begin(), whole.end() - 1));
+    EXPECT_THROW(Binary::Load<ProgressSave>("daily"), EndOfStreamError);
+}
+
+TEST_F(SaveFilesTest, ASavesFolderThatCannotBeMadeFailsWithoutTouchingWhatIsThere)
+{
+    // A file where the folder should be: no save can create it.
+    const std::vector<std::uint8_t> occupant = {'k', 'e', 'e', 'p'};
+    WriteAll(Saves(), occupant);
+
+    EXPECT_THROW(Binary::Save(SampleProgress(), "daily"), SaveFileError);
+    LogRecorder log;
+    JSONSave::Save(PickupsSave{}, "pickups");
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].type, LogType::Error);
+    EXPECT_TRUE(log.messages[0].text.starts_with("Save failed: ")) << log.messages[0].text;
+    EXPECT_EQ(ReadAll(Saves()), occupant);
+}
+
+TEST_F(SaveFilesTest, JsonSaveRoundTripsAndTurnsEveryFailureIntoALogLine)
+{
+    LogRecorder log;
+    EXPECT_EQ(JSONSave::Load<PickupsSave>("pickups"), PickupsSave{});
+    EXPECT_TRUE(log.messages.empty());
+
+    PickupsSave save;
+    save.level = "level_3";
+    save.collected = {SerializableGuid(1, 2, 3, 4), SerializableGuid::NewGuid()};
+    save.coins = 250;
+    JSONSave::Save(save, "pickups");
+    EXPECT_TRUE(JSONSave::IsSaveExists("pickups"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Saves() / "pickups.dat"));
+    EXPECT_EQ(JSONSave::Load<PickupsSave>("pickups"), save);
+    EXPECT_TRUE(log.messages.empty());
+
+    engine::Files::SetWriteFaultForTests([](engine::WriteStep step)
+                                         { return step == engine::WriteStep::Rename; });
+    JSONSave::Save(PickupsSave{}, "pickups");
+    engine::Files::SetWriteFaultForTests(nullptr);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].type, LogType::Error);
+    EXPECT_TRUE(log.messages[0].text.starts_with("Save failed: ")) << log.messages[0].text;
+    EXPECT_EQ(JSONSave::Load<PickupsSave>("pickups"), save);
+
+    std::string invalidUtf8 = "\xFF";
+    PickupsSave unwritable;
+    unwritable.level = invalidUtf8;
+    log.Clear();
+    JSONSave::Save(unwritable, "pickups");
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_TRUE(log.messages[0].text.starts_with("Save failed: ")) << log.messages[0].text;
+
+    for (const char* garbled : {"{\"level\": \"level_3\", \"coi", "{\"level\": 5}", "[]"})
+    {
+        ASSERT_TRUE(engine::Files::WriteText(Saves() / "pickups.dat", garbled));
+        log.Clear();
+        EXPECT_EQ(JSONSave::Load<PickupsSave>("pickups"), PickupsSave{}) << garbled;
+        ASSERT_EQ(log.messages.size(), 1u) << garbled;
+        EXPECT_EQ(log.messages[0].type, LogType::Warning);
+        EXPECT_TRUE(log.messages[0].text.starts_with("Load failed: ")) << log.messages[0].text;
+    }
+    JSONSave::Delete("pickups");
+    EXPECT_FALSE(JSONSave::IsSaveExists("pickups"));
+}
+
+}
+}
