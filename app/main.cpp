@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ProductIdentity.h"
 #include "app/SimCommand.h"
 
 int main(int argc, char** argv)
 {
     using snowsling::app::CommandLine;
+    snowsling::app::ApplyGameIdentity();
     const CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty())
     {

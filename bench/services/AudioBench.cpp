@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/ProductIdentity.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchDataFolder.h"
 #include "engine/assets/Resources.h"
@@ -28,6 +29,7 @@ constexpr int kFramesPerBurst = 8;
 void BM_AudioOneShotBurst(benchmark::State& state)
 {
     DataFolder folder;
+    snowsling::app::ApplyGameIdentity(); // the shipped clip, from the game's resources folder
     snowsling::AudioManager::Initialize();
     const std::shared_ptr<snowsling::AudioClipAsset> click =
         engine::Resources::Load<snowsling::AudioClipAsset>("Audio/Click");

@@ -8,13 +8,10 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/Statics.h"
-
-#ifndef SNOWSLING_DEFAULT_RESOURCES_DIR
-#define SNOWSLING_DEFAULT_RESOURCES_DIR "assets/resources"
-#endif
 
 namespace engine
 {
@@ -112,9 +109,10 @@ std::filesystem::path Resources::root()
     const ResourceState& state = State();
     if (state.root)
         return *state.root;
-    if (const char* env = std::getenv("SNOWSLING_RESOURCES_DIR"); env != nullptr && *env != '\0')
-        return std::filesystem::path(env);
-    return std::filesystem::path(SNOWSLING_DEFAULT_RESOURCES_DIR);
+    const ProductIdentity& identity = Application::productIdentity();
+    if (std::optional<std::string> fromEnvironment = Application::EnvironmentValue(identity.resourcesDirVariable))
+        return std::filesystem::path(*fromEnvironment);
+    return identity.defaultResourcesDir;
 }
 
 void Resources::SetRoot(std::filesystem::path root)

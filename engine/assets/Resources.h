@@ -129,8 +129,8 @@ struct Resources
 
     /// Overrides the root (tests, the --resources option) and drops every cached asset.
     static void SetRoot(std::filesystem::path root);
-    /// The root: the one given to SetRoot, else $SNOWSLING_RESOURCES_DIR, else the repository's
-    /// assets/resources folder.
+    /// The root: the one given to SetRoot, else the folder in the product identity's resources
+    /// variable, else its default resources folder (see Application::SetProductIdentity).
     static std::filesystem::path root();
 
     /// The canonical form of a resource path ("a//./b" -> "a/b", '\\' read as '/'), or nullopt

@@ -22,7 +22,6 @@ struct ApplicationState
     std::string deviceRegion = "US";
     std::string deviceCulture = "en-US";
     std::string version = "1.0.0";
-    std::string productName = "Snowsling";
     int targetFrameRate = -1;
     bool focused = true;
     bool paused = false;
@@ -34,16 +33,39 @@ struct ApplicationState
 };
 
 ApplicationState g_app;
+// Outside ApplicationState because ResetForTests keeps it.
+ProductIdentity g_identity;
 
 std::filesystem::path DefaultDataPath()
 {
+    const std::string& name = g_identity.dataFolderName;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
-        return std::filesystem::path(xdg) / "snowsling";
+        return std::filesystem::path(xdg) / name;
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return std::filesystem::path(home) / ".local" / "share" / "snowsling";
-    return std::filesystem::current_path() / "snowsling-data";
+        return std::filesystem::path(home) / ".local" / "share" / name;
+    return std::filesystem::current_path() / (name + "-data");
 }
 
+}
+
+void Application::SetProductIdentity(ProductIdentity identity)
+{
+    g_identity = std::move(identity);
+}
+
+const ProductIdentity& Application::productIdentity()
+{
+    return g_identity;
+}
+
+std::optional<std::string> Application::EnvironmentValue(const std::string& variable)
+{
+    if (variable.empty())
+        return std::nullopt;
+    const char* value = std::getenv(variable.c_str());
+    if (value == nullptr || *value == '\0')
+        return std::nullopt;
+    return std::string(value);
 }
 
 const std::filesystem::path& Application::persistentDataPath()
@@ -66,8 +88,8 @@ std::filesystem::path Application::ResolvePersistentDataPath(const std::optional
 {
     if (fromCommandLine && !fromCommandLine->empty())
         return std::filesystem::absolute(*fromCommandLine);
-    if (const char* env = std::getenv("SNOWSLING_DATA_DIR"); env != nullptr && *env != '\0')
-        return std::filesystem::absolute(env);
+    if (std::optional<std::string> fromEnvironment = EnvironmentValue(g_identity.dataDirVariable))
+        return std::filesystem::absolute(*fromEnvironment);
     return DefaultDataPath();
 }
 
@@ -148,7 +170,7 @@ void Application::SetVersion(std::string version)
 
 const std::string& Application::productName()
 {
-    return g_app.productName;
+    return g_identity.productName;
 }
 
 int Application::targetFrameRate()

@@ -19,14 +19,41 @@ enum class RuntimePlatform
     IPhonePlayer
 };
 
+/// The names under which the host program runs: the engine takes its folders and environment
+/// variables from here instead of knowing the product. The defaults are neutral; a program sets
+/// its own once, at start, before anything reads a folder.
+struct ProductIdentity
+{
+    /// What `Application::productName()` reports.
+    std::string productName = "App";
+    /// The persistent data folder's name under the user's data folder; "<name>-data" in the
+    /// working folder when there is no home.
+    std::string dataFolderName = "app";
+    /// The environment variable that overrides the persistent data folder; empty: none is read.
+    std::string dataDirVariable;
+    /// The environment variable that names the resources folder; empty: none is read.
+    std::string resourcesDirVariable;
+    /// The resources folder when neither `Resources::SetRoot` nor the variable names one; a
+    /// relative path is taken from the working folder.
+    std::filesystem::path defaultResourcesDir = "assets/resources";
+};
+
 /// The running application: its folders, platform facts and notices.
 struct Application
 {
+    /// Replaces the product's names. Resets keep them: they describe the program, not a run.
+    static void SetProductIdentity(ProductIdentity identity);
+    static const ProductIdentity& productIdentity();
+    /// The value of an environment variable such as the identity's; nullopt when the name is
+    /// empty or the variable is unset or empty.
+    static std::optional<std::string> EnvironmentValue(const std::string& variable);
+
     /// Where the game keeps what it writes. Defaults to the user's data folder
-    /// ($XDG_DATA_HOME/snowsling, else ~/.local/share/snowsling); the folder is made on use.
+    /// ($XDG_DATA_HOME/<dataFolderName>, else ~/.local/share/<dataFolderName>); made on use.
     static const std::filesystem::path& persistentDataPath();
     static void SetPersistentDataPath(std::filesystem::path path);
-    /// The folder chosen from a --data-dir value, else SNOWSLING_DATA_DIR, else the default.
+    /// The folder chosen from a --data-dir value, else the identity's data-folder variable,
+    /// else the default.
     static std::filesystem::path ResolvePersistentDataPath(const std::optional<std::string>& fromCommandLine);
     /// Makes the persistent folder if missing; false (with an error logged) when it cannot.
     static bool EnsurePersistentDataPath();

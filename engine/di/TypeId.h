@@ -37,7 +37,7 @@ template <typename T> TypeId TypeIdOf()
     return TypeId{&detail::TypeTag<S>::key, &typeid(S)};
 }
 
-/// The demangled name with its namespaces, e.g. "snowsling::GameManager".
+/// The demangled name with its namespaces, e.g. "game::ScoreBoard".
 std::string TypeName(TypeId type);
 /// The same for a type known at run time (typeid of an object's dynamic type).
 std::string TypeName(const std::type_info& info);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ProductIdentity.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Statics.h"
 
@@ -23,6 +24,8 @@ public:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // The game's folders and variables, as the executable names them; resets keep them.
+    snowsling::app::ApplyGameIdentity();
     ::testing::AddGlobalTestEnvironment(new ResetEnvironment());
     return RUN_ALL_TESTS();
 }

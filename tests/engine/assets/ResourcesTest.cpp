@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/async/CancellationTokenSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Statics.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/ScopedProductIdentity.h"
 
 namespace fixture
 {
@@ -309,6 +311,29 @@ TEST_F(ResourcesTest, RootComesFromSetRootThenEnvironmentThenDefault)
     Resources::SetRoot(dataDir);
     EXPECT_EQ(Resources::root(), dataDir);
     EXPECT_EQ(Resources::Load<SledConfig>("Sleds/Env"), nullptr);
+}
+
+TEST_F(ResourcesTest, RootFollowsTheProductIdentity)
+{
+    ProductIdentity identity;
+    identity.resourcesDirVariable = "TESTER_RESOURCES_DIR";
+    identity.defaultResourcesDir = dataDir / "shipped";
+    const ScopedProductIdentity scoped(identity);
+    ResetAllStatics(); // drops SetRoot; the identity stays
+    Debug::SetConsoleOutput(false);
+    std::filesystem::create_directories(dataDir / "shipped" / "Sleds");
+    std::ofstream(dataDir / "shipped" / "Sleds" / "Shipped.json") << R"({"cost": 7})";
+
+    ::setenv("SNOWSLING_RESOURCES_DIR", root.c_str(), 1); // not the identity's variable
+    EXPECT_EQ(Resources::root(), dataDir / "shipped");
+    auto shipped = Resources::Load<SledConfig>("Sleds/Shipped");
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_EQ(shipped->cost, 7);
+    ::unsetenv("SNOWSLING_RESOURCES_DIR");
+
+    ::setenv("TESTER_RESOURCES_DIR", root.c_str(), 1);
+    EXPECT_EQ(Resources::root(), root);
+    ::unsetenv("TESTER_RESOURCES_DIR");
 }
 
 TEST_F(ResourcesTest, AsynchronousLoadsCompleteInALaterFrameWithTheSharedInstance)

@@ -1,6 +1,8 @@
 #include "engine/core/Application.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/ScopedProductIdentity.h"
 
 namespace engine
 {
@@ -56,6 +59,77 @@ TEST_F(ApplicationTest, DataFolderPrecedence)
     Application::SetPersistentDataPath(dataDir / "nested" / "folder");
     EXPECT_TRUE(Application::EnsurePersistentDataPath());
     EXPECT_TRUE(std::filesystem::is_directory(dataDir / "nested" / "folder"));
+}
+
+/// Sets or unsets an environment variable for one scope and puts back what was there.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : _name(name)
+    {
+        if (const char* old = std::getenv(name))
+            _old = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (_old)
+            setenv(_name.c_str(), _old->c_str(), 1);
+        else
+            unsetenv(_name.c_str());
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string _name;
+    std::optional<std::string> _old;
+};
+
+TEST_F(ApplicationTest, FoldersAndVariablesFollowTheProductIdentity)
+{
+    ProductIdentity identity;
+    identity.productName = "Tester";
+    identity.dataFolderName = "tester";
+    identity.dataDirVariable = "TESTER_DATA_DIR";
+    const tests::ScopedProductIdentity scoped(identity);
+    Application::ResetForTests(); // resets keep the identity
+    EXPECT_EQ(Application::productName(), "Tester");
+
+    struct Case
+    {
+        const char* variable;
+        const char* xdg;
+        const char* home;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"/tmp/tester-env", "/tmp/xdg", "/tmp/home", "/tmp/tester-env"},
+        {nullptr, "/tmp/xdg", "/tmp/home", "/tmp/xdg/tester"},
+        {nullptr, nullptr, "/tmp/home", "/tmp/home/.local/share/tester"},
+        {nullptr, nullptr, nullptr, std::filesystem::current_path() / "tester-data"},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedVariable variable("TESTER_DATA_DIR", c.variable);
+        ScopedVariable xdg("XDG_DATA_HOME", c.xdg);
+        ScopedVariable home("HOME", c.home);
+        ScopedVariable gameVariable("SNOWSLING_DATA_DIR", "/tmp/not-named"); // not the identity's
+        EXPECT_EQ(Application::ResolvePersistentDataPath(std::nullopt), c.expected)
+            << "variable " << (c.variable ? c.variable : "unset") << ", XDG " << (c.xdg ? c.xdg : "unset")
+            << ", HOME " << (c.home ? c.home : "unset");
+    }
+
+    identity.dataDirVariable.clear(); // no variable named: the environment is not read
+    Application::SetProductIdentity(identity);
+    {
+        ScopedVariable variable("TESTER_DATA_DIR", "/tmp/tester-env");
+        ScopedVariable xdg("XDG_DATA_HOME", "/tmp/xdg");
+        EXPECT_EQ(Application::ResolvePersistentDataPath(std::nullopt), "/tmp/xdg/tester");
+    }
 }
 
 TEST_F(ApplicationTest, NoticesReachActiveBehavioursThenPlainSubscribers)
