@@ -26,7 +26,7 @@
 #include "foundation/PlaytimeService.h"
 #include "foundation/SystemTimeProvider.h"
 #include "foundation/TimeProviderCheatOffset.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -58,12 +58,12 @@ void RaiseLevelLoaded()
     EventBus<>::Raise(LevelLoadingEndEvent(0, 0));
 }
 
-class CoreServicesTest : public engine::tests::LoggedEngineTest
+class CoreServicesTest : public tests::LoggedGameTest
 {
 protected:
     void SetUp() override
     {
-        LoggedEngineTest::SetUp();
+        LoggedGameTest::SetUp();
         clock.SetUtcNow(DateTime(2026, 12, 18, 9, 30, 0, DateTimeKind::Utc));
     }
 

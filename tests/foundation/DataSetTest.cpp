@@ -16,7 +16,7 @@
 #include "foundation/DataSetParsedData.h"
 #include "foundation/DatabaseConfig.h"
 #include "foundation/InvariantParse.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -46,7 +46,7 @@ struct Views
     DataSetParsedData<bool> booleans;
 };
 
-class DataSetTest : public engine::tests::LoggedEngineTest
+class DataSetTest : public tests::LoggedGameTest
 {
 protected:
     std::size_t Errors() const { return log->Count(engine::LogType::Error); }

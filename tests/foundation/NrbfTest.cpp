@@ -13,7 +13,7 @@
 #include "foundation/BinaryLegacy.h"
 #include "foundation/SaveFiles.h"
 #include "foundation/Timer.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -243,7 +243,7 @@ TEST(NrbfTest, FlippedBytesReadOrFailCleanly)
     }
 }
 
-class BinaryLegacyTest : public engine::tests::EngineTest
+class BinaryLegacyTest : public tests::GameTest
 {
 };
 

@@ -8,7 +8,7 @@
 #include "foundation/MinMax.h"
 #include "foundation/Range.h"
 #include "foundation/RangeLimited.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -16,7 +16,7 @@ namespace snowsling::tests
 namespace
 {
 
-class RangeTypesTest : public engine::tests::EngineTest
+class RangeTypesTest : public GameTest
 {
 };
 

@@ -28,8 +28,8 @@
 #include "foundation/StartupDiagnostics.h"
 #include "foundation/TweenWindow.h"
 #include "kit/KitRecorder.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/foundation/TestDatabase.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -77,12 +77,12 @@ private:
     std::string _what;
 };
 
-class StartupPipelineTest : public engine::tests::LoggedEngineTest
+class StartupPipelineTest : public tests::LoggedGameTest
 {
 protected:
     void SetUp() override
     {
-        LoggedEngineTest::SetUp();
+        LoggedGameTest::SetUp();
         g_calls.clear();
         engine::SceneManager::RegisterScene("Boot", PreloadManager::kBootSceneBuildIndex,
                                             [this](engine::Scene&)

@@ -17,7 +17,7 @@
 #include "foundation/MathExtensions.h"
 #include "foundation/RadiusExtensions.h"
 #include "foundation/ToolkitExtensions.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -28,7 +28,7 @@ namespace
 using toolkit::Extensions;
 using toolkit::MathExtensions;
 
-class ToolkitExtensionsTest : public engine::tests::EngineTest
+class ToolkitExtensionsTest : public GameTest
 {
 };
 
