@@ -9,7 +9,7 @@
 
 #include "app/SimCommand.h"
 #include "engine/core/Debug.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::app
 {
@@ -44,7 +44,7 @@ TEST(CommandLineTest, RejectsBadInput)
         EXPECT_FALSE(CommandLine::Parse(args).error.empty()) << args[0] << " " << (args.size() > 1 ? args[1] : "");
 }
 
-class SimCommandTest : public engine::tests::EngineTest
+class SimCommandTest : public snowsling::tests::GameTest
 {
 };
 

@@ -7,14 +7,14 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::app
 {
 namespace
 {
 
-class ProductIdentityTest : public engine::tests::EngineTest
+class ProductIdentityTest : public snowsling::tests::GameTest
 {
 protected:
     void TearDown() override
@@ -22,7 +22,7 @@ protected:
         unsetenv("SNOWSLING_DATA_DIR");
         unsetenv("SNOWSLING_RESOURCES_DIR");
         ApplyGameIdentity();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 };
 

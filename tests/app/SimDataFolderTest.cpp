@@ -12,7 +12,7 @@
 #include "app/SimCommand.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/DataFolderLock.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::app
 {
@@ -29,7 +29,7 @@ struct Printed
     std::string stderrText;
 };
 
-class SimDataFolderTest : public engine::tests::EngineTest
+class SimDataFolderTest : public snowsling::tests::GameTest
 {
 protected:
     std::filesystem::path folder() const { return dataDir / "game"; }

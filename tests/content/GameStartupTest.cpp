@@ -31,19 +31,19 @@
 #include "services/HapticFeedback.h"
 #include "services/ServicesLoadTimeHooks.h"
 #include "services/VFXService.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
 namespace
 {
 
-class GameStartupTest : public engine::tests::LoggedEngineTest
+class GameStartupTest : public tests::LoggedGameTest
 {
 protected:
     void SetUp() override
     {
-        LoggedEngineTest::SetUp();
+        LoggedGameTest::SetUp();
         LocalStorage::SetBool(Settings::DEV_MODE_KEY, true); // keeps log output on
         RegisterFoundationLoadTimeHooks();
         RegisterServicesLoadTimeHooks();

@@ -10,14 +10,14 @@
 #include "engine/core/Format.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/database/DatabaseController.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
 namespace
 {
 
-class ShippedDatabaseTest : public engine::tests::EngineTest
+class ShippedDatabaseTest : public tests::GameTest
 {
 protected:
     /// Loads the database scene and initialises it the way the start-up does.

@@ -11,9 +11,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/TimeSpan.h"
-#include "foundation/storage/LocalStorage.h"
 #include "foundation/settings/Settings.h"
-#include "tests/support/EngineTest.h"
+#include "foundation/storage/LocalStorage.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -25,12 +25,12 @@ using engine::LogType;
 
 using Lines = std::vector<std::string>;
 
-class GameplayLoggerTest : public engine::tests::EngineTest
+class GameplayLoggerTest : public tests::GameTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         // 12:00 UTC two hours east of Greenwich: the file follows the local time.
         clock.SetUtcOffset(engine::TimeSpan::FromHours(2));
         GameplayLogger::Install();

@@ -4,7 +4,7 @@
 
 #include "engine/async/CancellationTokenSource.h"
 #include "events/EventBus.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -22,7 +22,7 @@ struct Counter
     void On(const TokenEvent&) { ++calls; }
 };
 
-using AddToEngineTokenTest = engine::tests::EngineTest;
+using AddToEngineTokenTest = tests::GameTest;
 
 TEST_F(AddToEngineTokenTest, TheEngineTokenDisposesTheSubscriptionOnCancel)
 {

@@ -11,7 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "events/EventBusExtensions.h"
 #include "events/EventBusRegistry.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -74,7 +74,7 @@ struct Probe
     EventBinding<void> WithoutArgs() { return Bind<&Probe::OnNoArgs>(this); }
 };
 
-class EventBusTest : public engine::tests::EngineTest
+class EventBusTest : public tests::GameTest
 {
 protected:
     Probe& Make(const std::string& name)

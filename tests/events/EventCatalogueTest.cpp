@@ -14,15 +14,15 @@
 #include "engine/math/AnimationCurve.h"
 #include "events/EventBus.h"
 #include "events/Events.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/EventRecorder.h"
+#include "tests/support/game/EventRecorder.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
 namespace
 {
 
-class EventCatalogueTest : public engine::tests::EngineTest
+class EventCatalogueTest : public tests::GameTest
 {
 };
 

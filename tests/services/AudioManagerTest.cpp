@@ -34,7 +34,7 @@
 #include "services/AudioManagerConfig.h"
 #include "services/AudioSourcePoolable.h"
 #include "services/ServicesLoadTimeHooks.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -61,7 +61,7 @@ constexpr const char* kTestConfig = R"({
   "AmbientMixer": {"Group": "Ambient", "VolumeKey": "%AMBIENT_KEY%"}
 })";
 
-class AudioManagerTest : public engine::tests::LoggedEngineTest
+class AudioManagerTest : public LoggedGameTest
 {
 protected:
     /// Resources from a fresh folder holding the test mixer (ambient bound to `ambientKey`),

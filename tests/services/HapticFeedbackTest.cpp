@@ -15,8 +15,8 @@
 #include "services/ContinuousHaptic.h"
 #include "services/HapticFeedback.h"
 #include "services/HapticsPreloadModule.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/foundation/TestDatabase.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -26,12 +26,12 @@ namespace
 using engine::HapticCallType;
 using engine::Haptics;
 
-class HapticFeedbackTest : public engine::tests::LoggedEngineTest
+class HapticFeedbackTest : public LoggedGameTest
 {
 protected:
     void SetUp() override
     {
-        LoggedEngineTest::SetUp();
+        LoggedGameTest::SetUp();
         Settings::SetHaptic(true);
         // Away from time 0, so interval checks work on a clock that has run a while.
         Frames(7);

@@ -17,7 +17,7 @@
 #include "engine/di/LifetimeScope.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/services/IPlayerEntity.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -62,7 +62,7 @@ public:
     std::function<void()> onDisable;
 };
 
-class VFXServiceTest : public engine::tests::LoggedEngineTest
+class VFXServiceTest : public LoggedGameTest
 {
 protected:
     struct Effect

@@ -11,10 +11,6 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 
-#ifdef SNOWSLING_HAVE_EVENTS
-#include "events/EventBusRegistry.h"
-#endif
-
 namespace engine::tests
 {
 
@@ -23,7 +19,7 @@ namespace
 
 std::filesystem::path MakeTempFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "snowsling-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a temporary folder");
     return pattern;
@@ -31,22 +27,9 @@ std::filesystem::path MakeTempFolder()
 
 }
 
-namespace
-{
-
-void ResetEverything()
-{
-    ResetAllStatics();
-#ifdef SNOWSLING_HAVE_EVENTS
-    snowsling::EventBusRegistry::ResetAll();
-#endif
-}
-
-}
-
 void EngineTest::SetUp()
 {
-    ResetEverything();
+    ResetAllStatics();
     Clock::Set(&clock);
     Time::MarkStartup();
     Debug::SetConsoleOutput(false);
@@ -56,7 +39,7 @@ void EngineTest::SetUp()
 
 void EngineTest::TearDown()
 {
-    ResetEverything();
+    ResetAllStatics();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
 }

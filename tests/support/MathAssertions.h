@@ -13,6 +13,7 @@
 
 // Near-equality for the math types, as assertion results so a failure prints both values:
 //     EXPECT_TRUE(Near(transform.position(), {1, 2, 3}));
+//     EXPECT_TRUE(NearEach(camera.WorldToViewportPoint(point), {0.5f, 0.5f, 4}, 1e-5f)) << "centre";
 //     EXPECT_TRUE(SameRotation(q, Quaternion::Euler(0, 90, 0))) << "after the turn";
 namespace engine::tests
 {
@@ -34,6 +35,20 @@ inline ::testing::AssertionResult Near(Vector2 actual, Vector2 expected, float t
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual.ToString() << " is not near " << expected.ToString()
                                          << " (tolerance " << tolerance << ")";
+}
+
+/// Component by component, each within `tolerance`: three EXPECT_NEARs in one, with their exact
+/// bound (the differences are taken in double, as EXPECT_NEAR takes them). Use it where a test
+/// bounds each axis, Near where it bounds the distance.
+inline ::testing::AssertionResult NearEach(Vector3 actual, Vector3 expected, float tolerance = kMathTolerance)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(static_cast<double>(actual[i]) - static_cast<double>(expected[i])) <= tolerance))
+            return ::testing::AssertionFailure() << "component " << i << ": (" << actual.x << ", " << actual.y
+                                                 << ", " << actual.z << ") is not near (" << expected.x << ", "
+                                                 << expected.y << ", " << expected.z << ") (tolerance "
+                                                 << tolerance << ")";
+    return ::testing::AssertionSuccess();
 }
 
 /// Component by component, each within `tolerance`.
@@ -70,6 +85,20 @@ inline ::testing::AssertionResult Near(Quaternion actual, Quaternion expected, f
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual.ToString() << " is not near " << expected.ToString()
                                          << " (tolerance " << tolerance << ")";
+}
+
+/// |Dot(actual, expected)| within `tolerance` of 1 (in double, as EXPECT_NEAR): the same rotation
+/// whichever sign the quaternions have. Unlike SameRotation the quaternions are taken as they
+/// are, not normalised, and the bound is on the dot product, not on the angle.
+inline ::testing::AssertionResult SameRotationByDot(Quaternion actual, Quaternion expected,
+                                                    float tolerance = kMathTolerance)
+{
+    float dot = Quaternion::Dot(actual, expected);
+    if (std::fabs(static_cast<double>(std::fabs(dot)) - 1.0) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.ToString() << " and " << expected.ToString()
+                                         << " have the dot product " << dot << ", not 1 or -1 (tolerance "
+                                         << tolerance << ")";
 }
 
 /// The same rotation within `toleranceDegrees`, whichever sign the quaternions have.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ProductIdentity.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Statics.h"
 
@@ -24,8 +24,15 @@ public:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // The game's folders and variables, as the executable names them; resets keep them.
-    snowsling::app::ApplyGameIdentity();
+    // Names of the test programs' own, so the engine's tests see no product's folders or
+    // variables; resets keep them. The game's fixture gives the game's names instead.
+    engine::ProductIdentity identity;
+    identity.productName = "EngineTests";
+    identity.dataFolderName = "engine-tests";
+    identity.dataDirVariable = "ENGINE_TESTS_DATA_DIR";
+    identity.resourcesDirVariable = "ENGINE_TESTS_RESOURCES_DIR";
+    identity.defaultResourcesDir = TEST_RESOURCES_DIR;
+    engine::Application::SetProductIdentity(identity);
     ::testing::AddGlobalTestEnvironment(new ResetEnvironment());
     return RUN_ALL_TESTS();
 }

@@ -6,14 +6,14 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "foundation/startup/ILoadingWindow.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
 namespace
 {
 
-using TweenWindowTest = engine::tests::EngineTest;
+using TweenWindowTest = snowsling::tests::GameTest;
 
 TEST_F(TweenWindowTest, TheStartupPipelineShowsAndHidesItThroughTheLoadingWindowInterface)
 {

@@ -296,15 +296,15 @@ TEST_F(ResourcesTest, RootComesFromSetRootThenEnvironmentThenDefault)
 {
     ResetAllStatics();
     Debug::SetConsoleOutput(false);
-    ::unsetenv("SNOWSLING_RESOURCES_DIR");
+    ::unsetenv("ENGINE_TESTS_RESOURCES_DIR");
     EXPECT_EQ(Resources::root().lexically_normal().filename().string() + "/" +
                   Resources::root().lexically_normal().parent_path().filename().string(),
               "resources/assets");
 
-    ::setenv("SNOWSLING_RESOURCES_DIR", root.c_str(), 1);
+    ::setenv("ENGINE_TESTS_RESOURCES_DIR", root.c_str(), 1);
     Write("Sleds/Env.json", R"({"cost": 5})");
     auto fromEnvironment = Resources::Load<SledConfig>("Sleds/Env");
-    ::unsetenv("SNOWSLING_RESOURCES_DIR");
+    ::unsetenv("ENGINE_TESTS_RESOURCES_DIR");
     ASSERT_NE(fromEnvironment, nullptr);
     EXPECT_EQ(fromEnvironment->cost, 5);
 
@@ -324,12 +324,12 @@ TEST_F(ResourcesTest, RootFollowsTheProductIdentity)
     std::filesystem::create_directories(dataDir / "shipped" / "Sleds");
     std::ofstream(dataDir / "shipped" / "Sleds" / "Shipped.json") << R"({"cost": 7})";
 
-    ::setenv("SNOWSLING_RESOURCES_DIR", root.c_str(), 1); // not the identity's variable
+    ::setenv("ENGINE_TESTS_RESOURCES_DIR", root.c_str(), 1); // not the identity's variable
     EXPECT_EQ(Resources::root(), dataDir / "shipped");
     auto shipped = Resources::Load<SledConfig>("Sleds/Shipped");
     ASSERT_NE(shipped, nullptr);
     EXPECT_EQ(shipped->cost, 7);
-    ::unsetenv("SNOWSLING_RESOURCES_DIR");
+    ::unsetenv("ENGINE_TESTS_RESOURCES_DIR");
 
     ::setenv("TESTER_RESOURCES_DIR", root.c_str(), 1);
     EXPECT_EQ(Resources::root(), root);

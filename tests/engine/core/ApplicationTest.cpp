@@ -41,19 +41,19 @@ protected:
 
     void TearDown() override
     {
-        unsetenv("SNOWSLING_DATA_DIR");
+        unsetenv("ENGINE_TESTS_DATA_DIR");
         EngineTest::TearDown();
     }
 };
 
 TEST_F(ApplicationTest, DataFolderPrecedence)
 {
-    setenv("SNOWSLING_DATA_DIR", "/tmp/from-env", 1);
+    setenv("ENGINE_TESTS_DATA_DIR", "/tmp/from-env", 1);
     EXPECT_EQ(Application::ResolvePersistentDataPath(std::string("/tmp/from-args")), "/tmp/from-args");
     EXPECT_EQ(Application::ResolvePersistentDataPath(std::nullopt), "/tmp/from-env");
-    unsetenv("SNOWSLING_DATA_DIR");
+    unsetenv("ENGINE_TESTS_DATA_DIR");
     setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
-    EXPECT_EQ(Application::ResolvePersistentDataPath(std::nullopt), "/tmp/xdg/snowsling");
+    EXPECT_EQ(Application::ResolvePersistentDataPath(std::nullopt), "/tmp/xdg/engine-tests");
     unsetenv("XDG_DATA_HOME");
 
     Application::SetPersistentDataPath(dataDir / "nested" / "folder");
@@ -117,7 +117,7 @@ TEST_F(ApplicationTest, FoldersAndVariablesFollowTheProductIdentity)
         ScopedVariable variable("TESTER_DATA_DIR", c.variable);
         ScopedVariable xdg("XDG_DATA_HOME", c.xdg);
         ScopedVariable home("HOME", c.home);
-        ScopedVariable gameVariable("SNOWSLING_DATA_DIR", "/tmp/not-named"); // not the identity's
+        ScopedVariable programVariable("ENGINE_TESTS_DATA_DIR", "/tmp/not-named"); // not the identity's
         EXPECT_EQ(Application::ResolvePersistentDataPath(std::nullopt), c.expected)
             << "variable " << (c.variable ? c.variable : "unset") << ", XDG " << (c.xdg ? c.xdg : "unset")
             << ", HOME " << (c.home ? c.home : "unset");

@@ -6,25 +6,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MathAssertions.h"
 
 namespace engine
 {
 namespace
 {
 
-constexpr float kTolerance = 1e-4f;
-
-void ExpectNear(const Vector3& actual, const Vector3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kTolerance);
-    EXPECT_NEAR(actual.y, expected.y, kTolerance);
-    EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
-
-void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected)
-{
-    EXPECT_NEAR(std::abs(Quaternion::Dot(actual, expected)), 1.0f, kTolerance);
-}
+using tests::NearEach;
+using tests::SameRotationByDot;
 
 class TransformTest : public tests::EngineTest
 {
@@ -46,29 +36,29 @@ TEST_F(TransformTest, WorldPoseComposesThroughParents)
     child.SetLocalPosition({0, 0, 1});
 
     // Yaw 90 turns local forward into world right; the parent's scale doubles the offset.
-    ExpectNear(child.position(), {12, 0, 0});
-    ExpectNear(child.forward(), Vector3::right);
-    ExpectNear(child.lossyScale(), {2, 2, 2});
-    ExpectNear(parent.InverseTransformPoint(child.position()), {0, 0, 1});
-    ExpectNear(parent.TransformDirection(Vector3::forward), Vector3::right);
-    ExpectNear(parent.TransformVector(Vector3::forward), {2, 0, 0});
-    ExpectNear(parent.InverseTransformVector({2, 0, 0}), Vector3::forward);
+    EXPECT_TRUE(NearEach(child.position(), {12, 0, 0}));
+    EXPECT_TRUE(NearEach(child.forward(), Vector3::right));
+    EXPECT_TRUE(NearEach(child.lossyScale(), {2, 2, 2}));
+    EXPECT_TRUE(NearEach(parent.InverseTransformPoint(child.position()), {0, 0, 1}));
+    EXPECT_TRUE(NearEach(parent.TransformDirection(Vector3::forward), Vector3::right));
+    EXPECT_TRUE(NearEach(parent.TransformVector(Vector3::forward), {2, 0, 0}));
+    EXPECT_TRUE(NearEach(parent.InverseTransformVector({2, 0, 0}), Vector3::forward));
 
     child.SetPosition({10, 4, 0});
-    ExpectNear(child.localPosition(), {0, 2, 0});
+    EXPECT_TRUE(NearEach(child.localPosition(), {0, 2, 0}));
 }
 
 TEST_F(TransformTest, EulerAnglesApplyZThenXThenY)
 {
     Transform& t = GameObject::Create("T").transform();
     t.SetEulerAngles({90, 0, 0});
-    ExpectNear(t.forward(), Vector3::down); // pitch down
+    EXPECT_TRUE(NearEach(t.forward(), Vector3::down)); // pitch down
     t.SetEulerAngles({0, 0, 90});
-    ExpectNear(t.right(), Vector3::up); // roll left
+    EXPECT_TRUE(NearEach(t.right(), Vector3::up)); // roll left
     t.SetEulerAngles({0, 90, 90});
     // Roll first (right -> up), then yaw (leaves up alone): right stays up.
-    ExpectNear(t.right(), Vector3::up);
-    ExpectNear(t.forward(), Vector3::right);
+    EXPECT_TRUE(NearEach(t.right(), Vector3::up));
+    EXPECT_TRUE(NearEach(t.forward(), Vector3::right));
 }
 
 TEST_F(TransformTest, LookAtPointsForwardWithUpNearWorldUp)
@@ -76,11 +66,11 @@ TEST_F(TransformTest, LookAtPointsForwardWithUpNearWorldUp)
     Transform& t = GameObject::Create("T").transform();
     t.SetPosition({1, 1, 1});
     t.LookAt(Vector3{1, 1, 5});
-    ExpectSameRotation(t.rotation(), Quaternion::identity);
+    EXPECT_TRUE(SameRotationByDot(t.rotation(), Quaternion::identity));
     t.LookAt(Vector3{-3, 1, 1});
-    ExpectNear(t.forward(), Vector3::left);
-    ExpectNear(t.up(), Vector3::up);
-    ExpectSameRotation(t.rotation(), Quaternion::LookRotation(Vector3::left));
+    EXPECT_TRUE(NearEach(t.forward(), Vector3::left));
+    EXPECT_TRUE(NearEach(t.up(), Vector3::up));
+    EXPECT_TRUE(SameRotationByDot(t.rotation(), Quaternion::LookRotation(Vector3::left)));
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues)
@@ -91,14 +81,14 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues)
     item.SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(0, 30, 0));
 
     item.SetParent(&parent); // world pose stays
-    ExpectNear(item.position(), {1, 2, 3});
-    ExpectSameRotation(item.rotation(), Quaternion::Euler(0, 30, 0));
-    ExpectNear(item.localPosition(), {-1, -3, -3});
+    EXPECT_TRUE(NearEach(item.position(), {1, 2, 3}));
+    EXPECT_TRUE(SameRotationByDot(item.rotation(), Quaternion::Euler(0, 30, 0)));
+    EXPECT_TRUE(NearEach(item.localPosition(), {-1, -3, -3}));
     EXPECT_EQ(item.parent(), &parent);
     EXPECT_EQ(parent.childCount(), 1);
 
     item.SetParent(nullptr, false); // local values stay
-    ExpectNear(item.position(), {-1, -3, -3});
+    EXPECT_TRUE(NearEach(item.position(), {-1, -3, -3}));
     EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 2);
 
     // A cycle is refused and nothing moves.

@@ -4,27 +4,14 @@
 
 #include <cmath>
 
+#include "tests/support/MathAssertions.h"
+
 namespace engine
 {
 namespace
 {
 
-testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
-{
-    if ((actual - expected).magnitude() <= tolerance)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << actual.ToString() << " is not near " << expected.ToString();
-}
-
-testing::AssertionResult Near(const Matrix4x4& actual, const Matrix4x4& expected, float tolerance = 1e-4f)
-{
-    for (int i = 0; i < 16; ++i)
-        if (std::fabs(actual[i] - expected[i]) > tolerance)
-            return testing::AssertionFailure() << "element " << i << ":\n"
-                                               << actual.ToString() << "is not near\n"
-                                               << expected.ToString();
-    return testing::AssertionSuccess();
-}
+using tests::Near;
 
 struct TrsCase
 {

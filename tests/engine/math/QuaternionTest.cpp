@@ -2,31 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
+#include "tests/support/MathAssertions.h"
 
 namespace engine
 {
 namespace
 {
 
-testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
-{
-    if ((actual - expected).magnitude() <= tolerance)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << actual.ToString() << " is not near " << expected.ToString();
-}
-
-// Same rotation, whichever sign the quaternion has.
-testing::AssertionResult SameRotation(Quaternion actual, Quaternion expected, float toleranceDegrees = 0.01f)
-{
-    float dot = Quaternion::Dot(actual.normalized(), expected.normalized());
-    float degrees = std::acos(std::min(std::fabs(dot), 1.0f)) * 2.0f * 57.2957795f;
-    if (degrees <= toleranceDegrees)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure()
-           << actual.ToString() << " differs from " << expected.ToString() << " by " << degrees << " degrees";
-}
+using tests::Near;
+using tests::SameRotation;
 
 TEST(QuaternionTest, DefaultIsIdentity)
 {

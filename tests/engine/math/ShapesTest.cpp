@@ -4,17 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/MathAssertions.h"
+
 namespace engine
 {
 namespace
 {
 
-testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
-{
-    if ((actual - expected).magnitude() <= tolerance)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << actual.ToString() << " is not near " << expected.ToString();
-}
+using tests::Near;
 
 TEST(RectTest, EdgesAndDerivedValues)
 {

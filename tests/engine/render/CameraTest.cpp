@@ -11,12 +11,14 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MathAssertions.h"
 
 namespace engine
 {
 namespace
 {
 
+using tests::NearEach;
 using CameraTest = tests::EngineTest;
 
 Camera& MakeCamera(const std::string& name, const std::string& tag = "Untagged")
@@ -26,13 +28,6 @@ Camera& MakeCamera(const std::string& name, const std::string& tag = "Untagged")
     return go.AddComponent<Camera>();
 }
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 TEST_F(CameraTest, ProjectsKnownPointsInALeftHandedFrame)
 {
     Camera::SetPixelSize(1000, 500);
@@ -40,19 +35,19 @@ TEST_F(CameraTest, ProjectsKnownPointsInALeftHandedFrame)
     camera.SetFieldOfView(90.0f);   // half-height 1 at depth 1, half-width 2 (aspect 2)
     EXPECT_FLOAT_EQ(camera.aspect(), 2.0f);
 
-    ExpectNear(camera.WorldToScreenPoint({0, 0, 5}), {500, 250, 5}, 1e-3f);
-    ExpectNear(camera.WorldToScreenPoint({2, 1, 1}), {1000, 500, 1}, 1e-3f);
-    ExpectNear(camera.WorldToViewportPoint({-2, 0, 2}), {0.25f, 0.5f, 2}, 1e-5f);
+    EXPECT_TRUE(NearEach(camera.WorldToScreenPoint({0, 0, 5}), {500, 250, 5}, 1e-3f));
+    EXPECT_TRUE(NearEach(camera.WorldToScreenPoint({2, 1, 1}), {1000, 500, 1}, 1e-3f));
+    EXPECT_TRUE(NearEach(camera.WorldToViewportPoint({-2, 0, 2}), {0.25f, 0.5f, 2}, 1e-5f));
 
     // Turned to face +x: a point ahead on +x lands in the middle, one further on +z to the left.
     camera.transform().SetPosition({10, 0, 0});
     camera.transform().SetRotation(Quaternion::Euler(0, 90, 0));
-    ExpectNear(camera.WorldToViewportPoint({14, 0, 0}), {0.5f, 0.5f, 4}, 1e-5f);
+    EXPECT_TRUE(NearEach(camera.WorldToViewportPoint({14, 0, 0}), {0.5f, 0.5f, 4}, 1e-5f));
     EXPECT_LT(camera.WorldToViewportPoint({14, 0, 1}).x, 0.5f);
 
     camera.SetOrthographic(true);
     camera.SetOrthographicSize(2.0f);
-    ExpectNear(camera.WorldToViewportPoint({13, 1, 0}), {0.5f, 0.75f, 3}, 1e-5f);
+    EXPECT_TRUE(NearEach(camera.WorldToViewportPoint({13, 1, 0}), {0.5f, 0.75f, 3}, 1e-5f));
 }
 
 TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip)
@@ -80,12 +75,12 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip)
             const Vector3 world = camera.transform().TransformPoint(local);
             const Vector3 screen = camera.WorldToScreenPoint(world);
             EXPECT_NEAR(screen.z, local.z, 1e-3f);
-            ExpectNear(camera.ScreenToWorldPoint(screen), world, 1e-3f);
+            EXPECT_TRUE(NearEach(camera.ScreenToWorldPoint(screen), world, 1e-3f));
 
             const ViewRay ray = camera.ScreenPointToRay(screen);
             EXPECT_NEAR(ray.direction.magnitude(), 1.0f, 1e-5f);
             const float along = Vector3::Dot(world - ray.origin, ray.direction);
-            ExpectNear(ray.GetPoint(along), world, 2e-3f);
+            EXPECT_TRUE(NearEach(ray.GetPoint(along), world, 2e-3f));
         }
     }
 }

@@ -16,20 +16,15 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Shader.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MathAssertions.h"
 
 namespace engine
 {
 namespace
 {
 
+using tests::NearEach;
 using RendererTest = tests::EngineTest;
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST_F(RendererTest, InstanceMaterialsLeaveTheSharedOnesAlone)
 {
@@ -128,8 +123,8 @@ TEST_F(RendererTest, RecalculatedMeshBoundsAreCarriedToWorldSpace)
     mesh->SetTriangles({0, 2, 1});
     EXPECT_EQ(mesh->bounds(), Bounds());
     mesh->RecalculateBounds();
-    ExpectNear(mesh->bounds().min(), {0, 0, 0});
-    ExpectNear(mesh->bounds().max(), {2, 1, 4});
+    EXPECT_TRUE(NearEach(mesh->bounds().min(), {0, 0, 0}));
+    EXPECT_TRUE(NearEach(mesh->bounds().max(), {2, 1, 4}));
 
     auto& go = GameObject::Create("Prop");
     go.AddComponent<MeshFilter>().SetSharedMesh(mesh);
@@ -139,8 +134,8 @@ TEST_F(RendererTest, RecalculatedMeshBoundsAreCarriedToWorldSpace)
     go.transform().SetLocalScale({2, 2, 2});
 
     const Bounds world = renderer.bounds();
-    ExpectNear(world.min(), {10, 0, -4});
-    ExpectNear(world.max(), {18, 2, 0});
+    EXPECT_TRUE(NearEach(world.min(), {10, 0, -4}));
+    EXPECT_TRUE(NearEach(world.max(), {18, 2, 0}));
     // Visible is the render stage's verdict: a camera in front of the prop sees it.
     EXPECT_FALSE(renderer.isVisible());
     GameObject::Create("Eye").AddComponent<Camera>().transform().SetPosition({14, 1, -20});

@@ -12,12 +12,14 @@
 #include "engine/spline/SplineContainer.h"
 #include "engine/spline/SplineFollower.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MathAssertions.h"
 
 namespace engine
 {
 namespace
 {
 
+using tests::NearEach;
 constexpr float kCircleHandle = 0.5523f;
 
 /// A closed circle of radius r in the xz-plane through (r, 0, 0), (0, 0, r), (-r, 0, 0),
@@ -33,13 +35,6 @@ Spline Circle(float r)
         knots.emplace_back(position, -along, along);
     }
     return Spline(std::move(knots), true);
-}
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 TEST(SplineTest, FourKnotCircleHasTheLengthOfACircle)
@@ -59,13 +54,13 @@ TEST(SplineTest, EvaluationIsByArcLength)
     {
         SCOPED_TRACE(t);
         const float a = t * 2.0f * Mathf::PI;
-        ExpectNear(circle.EvaluatePosition(t), {r * std::cos(a), 0, r * std::sin(a)}, r * 0.003f);
-        ExpectNear(circle.EvaluateTangent(t), {-std::sin(a), 0, std::cos(a)}, 0.003f);
-        ExpectNear(circle.EvaluateUpVector(t), Vector3::up, 1e-4f);
+        EXPECT_TRUE(NearEach(circle.EvaluatePosition(t), {r * std::cos(a), 0, r * std::sin(a)}, r * 0.003f));
+        EXPECT_TRUE(NearEach(circle.EvaluateTangent(t), {-std::sin(a), 0, std::cos(a)}, 0.003f));
+        EXPECT_TRUE(NearEach(circle.EvaluateUpVector(t), Vector3::up, 1e-4f));
     }
     // Closed: t wraps; the end meets the start.
-    ExpectNear(circle.EvaluatePosition(1.25f), circle.EvaluatePosition(0.25f), 1e-3f);
-    ExpectNear(circle.EvaluatePosition(1.0f), circle.EvaluatePosition(0.0f), 1e-3f);
+    EXPECT_TRUE(NearEach(circle.EvaluatePosition(1.25f), circle.EvaluatePosition(0.25f), 1e-3f));
+    EXPECT_TRUE(NearEach(circle.EvaluatePosition(1.0f), circle.EvaluatePosition(0.0f), 1e-3f));
 }
 
 TEST(SplineTest, NearestPointOfAnOutsidePointLiesOnTheCircleAtItsAngle)
@@ -78,7 +73,7 @@ TEST(SplineTest, NearestPointOfAnOutsidePointLiesOnTheCircleAtItsAngle)
         const float a = degrees * Mathf::Deg2Rad;
         const Vector3 direction{std::cos(a), 0.0f, std::sin(a)};
         const SplineNearest nearest = circle.GetNearestPoint(direction * 25.0f + Vector3(0, 3, 0));
-        ExpectNear(nearest.position, direction * r, r * 0.001f);
+        EXPECT_TRUE(NearEach(nearest.position, direction * r, r * 0.001f));
         EXPECT_NEAR(nearest.distance, std::sqrt(15.0f * 15.0f + 9.0f), 0.01f);
         const float expectedT = degrees / 360.0f;
         const float dt = std::fabs(nearest.t - expectedT);
@@ -93,7 +88,7 @@ TEST(SplineTest, TravelClampsOnAnOpenSplineAndWrapsOnAClosedOne)
     EXPECT_NEAR(line.Travel(0.2f, 3.0f), 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(line.Travel(0.9f, 5.0f), 1.0f);
     EXPECT_FLOAT_EQ(line.Travel(0.1f, -5.0f), 0.0f);
-    ExpectNear(line.EvaluatePosition(2.0f), {10, 0, 0}, 1e-5f);
+    EXPECT_TRUE(NearEach(line.EvaluatePosition(2.0f), {10, 0, 0}, 1e-5f));
 
     line.SetClosed(true);
     EXPECT_NEAR(line.GetLength(), 20.0f, 1e-4f);
@@ -138,7 +133,7 @@ TEST(SplineTest, DegenerateSplinesAnswerWithoutFailing)
     {
         EXPECT_NEAR(s->GetLength(), 10.0f, 1e-4f);
         for (float t : {0.0f, 0.5f, 1.0f})
-            ExpectNear(s->EvaluateTangent(t), Vector3::right, 1e-5f);
+            EXPECT_TRUE(NearEach(s->EvaluateTangent(t), Vector3::right, 1e-5f));
     }
 }
 
@@ -170,12 +165,12 @@ TEST_F(SplineFollowerTest, MovesSpeedTimesTimeAlongThePathInWorldSpace)
     Frames(60);   // 1 s
     EXPECT_NEAR(follower->percent() * length, kSpeed * 1.0f, 0.01f);
     const float a = kSpeed / kRadius;   // radians travelled
-    ExpectNear(follower->transform().position(), {100 + kRadius * std::cos(a), 0, kRadius * std::sin(a)}, 0.03f);
+    EXPECT_TRUE(NearEach(follower->transform().position(), {100 + kRadius * std::cos(a), 0, kRadius * std::sin(a)}, 0.03f));
 
     follower->SetAlignment(SplineAlignment::Tangent);
     Frames(1);
     const Vector3 forward = follower->transform().forward();
-    ExpectNear(forward, container->EvaluateTangent(static_cast<float>(follower->percent())), 1e-3f);
+    EXPECT_TRUE(NearEach(forward, container->EvaluateTangent(static_cast<float>(follower->percent())), 1e-3f));
 
     follower->SetFollow(false);
     const double stopped = follower->percent();
@@ -221,7 +216,7 @@ TEST_F(SplineFollowerTest, ProjectsAWorldPointAndReportsAMissingSpline)
 {
     const SplineNearest nearest = container->GetNearestPoint({100, 0, 30});
     EXPECT_NEAR(nearest.t, 1.0f / 3.0f, 1e-3f);   // a quarter turn of the three-quarter path
-    ExpectNear(nearest.position, {100, 0, kRadius}, 0.01f);
+    EXPECT_TRUE(NearEach(nearest.position, {100, 0, kRadius}, 0.01f));
     EXPECT_NEAR(nearest.distance, 20.0f, 0.01f);
 
     EXPECT_EQ(container->EvaluatePosition(0.5f, 3), Vector3::zero);

@@ -20,18 +20,14 @@
 #include "engine/ui/UiInspector.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/engine/ui/UiTestFixture.h"
+#include "tests/support/MathAssertions.h"
 
 namespace engine
 {
 namespace
 {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
+using tests::NearEach;
 
 /// A world-space canvas "Board": 400 × 200 units around its centre, a hundredth of a unit each,
 /// at (10, 2, 5) turned a quarter about the up axis, so it faces along -x.
@@ -64,8 +60,8 @@ TEST_F(CanvasTest, WorldSpaceCanvasLivesInItsTransformsSpaceWhateverTheScreen)
     // The corners are the Transform's points: a quarter turn about up takes +x to -z.
     std::array<Vector3, 4> corners;
     boardRect->GetWorldCorners(corners);
-    ExpectNear(corners[0], Vector3(10, 1, 7), "bottom-left");
-    ExpectNear(corners[2], Vector3(10, 3, 3), "top-right");
+    EXPECT_TRUE(NearEach(corners[0], Vector3(10, 1, 7))) << "bottom-left";
+    EXPECT_TRUE(NearEach(corners[2], Vector3(10, 3, 3))) << "top-right";
 
     // A child inset by 10 on every side, as anywhere else.
     GameObject& panel = GameObject::Create("Panel", &board->transform());
@@ -76,11 +72,11 @@ TEST_F(CanvasTest, WorldSpaceCanvasLivesInItsTransformsSpaceWhateverTheScreen)
     panelRect.SetOffsetMax(Vector2(-10, -10));
     EXPECT_EQ(panelRect.rect(), Rect(-190, -90, 380, 180));
     panelRect.GetWorldCorners(corners);
-    ExpectNear(corners[0], board->transform().TransformPoint(Vector3(-190, -90, 0)), "panel bottom-left");
-    ExpectNear(corners[2], board->transform().TransformPoint(Vector3(190, 90, 0)), "panel top-right");
+    EXPECT_TRUE(NearEach(corners[0], board->transform().TransformPoint(Vector3(-190, -90, 0)))) << "panel bottom-left";
+    EXPECT_TRUE(NearEach(corners[2], board->transform().TransformPoint(Vector3(190, 90, 0)))) << "panel top-right";
     // Its plane is the board's own units.
     panelRect.GetCanvasPlaneCorners(corners);
-    ExpectNear(corners[0], Vector3(-190, -90, 0), "plane bottom-left");
+    EXPECT_TRUE(NearEach(corners[0], Vector3(-190, -90, 0))) << "plane bottom-left";
 
     // The screen and the scale factor do not reach it.
     Screen::SetSize(720, 1280);
@@ -158,7 +154,7 @@ TEST_F(CanvasTest, WorldSpaceCanvasIsDrawnInItsOwnPlaneAndTakesNoPointerInput)
         list.canvasToWorld.MultiplyPoint3x4(Vector3(raw.corners[0].x, raw.corners[0].y, 0));
     std::array<Vector3, 4> corners;
     RectTransform::Of(view).GetWorldCorners(corners);
-    ExpectNear(corner, corners[0], "plane to world");
+    EXPECT_TRUE(NearEach(corner, corners[0])) << "plane to world";
 
     // Facing the screen head-on, at the screen's centre, it would cover the point; it is not hit.
     board->transform().SetLocalRotation(Quaternion::identity);

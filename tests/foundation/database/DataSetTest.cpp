@@ -12,11 +12,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/Files.h"
+#include "foundation/database/DatabaseConfig.h"
 #include "foundation/database/DataSetAssets.h"
 #include "foundation/database/DataSetParsedData.h"
-#include "foundation/database/DatabaseConfig.h"
 #include "foundation/database/InvariantParse.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -46,7 +46,7 @@ struct Views
     DataSetParsedData<bool> booleans;
 };
 
-class DataSetTest : public engine::tests::LoggedEngineTest
+class DataSetTest : public tests::LoggedGameTest
 {
 protected:
     std::size_t Errors() const { return log->Count(engine::LogType::Error); }

@@ -14,7 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/storage/Files.h"
 #include "kit/YRBCore.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -23,12 +23,12 @@ namespace
 
 const std::string kSettings = "id,value\ncoins,5\nspeed,3\nflag,false\n";
 
-class DatabaseControllerTest : public engine::tests::LoggedEngineTest
+class DatabaseControllerTest : public tests::LoggedGameTest
 {
 protected:
     void SetUp() override
     {
-        LoggedEngineTest::SetUp();
+        LoggedGameTest::SetUp();
         config = std::make_shared<DatabaseConfig>();
         config->mainDataSetId = "Settings";
     }

@@ -25,7 +25,7 @@
 #include "foundation/database/OverrideInfo.h"
 #include "foundation/database/SelectableInfo.h"
 #include "kit/YRBCore.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -52,7 +52,7 @@ std::shared_ptr<DataSetConfig> MakeDataSet(std::string id, std::string remoteFil
     return dataSet;
 }
 
-class TunablesTest : public engine::tests::EngineTest
+class TunablesTest : public GameTest
 {
 protected:
     /// A controller holding `config`, not yet told that remote configuration is ready.

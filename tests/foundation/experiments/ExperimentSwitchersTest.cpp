@@ -10,13 +10,13 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "foundation/experiments/CoinsValueManager.h"
 #include "foundation/database/DatabaseController.h"
+#include "foundation/experiments/CoinsValueManager.h"
 #include "foundation/experiments/NewCoinEffect_B.h"
 #include "foundation/experiments/NonFrogSwitcher.h"
 #include "foundation/experiments/UIPolishingSwitcher.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/foundation/TestDatabase.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -25,14 +25,14 @@ namespace
 
 using engine::GameObject;
 
-class ExperimentSwitchersTest : public engine::tests::EngineTest
+class ExperimentSwitchersTest : public GameTest
 {
 protected:
     /// A clean process for the next case of a table.
     void Fresh()
     {
-        EngineTest::TearDown();
-        EngineTest::SetUp();
+        GameTest::TearDown();
+        GameTest::SetUp();
     }
 
     /// A database whose "Settings" data set holds `rows` ("item,value" lines) under the header

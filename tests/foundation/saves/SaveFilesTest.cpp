@@ -16,7 +16,7 @@
 #include "foundation/saves/JSONSave.h"
 #include "foundation/saves/SaveFiles.h"
 #include "foundation/saves/SerializableGuidConverter.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -81,7 +81,7 @@ namespace
 using engine::LogRecorder;
 using engine::LogType;
 
-class SaveFilesTest : public engine::tests::EngineTest
+class SaveFilesTest : public tests::GameTest
 {
 protected:
     std::filesystem::path Saves() const { return dataDir / "saves"; }

@@ -8,7 +8,7 @@
 
 #include "events/SerializableGuid.h"
 #include "foundation/saves/SerializableGuidConverter.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -23,7 +23,7 @@ const SerializableGuid kKnown(0x00112233u, 0x66774455u, 0xbbaa9988u, 0xffeeddccu
 constexpr const char* kKnownText = "00112233-4455-6677-8899-aabbccddeeff";
 constexpr const char* kKnownBase64 = "MyIRAFVEd2aImaq7zN3u/w==";
 
-class SerializableGuidTest : public engine::tests::EngineTest
+class SerializableGuidTest : public tests::GameTest
 {
 };
 

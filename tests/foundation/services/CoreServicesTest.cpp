@@ -21,12 +21,12 @@
 #include "foundation/services/ILevelsProgressionTracker.h"
 #include "foundation/services/IRewardSource.h"
 #include "foundation/services/LevelSessionTracker.h"
-#include "foundation/storage/LocalStorage.h"
 #include "foundation/services/PlayerProvider.h"
 #include "foundation/services/PlaytimeService.h"
 #include "foundation/services/SystemTimeProvider.h"
 #include "foundation/services/TimeProviderCheatOffset.h"
-#include "tests/support/EngineTest.h"
+#include "foundation/storage/LocalStorage.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -58,12 +58,12 @@ void RaiseLevelLoaded()
     EventBus<>::Raise(LevelLoadingEndEvent(0, 0));
 }
 
-class CoreServicesTest : public engine::tests::LoggedEngineTest
+class CoreServicesTest : public tests::LoggedGameTest
 {
 protected:
     void SetUp() override
     {
-        LoggedEngineTest::SetUp();
+        LoggedGameTest::SetUp();
         clock.SetUtcNow(DateTime(2026, 12, 18, 9, 30, 0, DateTimeKind::Utc));
     }
 

@@ -12,7 +12,7 @@
 #include "foundation/storage/LocalStorage.h"
 #include "kit/KitSettings.h"
 #include "kit/YRBCore.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -24,12 +24,12 @@ using engine::LogType;
 
 const std::string kFrameRateLine = "[Settings]: Set target frame rate to: 60";
 
-class SettingsTest : public engine::tests::EngineTest
+class SettingsTest : public tests::GameTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         // A logger start that leaves log output as it is, so the tests can read the log.
         Settings::SetLoggerStart([this] { ++loggerStarts; });
     }

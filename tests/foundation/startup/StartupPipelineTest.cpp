@@ -29,8 +29,8 @@
 #include "foundation/startup/SledPreloadModule.h"
 #include "foundation/startup/StartupDiagnostics.h"
 #include "kit/KitRecorder.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/foundation/TestDatabase.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -89,12 +89,12 @@ private:
     std::string _what;
 };
 
-class StartupPipelineTest : public engine::tests::LoggedEngineTest
+class StartupPipelineTest : public tests::LoggedGameTest
 {
 protected:
     void SetUp() override
     {
-        LoggedEngineTest::SetUp();
+        LoggedGameTest::SetUp();
         g_calls.clear();
         engine::SceneManager::RegisterScene("Boot", PreloadManager::kBootSceneBuildIndex,
                                             [this](engine::Scene&)

@@ -16,7 +16,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "foundation/saves/Binary.h"
 #include "foundation/storage/LocalStorage.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -35,7 +35,7 @@ struct NoteSave final : IBinarySerializable
     void Deserialize(BinaryReader& reader) override { (void)reader.ReadInt32(); }
 };
 
-class LocalStorageTest : public engine::tests::EngineTest
+class LocalStorageTest : public tests::GameTest
 {
 public:
     void Count() { ++calls; }

@@ -17,8 +17,8 @@
 #include "foundation/database/DatabaseController.h"
 #include "foundation/storage/LocalStorage.h"
 #include "foundation/storage/PrefsInt.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/foundation/TestDatabase.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -76,7 +76,7 @@ class PlainDerivedInt final : public PrefsInt
 {
 };
 
-class PrefsIntTest : public engine::tests::LoggedEngineTest
+class PrefsIntTest : public LoggedGameTest
 {
 protected:
     /// A ready database whose "Economy" data set has one "value" column.

@@ -14,7 +14,7 @@
 #include "foundation/saves/SaveFiles.h"
 #include "foundation/timers/Timer.h"
 #include "tests/foundation/saves/NrbfTimerSamples.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -26,7 +26,7 @@ using tests::ExpectSameRecord;
 using tests::SeveralTimers;
 using Bytes = std::vector<std::uint8_t>;
 
-class BinaryLegacyTest : public engine::tests::EngineTest
+class BinaryLegacyTest : public snowsling::tests::GameTest
 {
 };
 

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "foundation/timers/Timer.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
@@ -26,7 +26,7 @@ protected:
     void OnUpdatedState() override { ++stateCalls; }
 };
 
-class TimerBaseViewTest : public engine::tests::EngineTest
+class TimerBaseViewTest : public tests::GameTest
 {
 protected:
     /// A view on an inactive object with its timer and reward objects and its text, given

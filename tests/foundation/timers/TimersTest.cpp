@@ -12,14 +12,14 @@
 #include "engine/storage/Files.h"
 #include "foundation/saves/SaveFiles.h"
 #include "foundation/timers/Timer.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
 namespace
 {
 
-class TimersTest : public engine::tests::EngineTest
+class TimersTest : public tests::GameTest
 {
 protected:
     /// A new run of the game: every process-wide state is reset, the clock and the data folder stay.

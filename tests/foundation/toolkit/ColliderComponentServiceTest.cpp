@@ -5,7 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "foundation/toolkit/ColliderComponentService.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -28,12 +28,12 @@ class Ramp final : public Surface
 {
 };
 
-class ColliderComponentServiceTest : public engine::tests::EngineTest
+class ColliderComponentServiceTest : public GameTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         GameObject& first = GameObject::Create("A");
         _c = &first.AddComponent<engine::BoxCollider>();
         _d = &first.AddComponent<engine::SphereCollider>();

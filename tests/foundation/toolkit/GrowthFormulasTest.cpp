@@ -7,9 +7,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "foundation/toolkit/Extensions.h"
 #include "foundation/storage/PrefsInt.h"
-#include "tests/support/EngineTest.h"
+#include "foundation/toolkit/Extensions.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -17,7 +17,7 @@ namespace snowsling::tests
 namespace
 {
 
-class GrowthFormulasTest : public engine::tests::EngineTest
+class GrowthFormulasTest : public GameTest
 {
 };
 

@@ -17,9 +17,9 @@
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/ObjectResolver.h"
 #include "engine/render/ParticleSystem.h"
-#include "foundation/toolkit/PoolConfig.h"
 #include "foundation/toolkit/PoolableParticle.h"
-#include "tests/support/EngineTest.h"
+#include "foundation/toolkit/PoolConfig.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -52,12 +52,12 @@ public:
     }
 };
 
-class PoolSystemTest : public engine::tests::LoggedEngineTest
+class PoolSystemTest : public LoggedGameTest
 {
 protected:
     void SetUp() override
     {
-        LoggedEngineTest::SetUp();
+        LoggedGameTest::SetUp();
         GameObject& root = GameObject::Create("PoolSystem");
         holder = &GameObject::Create("Pooled", &root.transform()).transform();
         holder->SetPosition({0.0f, -100.0f, 0.0f});
@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         container.reset();
-        LoggedEngineTest::TearDown();
+        LoggedGameTest::TearDown();
     }
 
     /// A template object whose copies carry a Probe with this configuration.

@@ -8,7 +8,7 @@
 #include "foundation/toolkit/MinMax.h"
 #include "foundation/toolkit/Range.h"
 #include "foundation/toolkit/RangeLimited.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -16,7 +16,7 @@ namespace snowsling::tests
 namespace
 {
 
-class RangeTypesTest : public engine::tests::EngineTest
+class RangeTypesTest : public GameTest
 {
 };
 

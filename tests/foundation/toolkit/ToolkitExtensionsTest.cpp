@@ -17,7 +17,7 @@
 #include "foundation/toolkit/MathExtensions.h"
 #include "foundation/toolkit/RadiusExtensions.h"
 #include "foundation/toolkit/ToolkitExtensions.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -28,7 +28,7 @@ namespace
 using toolkit::Extensions;
 using toolkit::MathExtensions;
 
-class ToolkitExtensionsTest : public engine::tests::EngineTest
+class ToolkitExtensionsTest : public GameTest
 {
 };
 

@@ -14,7 +14,7 @@
 #include "foundation/toolkit/InteractionTrigger.h"
 #include "foundation/toolkit/TriggerEvents.h"
 #include "foundation/toolkit/TriggerEventsLayer.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
 {
@@ -32,7 +32,7 @@ constexpr float kStep = 0.02f;
 constexpr int kAllLayers = ~0;
 constexpr int kLayer31 = static_cast<int>(1u << 31);
 
-class TriggerRelaysTest : public engine::tests::EngineTest
+class TriggerRelaysTest : public GameTest
 {
 protected:
     void Restart()

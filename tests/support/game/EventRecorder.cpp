@@ -1,4 +1,4 @@
-#include "tests/support/EventRecorder.h"
+#include "tests/support/game/EventRecorder.h"
 
 #include <charconv>
 #include <cstdint>
