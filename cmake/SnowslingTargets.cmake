@@ -1,34 +1,26 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# A static library of every .cpp file below the calling folder. Skipped (with a
-# note) while the folder has no sources yet, so a half-built tree still configures.
+# A static library of every .cpp file below the calling folder. LIBS are linked PUBLIC: the
+# folder's public headers include theirs; PRIVATE_LIBS only its sources (and detail/ headers) do.
+# A folder without sources is a mistake in the tree, not a library to leave out quietly.
 function(snowsling_add_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
-    message(STATUS "${name}: no sources yet, skipped")
-    return()
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    message(FATAL_ERROR "${folder}/: library ${name} has no .cpp sources (a header-only folder is an INTERFACE library)")
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} project_options PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# Adds every listed folder that has a CMakeLists.txt.
+# add_subdirectory() for each listed folder; one without a CMakeLists.txt is an error naming it.
 macro(snowsling_add_subdirectories)
   foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      file(RELATIVE_PATH _snowsling_folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "${_snowsling_folder}/ is listed as a folder of the build but has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endmacro()
-
-# True when every named target exists.
-function(snowsling_targets_exist out)
-  set(result TRUE)
-  foreach(t ${ARGN})
-    if(NOT TARGET ${t})
-      set(result FALSE)
-    endif()
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()

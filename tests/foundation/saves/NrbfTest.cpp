@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/foundation/saves/NrbfTimerSamples.h"
+#include "tests/support/saves/NrbfTimerSamples.h"
 
 namespace snowsling
 {

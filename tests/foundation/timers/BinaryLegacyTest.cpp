@@ -13,7 +13,7 @@
 #include "foundation/saves/Nrbf.h"
 #include "foundation/saves/SaveFiles.h"
 #include "foundation/timers/Timer.h"
-#include "tests/foundation/saves/NrbfTimerSamples.h"
+#include "tests/support/saves/NrbfTimerSamples.h"
 #include "tests/support/game/GameTest.h"
 
 namespace snowsling

@@ -1,0 +1,3 @@
+#include "hidden/Hidden.h"
+
+int Hidden() { return 2; }

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "iface/Iface.h"
+
+int Low();

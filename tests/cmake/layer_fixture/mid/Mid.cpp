@@ -1,0 +1,5 @@
+#include "mid/Mid.h"
+
+#include "hidden/Hidden.h"
+
+int Mid() { return Low() + Hidden(); }

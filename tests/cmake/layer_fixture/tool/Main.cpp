@@ -1,0 +1,3 @@
+#include "tool/Tool.h"
+
+int main() { return kTool - 4; }

@@ -1,0 +1,4 @@
+#include "mid/Mid.h"
+#include "top/Extra.h"
+
+int Top() { return Mid(); }
