@@ -44,15 +44,13 @@ struct State
     bool failed = false;
 };
 
-std::unique_ptr<State> g_state;
+engine::ProcessState<State> g_state{[](State& state) {
+    engine::Debug::RemoveSink(&state.hook); // no-op when the file never opened
+    state = State{};
+}};
 
 State& GetState()
 {
-    if (!g_state)
-    {
-        engine::RegisterStaticReset(&GameplayLogger::ResetForTests);
-        g_state = std::make_unique<State>();
-    }
     return *g_state;
 }
 
@@ -118,9 +116,10 @@ void GameplayLogger::Initialize()
 
 void GameplayLogger::Write(std::string_view text)
 {
-    if (!g_state || !g_state->writer)
+    State& state = *g_state;
+    if (!state.writer)
         return;
-    std::ofstream& writer = *g_state->writer;
+    std::ofstream& writer = *state.writer;
     writer << text << '\n';
     writer.flush();
 }
@@ -143,10 +142,7 @@ const std::string& GameplayLogger::LogFilePath()
 
 void GameplayLogger::ResetForTests()
 {
-    if (!g_state)
-        return;
-    engine::Debug::RemoveSink(&g_state->hook); // no-op when the file never opened
-    g_state.reset();
+    g_state.ResetNow();
 }
 
 }

@@ -13,17 +13,14 @@ namespace kit::detail
 namespace
 {
 
-KitState g_state;
-bool g_registered = false;
 // Survives resets: a posted call compares it with the value it saw when posted.
 std::uint64_t g_generation = 0;
 
-void Reset()
-{
-    g_state.data = KitState::Data{};
-    g_state.ready.Clear();
+engine::ProcessState<KitState> g_state{[](KitState& state) {
+    state.data = KitState::Data{};
+    state.ready.Clear();
     ++g_generation;
-}
+}};
 
 void CloseWhenDue(std::uint64_t generation, double openedAt, double seconds, std::function<void()> onClose)
 {
@@ -35,7 +32,7 @@ void CloseWhenDue(std::uint64_t generation, double openedAt, double seconds, std
             CloseWhenDue(generation, openedAt, seconds, std::move(onClose));
             return;
         }
-        g_state.data.advertOpen = false;
+        g_state->data.advertOpen = false;
         if (onClose)
             engine::Guarded(onClose);
     });
@@ -45,12 +42,7 @@ void CloseWhenDue(std::uint64_t generation, double openedAt, double seconds, std
 
 KitState& State()
 {
-    if (!g_registered)
-    {
-        g_registered = true;
-        engine::RegisterStaticReset(&Reset);
-    }
-    return g_state;
+    return *g_state;
 }
 
 void PostToNextFrameGuarded(std::function<void()> call)

@@ -42,7 +42,7 @@ struct KitState
     engine::Signal<const std::string&> ready;
 };
 
-/// The kit's state; the first call registers its reset with engine::RegisterStaticReset.
+/// The kit's state; the first call registers its reset with engine::ResetAllStatics.
 KitState& State();
 
 /// engine::detail::PostToNextFrame, except that the call is dropped when the kit was reset in

@@ -43,7 +43,18 @@ struct AudioManagerState
     std::unique_ptr<ItemPool> pool;
 };
 
-AudioManagerState g_state;
+engine::ProcessState<AudioManagerState> g_state{[](AudioManagerState& state) {
+    // Sources point at groups of the config's mixer: unhook them before the mixer can go.
+    if (engine::Transform* root = state.poolTransform.TryGet())
+    {
+        for (engine::AudioSource* source : root->gameObject().GetComponentsInChildren<engine::AudioSource>(true))
+            source->SetOutputAudioMixerGroup(nullptr);
+        engine::Object::Destroy(root->gameObject());
+    }
+    if (engine::GameObject* templateObject = state.templateObject.TryGet())
+        engine::Object::Destroy(templateObject);
+    state = AudioManagerState{};
+}};
 
 void BuildItem(engine::GameObject& root)
 {
@@ -57,17 +68,17 @@ void BuildItem(engine::GameObject& root)
 
 engine::Transform& PoolRoot()
 {
-    if (engine::Transform* root = g_state.poolTransform.TryGetAlive())
+    if (engine::Transform* root = g_state->poolTransform.TryGetAlive())
         return *root;
     engine::GameObject& root = engine::GameObject::Create("audio_source_pool");
     engine::SceneManager::DontDestroyOnLoad(root);
-    g_state.poolTransform = &root.transform();
+    g_state->poolTransform = &root.transform();
     return root.transform();
 }
 
 engine::Ref<AudioSourcePoolable> CreateItem()
 {
-    engine::GameObject& item = engine::Instantiate(g_state.itemTemplate, &PoolRoot());
+    engine::GameObject& item = engine::Instantiate(g_state->itemTemplate, &PoolRoot());
     return item.GetComponent<AudioSourcePoolable>();
 }
 
@@ -77,7 +88,7 @@ AudioSourcePoolable& TakeItem()
 {
     while (true)
     {
-        AudioSourcePoolable* item = g_state.pool->Get().TryGetAlive();
+        AudioSourcePoolable* item = g_state->pool->Get().TryGetAlive();
         if (item != nullptr && item->AudioSource() != nullptr)
             return *item;
         if (item != nullptr)
@@ -87,13 +98,13 @@ AudioSourcePoolable& TakeItem()
 
 engine::AudioListener* RefreshListener()
 {
-    engine::AudioListener* listener = g_state.listener.TryGetAlive();
+    engine::AudioListener* listener = g_state->listener.TryGetAlive();
     if (listener == nullptr || !listener->gameObject().activeInHierarchy() || !listener->enabled())
     {
         listener = engine::AudioListener::active();
         if (listener == nullptr)
             listener = engine::FindObjectOfType<engine::AudioListener>();
-        g_state.listener = listener;
+        g_state->listener = listener;
     }
     return listener;
 }
@@ -119,18 +130,18 @@ engine::Vector2 StereoPoint(const engine::Canvas& canvas, const engine::RectTran
 
 void AudioManager::Initialize()
 {
-    if (g_state.pool)
+    AudioManagerState& state = *g_state;
+    if (state.pool)
         return;
-    engine::RegisterStaticReset(&AudioManager::ResetForTests);
 
-    g_state.itemTemplate = engine::Template("audio_source_poolable", &BuildItem);
+    state.itemTemplate = engine::Template("audio_source_poolable", &BuildItem);
     engine::GameObject& templateObject = engine::GameObject::Create("audio_source_poolable");
-    g_state.itemTemplate.Build(templateObject);
+    state.itemTemplate.Build(templateObject);
     engine::SceneManager::DontDestroyOnLoad(templateObject);
-    g_state.templateObject = &templateObject;
+    state.templateObject = &templateObject;
 
-    g_state.config = engine::Resources::TryLoad<AudioManagerConfig>(CONFIG_PATH);
-    if (!g_state.config)
+    state.config = engine::Resources::TryLoad<AudioManagerConfig>(CONFIG_PATH);
+    if (!state.config)
         engine::Debug::LogError(engine::Format(
             "[AudioManager] The audio settings {0} did not load: sounds play through no mixer group and the "
             "volumes stay as they are",
@@ -139,12 +150,12 @@ void AudioManager::Initialize()
     PoolRoot();
     engine::PoolCallbacks<engine::Ref<AudioSourcePoolable>> callbacks;
     callbacks.create = &CreateItem;
-    g_state.pool = std::make_unique<ItemPool>(std::move(callbacks), true, 10, 10000);
+    state.pool = std::make_unique<ItemPool>(std::move(callbacks), true, 10, 10000);
 }
 
 bool AudioManager::IsInitialized()
 {
-    return g_state.pool != nullptr;
+    return g_state->pool != nullptr;
 }
 
 engine::AudioSource* AudioManager::Play(AudioClipAsset* clip)
@@ -154,7 +165,7 @@ engine::AudioSource* AudioManager::Play(AudioClipAsset* clip)
         engine::Debug::LogError("No clip to play.");
         return nullptr;
     }
-    if (!g_state.pool)
+    if (!g_state->pool)
     {
         engine::Debug::LogError("[AudioManager] Play before Initialize: the sound is not played");
         return nullptr;
@@ -162,7 +173,7 @@ engine::AudioSource* AudioManager::Play(AudioClipAsset* clip)
 
     AudioSourcePoolable& item = TakeItem();
     engine::AudioSource& source = *item.AudioSource();
-    source.SetOutputAudioMixerGroup(g_state.config ? g_state.config->GetGroup(clip->OutputGroup()).Group : nullptr);
+    source.SetOutputAudioMixerGroup(g_state->config ? g_state->config->GetGroup(clip->OutputGroup()).Group : nullptr);
     source.SetClip(clip->AudioClip());
     source.SetPitch(clip->Pitch());
     source.SetVolume(clip->Volume());
@@ -175,8 +186,8 @@ engine::AudioSource* AudioManager::Play(AudioClipAsset* clip)
     source.SetRolloffMode(engine::AudioRolloffMode::Linear);
 
     item.Play([handle = engine::Ref<AudioSourcePoolable>(&item)] {
-        if (g_state.pool)
-            g_state.pool->Release(handle);
+        if (g_state->pool)
+            g_state->pool->Release(handle);
     });
     return &source;
 }
@@ -207,45 +218,36 @@ engine::AudioSource* AudioManager::PlayOnUI(AudioClipAsset* clip, engine::RectTr
 
 void AudioManager::SetMasterVolume(float volume, float duration, float delay)
 {
-    if (g_state.config)
-        g_state.config->MasterMixer.SetVolume(volume, duration, delay);
+    if (g_state->config)
+        g_state->config->MasterMixer.SetVolume(volume, duration, delay);
 }
 
 void AudioManager::SetMusicVolume(float volume, float duration, float delay)
 {
-    if (g_state.config)
-        g_state.config->MusicMixer.SetVolume(volume, duration, delay);
+    if (g_state->config)
+        g_state->config->MusicMixer.SetVolume(volume, duration, delay);
 }
 
 void AudioManager::SetSoundVolume(float volume, float duration, float delay)
 {
-    if (g_state.config)
-        g_state.config->SFXMixer.SetVolume(volume, duration, delay);
+    if (g_state->config)
+        g_state->config->SFXMixer.SetVolume(volume, duration, delay);
 }
 
 void AudioManager::SetAmbientVolume(float volume, float duration, float delay)
 {
-    if (g_state.config)
-        g_state.config->AmbientMixer.SetVolume(volume, duration, delay);
+    if (g_state->config)
+        g_state->config->AmbientMixer.SetVolume(volume, duration, delay);
 }
 
 AudioManagerConfig* AudioManager::Config()
 {
-    return g_state.config.get();
+    return g_state->config.get();
 }
 
 void AudioManager::ResetForTests()
 {
-    // Sources point at groups of the config's mixer: unhook them before the mixer can go.
-    if (engine::Transform* root = g_state.poolTransform.TryGet())
-    {
-        for (engine::AudioSource* source : root->gameObject().GetComponentsInChildren<engine::AudioSource>(true))
-            source->SetOutputAudioMixerGroup(nullptr);
-        engine::Object::Destroy(root->gameObject());
-    }
-    if (engine::GameObject* templateObject = g_state.templateObject.TryGet())
-        engine::Object::Destroy(templateObject);
-    g_state = AudioManagerState{};
+    g_state.ResetNow();
 }
 
 }

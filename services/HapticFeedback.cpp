@@ -37,19 +37,17 @@ struct HapticFeedbackState
  * timer lives in the tween facility, whose own global may already be gone when static
  * destructors run.
  */
-HapticFeedbackState* g_state = nullptr;
-bool g_registered = false;
+engine::ProcessState<HapticFeedbackState*> g_state{[](HapticFeedbackState*& state) {
+    delete state;
+    state = nullptr;
+}};
 
 HapticFeedbackState& State()
 {
-    if (!g_registered)
-    {
-        g_registered = true;
-        engine::RegisterStaticReset(&HapticFeedback::ResetForTests);
-    }
-    if (g_state == nullptr)
-        g_state = new HapticFeedbackState();
-    return *g_state;
+    HapticFeedbackState*& state = *g_state;
+    if (state == nullptr)
+        state = new HapticFeedbackState();
+    return *state;
 }
 
 bool CanVibrate(HapticFeedbackState& state)
@@ -149,19 +147,19 @@ IContinuousHaptic& HapticFeedback::Continuous()
 
 bool HapticFeedback::IsInitialized()
 {
-    return g_state != nullptr && g_state->isInitialized;
+    const HapticFeedbackState* state = *g_state;
+    return state != nullptr && state->isInitialized;
 }
 
 bool HapticFeedback::IsAB()
 {
-    return g_state != nullptr && g_state->isAB;
+    const HapticFeedbackState* state = *g_state;
+    return state != nullptr && state->isAB;
 }
 
 void HapticFeedback::ResetForTests()
 {
-    delete g_state;
-    g_state = nullptr;
-    g_registered = false;
+    g_state.ResetNow();
 }
 
 }

@@ -24,10 +24,9 @@ class AnimatorSystem final : public ILoopSystem
 public:
     void Add(Animator* animator)
     {
-        if (!_registered)
+        if (!_inLoop)
         {
-            _registered = true;
-            RegisterStaticReset(&AnimatorSystem::Reset);
+            _inLoop = true;
             Loop::AddSystem(LoopStage::Animators, this);
         }
         if (std::find(_animators.begin(), _animators.end(), animator) == _animators.end())
@@ -44,21 +43,19 @@ public:
             animator->Update(animator->updateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
     }
 
-    static void Reset();
+    void Reset()
+    {
+        Loop::RemoveSystem(this);
+        _animators.clear();
+        _inLoop = false;
+    }
 
 private:
     std::vector<Animator*> _animators;
-    bool _registered = false;
+    bool _inLoop = false;
 };
 
-AnimatorSystem g_animators;
-
-void AnimatorSystem::Reset()
-{
-    Loop::RemoveSystem(&g_animators);
-    g_animators._animators.clear();
-    g_animators._registered = false;
-}
+ProcessState<AnimatorSystem> g_animators{[](AnimatorSystem& system) { system.Reset(); }};
 
 std::string_view TypeName(AnimatorControllerParameterType type)
 {
@@ -574,12 +571,12 @@ int Animator::GetLayerIndex(std::string_view layerName) const
 
 void Animator::OnEnable()
 {
-    g_animators.Add(this);
+    g_animators->Add(this);
 }
 
 void Animator::OnDisable()
 {
-    g_animators.Remove(this);
+    g_animators->Remove(this);
     if (!_keepStateOnDisable)
         Rebind();
 }

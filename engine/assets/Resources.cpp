@@ -29,18 +29,11 @@ struct ResourceState
     std::vector<AssetKey> loading;
 };
 
-ResourceState g_resources;
-// Registration survives resets, so this flag is never cleared.
-bool g_resetRegistered = false;
+ProcessState<ResourceState> g_resources;
 
 ResourceState& State()
 {
-    if (!g_resetRegistered)
-    {
-        RegisterStaticReset(&Resources::ResetForTests);
-        g_resetRegistered = true;
-    }
-    return g_resources;
+    return *g_resources;
 }
 
 /// The whole file, or nullopt when it cannot be read (the reason in `error`).
@@ -125,7 +118,7 @@ void Resources::SetRoot(std::filesystem::path root)
 
 void Resources::ResetForTests()
 {
-    g_resources = ResourceState();
+    g_resources.ResetNow();
 }
 
 std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view path)

@@ -144,25 +144,51 @@ struct SchedulerState
     NodeList cancelsAtOnce; // waits cancelled inside CancelAndEndAtOnce
     int atOnceDepth = 0;
     SchedulerSystem system;
-    bool registered = false;
+    bool inLoop = false;
 };
 
-SchedulerState g_scheduler;
+ProcessState<SchedulerState> g_scheduler{[](SchedulerState& scheduler) {
+    // Frames go without being resumed. A frame's locals may hold other tasks, whose frames are
+    // still tracked here and go next.
+    while (ListNode* node = scheduler.tasks.PopFront())
+    {
+        auto& promise = static_cast<PromiseBase&>(*node);
+        if (promise.state != nullptr && promise.state->status == TaskStatus::Pending)
+        {
+            promise.state->exception = std::make_exception_ptr(OperationCanceledException());
+            promise.state->status = TaskStatus::Cancelled;
+        }
+        promise.frame.destroy();
+    }
+    scheduler.asyncWaits.Clear();
+    scheduler.fixedWaits.Clear();
+    scheduler.endOfFrameWaits.Clear();
+    scheduler.ready.Clear();
+    scheduler.cancels.Clear();
+    scheduler.cancelsAtOnce.Clear();
+    scheduler.atOnceDepth = 0;
+    Loop::RemoveSystem(&scheduler.system);
+    scheduler.inLoop = false;
+}};
 
-void EnsureRegistered()
+/// The scheduler with its stages in the loop (again after a reset).
+SchedulerState& Joined()
 {
-    if (g_scheduler.registered)
-        return;
-    g_scheduler.registered = true;
-    RegisterStaticReset(&AsyncScheduler::ResetForTests);
-    Loop::AddSystem(LoopStage::FixedContinuations, &g_scheduler.system);
-    Loop::AddSystem(LoopStage::Async, &g_scheduler.system);
-    Loop::AddSystem(LoopStage::EndOfFrame, &g_scheduler.system);
+    SchedulerState& scheduler = *g_scheduler;
+    if (!scheduler.inLoop)
+    {
+        scheduler.inLoop = true;
+        Loop::AddSystem(LoopStage::FixedContinuations, &scheduler.system);
+        Loop::AddSystem(LoopStage::Async, &scheduler.system);
+        Loop::AddSystem(LoopStage::EndOfFrame, &scheduler.system);
+    }
+    return scheduler;
 }
 
 void RequestCancel(AsyncWait& wait)
 {
-    (g_scheduler.atOnceDepth > 0 ? g_scheduler.cancelsAtOnce : g_scheduler.cancels).PushBack(wait);
+    SchedulerState& scheduler = *g_scheduler;
+    (scheduler.atOnceDepth > 0 ? scheduler.cancelsAtOnce : scheduler.cancels).PushBack(wait);
 }
 
 /// Ends a suspended task as Cancelled without resuming its body: destroying the frame runs
@@ -182,19 +208,21 @@ void CancelTask(PromiseBase& promise, bool resumeNow = true)
 /// join this walk.
 void EndCancelledAtOnce()
 {
-    if (g_scheduler.atOnceDepth > 0)
+    SchedulerState& scheduler = *g_scheduler;
+    if (scheduler.atOnceDepth > 0)
         return;
-    while (ListNode* node = g_scheduler.cancelsAtOnce.PopFront())
+    while (ListNode* node = scheduler.cancelsAtOnce.PopFront())
         CancelTask(*static_cast<AsyncWait&>(*node).owner, false);
 }
 
 void ProcessCancelsAndReady()
 {
-    while (!g_scheduler.cancels.Empty() || !g_scheduler.ready.Empty())
+    SchedulerState& scheduler = *g_scheduler;
+    while (!scheduler.cancels.Empty() || !scheduler.ready.Empty())
     {
-        while (ListNode* node = g_scheduler.cancels.PopFront())
+        while (ListNode* node = scheduler.cancels.PopFront())
             CancelTask(*static_cast<AsyncWait&>(*node).owner);
-        if (ListNode* node = g_scheduler.ready.PopFront())
+        if (ListNode* node = scheduler.ready.PopFront())
             AsyncScheduler::Resume(static_cast<AsyncWait&>(*node));
     }
 }
@@ -213,7 +241,8 @@ bool IsDue(AsyncWait& wait, int frame, double time, double unscaledTime)
     {
         // The predicate lives in the waiting frame: a lifecycle token it cancels (say, by
         // switching its component off) ends that frame only after it returns.
-        ++g_scheduler.atOnceDepth;
+        int& atOnceDepth = g_scheduler->atOnceDepth;
+        ++atOnceDepth;
         bool due = true;
         try
         {
@@ -223,7 +252,7 @@ bool IsDue(AsyncWait& wait, int frame, double time, double unscaledTime)
         {
             wait.error = std::current_exception();
         }
-        --g_scheduler.atOnceDepth;
+        --atOnceDepth;
         return due;
     }
     case AsyncWait::Kind::FixedStep:
@@ -239,7 +268,8 @@ void RunAsyncStage()
     ProcessCancelsAndReady();
     // Only the waits queued before this stage: a wait queued by a resumed task is due later.
     NodeList batch;
-    batch.TakeAll(g_scheduler.asyncWaits);
+    NodeList& asyncWaits = g_scheduler->asyncWaits;
+    batch.TakeAll(asyncWaits);
     const int frame = Time::frameCount();
     const double time = Time::timeAsDouble();
     const double unscaledTime = Time::unscaledTimeAsDouble();
@@ -249,7 +279,7 @@ void RunAsyncStage()
         auto& wait = static_cast<AsyncWait&>(*node);
         const bool isDue = IsDue(wait, frame, time, unscaledTime);
         if (!wait.IsLinked()) // not cancelled by its predicate
-            (isDue ? due : g_scheduler.asyncWaits).PushBack(wait);
+            (isDue ? due : asyncWaits).PushBack(wait);
         // Ending the tasks its predicate cancelled at once may end this one too: it leaves `due`.
         EndCancelledAtOnce();
         if (ListNode* ready = due.PopFront())
@@ -272,39 +302,38 @@ void SchedulerSystem::RunStage(LoopStage stage)
     if (stage == LoopStage::Async)
         RunAsyncStage();
     else if (stage == LoopStage::FixedContinuations)
-        ResumeAll(g_scheduler.fixedWaits);
+        ResumeAll(g_scheduler->fixedWaits);
     else if (stage == LoopStage::EndOfFrame)
-        ResumeAll(g_scheduler.endOfFrameWaits);
+        ResumeAll(g_scheduler->endOfFrameWaits);
 }
 
 }
 
 std::size_t AsyncScheduler::LiveTaskCount()
 {
-    return g_scheduler.tasks.Size();
+    return g_scheduler->tasks.Size();
 }
 
 void AsyncScheduler::Track(detail::PromiseBase& promise)
 {
-    EnsureRegistered();
-    g_scheduler.tasks.PushBack(promise);
+    Joined().tasks.PushBack(promise);
 }
 
 void AsyncScheduler::Queue(detail::AsyncWait& wait)
 {
-    EnsureRegistered();
+    SchedulerState& scheduler = Joined();
     switch (wait.kind)
     {
     case AsyncWait::Kind::TaskDone:
         break;
     case AsyncWait::Kind::FixedStep:
-        g_scheduler.fixedWaits.PushBack(wait);
+        scheduler.fixedWaits.PushBack(wait);
         break;
     case AsyncWait::Kind::EndOfFrame:
-        g_scheduler.endOfFrameWaits.PushBack(wait);
+        scheduler.endOfFrameWaits.PushBack(wait);
         break;
     default:
-        g_scheduler.asyncWaits.PushBack(wait);
+        scheduler.asyncWaits.PushBack(wait);
         break;
     }
     // Runs at once when the token is already cancelled: the wait then ends in the next Async stage.
@@ -314,23 +343,23 @@ void AsyncScheduler::Queue(detail::AsyncWait& wait)
 
 void AsyncScheduler::Post(detail::AsyncWait& wait)
 {
-    EnsureRegistered();
-    g_scheduler.ready.PushBack(wait);
+    Joined().ready.PushBack(wait);
 }
 
 void AsyncScheduler::CancelAndEndAtOnce(CancellationTokenSource& source)
 {
-    ++g_scheduler.atOnceDepth;
+    int& atOnceDepth = g_scheduler->atOnceDepth;
+    ++atOnceDepth;
     try
     {
         source.Cancel();
     }
     catch (...)
     {
-        --g_scheduler.atOnceDepth;
+        --atOnceDepth;
         throw;
     }
-    --g_scheduler.atOnceDepth;
+    --atOnceDepth;
     EndCancelledAtOnce();
 }
 
@@ -343,27 +372,7 @@ void AsyncScheduler::Resume(detail::AsyncWait& wait)
 
 void AsyncScheduler::ResetForTests()
 {
-    // Frames go without being resumed. A frame's locals may hold other tasks, whose frames are
-    // still tracked here and go next.
-    while (ListNode* node = g_scheduler.tasks.PopFront())
-    {
-        auto& promise = static_cast<PromiseBase&>(*node);
-        if (promise.state != nullptr && promise.state->status == TaskStatus::Pending)
-        {
-            promise.state->exception = std::make_exception_ptr(OperationCanceledException());
-            promise.state->status = TaskStatus::Cancelled;
-        }
-        promise.frame.destroy();
-    }
-    g_scheduler.asyncWaits.Clear();
-    g_scheduler.fixedWaits.Clear();
-    g_scheduler.endOfFrameWaits.Clear();
-    g_scheduler.ready.Clear();
-    g_scheduler.cancels.Clear();
-    g_scheduler.cancelsAtOnce.Clear();
-    g_scheduler.atOnceDepth = 0;
-    Loop::RemoveSystem(&g_scheduler.system);
-    g_scheduler.registered = false;
+    g_scheduler.ResetNow();
 }
 
 }

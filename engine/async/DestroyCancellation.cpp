@@ -17,25 +17,15 @@ namespace
 struct DestroyTokens
 {
     std::unordered_map<int, CancellationTokenSource> sources;
-    bool resetRegistered = false; // the reset list outlives resets, so this is never cleared
 };
 
-DestroyTokens g_destroyTokens;
-
-void ResetDestroyTokens()
-{
-    g_destroyTokens.sources.clear();
-}
+ProcessState<DestroyTokens> g_destroyTokens;
 
 }
 
 CancellationToken GetCancellationTokenOnDestroy(Object& object)
 {
-    if (!g_destroyTokens.resetRegistered)
-    {
-        RegisterStaticReset(&ResetDestroyTokens);
-        g_destroyTokens.resetRegistered = true;
-    }
+    auto& sources = g_destroyTokens->sources;
     if (object.IsDestroyNoticeRaised())
     {
         CancellationTokenSource gone;
@@ -43,15 +33,15 @@ CancellationToken GetCancellationTokenOnDestroy(Object& object)
         return gone.Token();
     }
     const int id = object.GetInstanceID();
-    if (auto it = g_destroyTokens.sources.find(id); it != g_destroyTokens.sources.end())
+    if (auto it = sources.find(id); it != sources.end())
         return it->second.Token();
     CancellationTokenSource source;
-    g_destroyTokens.sources.emplace(id, source);
+    sources.emplace(id, source);
     object.destroyNotice()
         .Connect(
             [source, id]() mutable
             {
-                g_destroyTokens.sources.erase(id);
+                g_destroyTokens->sources.erase(id);
                 AsyncScheduler::CancelAndEndAtOnce(source);
             })
         .Release();

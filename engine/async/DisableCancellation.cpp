@@ -20,25 +20,19 @@ struct DisableTokens
 {
     std::unordered_map<int, CancellationTokenSource> periods; // the current period's source
     std::unordered_set<int> watched; // components whose notices are connected
-    bool resetRegistered = false; // the reset list outlives resets, so this is never cleared
 };
 
-DisableTokens g_disableTokens;
-
-void ResetDisableTokens()
-{
-    g_disableTokens.periods.clear();
-    g_disableTokens.watched.clear();
-}
+ProcessState<DisableTokens> g_disableTokens;
 
 void EndPeriod(int id)
 {
-    auto it = g_disableTokens.periods.find(id);
-    if (it == g_disableTokens.periods.end())
+    auto& periods = g_disableTokens->periods;
+    auto it = periods.find(id);
+    if (it == periods.end())
         return;
     // Out of the table first: a token callback that asks again gets a cancelled token.
     CancellationTokenSource source = std::move(it->second);
-    g_disableTokens.periods.erase(it);
+    periods.erase(it);
     // The routines end here, while the component is whole: their scope guards may use it.
     AsyncScheduler::CancelAndEndAtOnce(source);
 }
@@ -54,19 +48,15 @@ CancellationToken CancelledToken()
 
 CancellationToken GetCancellationTokenOnDisable(Component& component)
 {
-    if (!g_disableTokens.resetRegistered)
-    {
-        RegisterStaticReset(&ResetDisableTokens);
-        g_disableTokens.resetRegistered = true;
-    }
+    DisableTokens& tokens = *g_disableTokens;
     if (component.IsDestroyNoticeRaised() || !component.IsEnabledAndActive())
         return CancelledToken();
     const int id = component.GetInstanceID();
-    if (auto it = g_disableTokens.periods.find(id); it != g_disableTokens.periods.end())
+    if (auto it = tokens.periods.find(id); it != tokens.periods.end())
         return it->second.Token();
     CancellationTokenSource source;
-    g_disableTokens.periods.emplace(id, source);
-    if (g_disableTokens.watched.insert(id).second)
+    tokens.periods.emplace(id, source);
+    if (tokens.watched.insert(id).second)
     {
         component.disableNotice().Connect([id] { EndPeriod(id); }).Release();
         // A component freed without its OnDisable (objects made while a scene is torn down).
@@ -74,7 +64,7 @@ CancellationToken GetCancellationTokenOnDisable(Component& component)
             .Connect(
                 [id]
                 {
-                    g_disableTokens.watched.erase(id);
+                    g_disableTokens->watched.erase(id);
                     EndPeriod(id);
                 })
             .Release();

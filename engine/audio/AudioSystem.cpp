@@ -32,18 +32,28 @@ struct AudioState
     // The copy walked each frame, kept so that its storage is reused.
     std::vector<AudioSource*> walk;
     AudioLoop loop;
-    bool registered = false;
+    bool inLoop = false;
 };
 
-AudioState g_audio;
+ProcessState<AudioState> g_audio{[](AudioState& audio) {
+    Loop::RemoveSystem(&audio.loop);
+    audio.nullOutput.Clear();
+    audio.output = nullptr;
+    audio.sources.clear();
+    audio.walk.clear();
+    audio.inLoop = false;
+}};
 
-void EnsureRegistered()
+/// The state with the audio stage in the loop (again after a reset).
+AudioState& Joined()
 {
-    if (g_audio.registered)
-        return;
-    g_audio.registered = true;
-    RegisterStaticReset(&AudioSystem::ResetForTests);
-    Loop::AddSystem(LoopStage::Input, &g_audio.loop, kAudioOrder);
+    AudioState& audio = *g_audio;
+    if (!audio.inLoop)
+    {
+        audio.inLoop = true;
+        Loop::AddSystem(LoopStage::Input, &audio.loop, kAudioOrder);
+    }
+    return audio;
 }
 
 void AudioLoop::RunStage(LoopStage)
@@ -59,10 +69,11 @@ void AudioSystem::Advance(float unscaledDeltaSeconds)
     {
         // Sources raise nothing but output calls while they advance; walk a copy anyway so
         // a backend that disables a source cannot upset the walk.
-        g_audio.walk.assign(g_audio.sources.begin(), g_audio.sources.end());
-        for (AudioSource* source : g_audio.walk)
+        AudioState& audio = *g_audio;
+        audio.walk.assign(audio.sources.begin(), audio.sources.end());
+        for (AudioSource* source : audio.walk)
         {
-            if (std::find(g_audio.sources.begin(), g_audio.sources.end(), source) != g_audio.sources.end())
+            if (std::find(audio.sources.begin(), audio.sources.end(), source) != audio.sources.end())
                 source->Advance(unscaledDeltaSeconds);
         }
     }
@@ -71,47 +82,40 @@ void AudioSystem::Advance(float unscaledDeltaSeconds)
 
 IAudioOutput& AudioSystem::output()
 {
-    EnsureRegistered();
-    return g_audio.output != nullptr ? *g_audio.output : g_audio.nullOutput;
+    AudioState& audio = Joined();
+    return audio.output != nullptr ? *audio.output : audio.nullOutput;
 }
 
 void AudioSystem::SetOutput(IAudioOutput* output)
 {
-    EnsureRegistered();
-    g_audio.output = output;
+    Joined().output = output;
 }
 
 NullAudioOutput& AudioSystem::nullOutput()
 {
-    EnsureRegistered();
-    return g_audio.nullOutput;
+    return Joined().nullOutput;
 }
 
 const std::vector<AudioSource*>& AudioSystem::sources()
 {
-    return g_audio.sources;
+    return g_audio->sources;
 }
 
 void AudioSystem::Add(AudioSource* source)
 {
-    EnsureRegistered();
-    if (std::find(g_audio.sources.begin(), g_audio.sources.end(), source) == g_audio.sources.end())
-        g_audio.sources.push_back(source);
+    std::vector<AudioSource*>& sources = Joined().sources;
+    if (std::find(sources.begin(), sources.end(), source) == sources.end())
+        sources.push_back(source);
 }
 
 void AudioSystem::Remove(AudioSource* source)
 {
-    std::erase(g_audio.sources, source);
+    std::erase(g_audio->sources, source);
 }
 
 void AudioSystem::ResetForTests()
 {
-    Loop::RemoveSystem(&g_audio.loop);
-    g_audio.nullOutput.Clear();
-    g_audio.output = nullptr;
-    g_audio.sources.clear();
-    g_audio.walk.clear();
-    g_audio.registered = false;
+    g_audio.ResetNow();
 }
 
 }

@@ -35,24 +35,20 @@ struct HooksState
 {
     std::array<StageState, kStageCount> stages;
     bool booted = false;
-    bool resetRegistered = false;
 };
 
-HooksState g_hooks;
-
-HooksState& Hooks()
-{
-    if (!g_hooks.resetRegistered)
+ProcessState<HooksState> g_hooks{[](HooksState& hooks) {
+    for (StageState& state : hooks.stages)
     {
-        g_hooks.resetRegistered = true;
-        RegisterStaticReset(&StartupHooks::ResetForTests);
+        state.hooks.clear();
+        state.ran = false;
     }
-    return g_hooks;
-}
+    hooks.booted = false;
+}};
 
 StageState& StageOf(StartupStage stage)
 {
-    return Hooks().stages[static_cast<std::size_t>(stage)];
+    return g_hooks->stages[static_cast<std::size_t>(stage)];
 }
 
 void RunHook(const Hook& hook)
@@ -110,7 +106,7 @@ bool StartupHooks::Boot(int firstBuildIndex)
 {
     // A second boot would load the first scene again in single mode, throwing away the game
     // that the first one started.
-    if (Hooks().booted)
+    if (g_hooks->booted)
     {
         Debug::LogError("Boot: the game has already booted; the call is ignored");
         return false;
@@ -125,19 +121,14 @@ bool StartupHooks::Boot(int firstBuildIndex)
     }
     if (SceneManager::LoadScene(*name) == nullptr)
         return false;
-    g_hooks.booted = true;
+    g_hooks->booted = true;
     Run(StartupStage::AfterSceneLoad);
     return true;
 }
 
 void StartupHooks::ResetForTests()
 {
-    for (StageState& state : g_hooks.stages)
-    {
-        state.hooks.clear();
-        state.ran = false;
-    }
-    g_hooks.booted = false;
+    g_hooks.ResetNow();
 }
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine
@@ -26,16 +28,18 @@ void RegisterStaticReset(void (*reset)(void*), void* context);
 ///     g_canvases->enabled.push_back(this);
 ///
 /// The reset given brings the state back to where a fresh process starts; without one the
-/// state is replaced by a default-constructed T. Keep instances at namespace scope (they are
-/// registered by address and must outlive every reset).
+/// state is replaced by a default-constructed T (destroyed and built again in place when T
+/// cannot be assigned, say because it holds a Signal: old connections then see it gone).
+/// Keep instances at namespace scope (they are registered by address and must outlive every
+/// reset).
 template <class T>
 class ProcessState
 {
 public:
     using Reset = void (*)(T&);
 
-    ProcessState() = default;
-    explicit ProcessState(Reset reset) : reset_(reset) {}
+    constexpr ProcessState() = default;
+    constexpr explicit ProcessState(Reset reset) : reset_(reset) {}
     ProcessState(const ProcessState&) = delete;
     ProcessState& operator=(const ProcessState&) = delete;
 
@@ -55,15 +59,23 @@ public:
     /// Whether Get has run since the process started (the state may still be at its start).
     bool used() const { return registered_; }
 
-private:
-    static void ResetThunk(void* self)
+    /// Brings the state back to its start now, as ResetAllStatics does, without registering:
+    /// for a library's own ResetForTests.
+    void ResetNow()
     {
-        auto& state = *static_cast<ProcessState*>(self);
-        if (state.reset_ != nullptr)
-            state.reset_(state.value_);
+        if (reset_ != nullptr)
+            reset_(value_);
+        else if constexpr (std::is_move_assignable_v<T>)
+            value_ = T{};
         else
-            state.value_ = T{};
+        {
+            std::destroy_at(&value_);
+            std::construct_at(&value_);
+        }
     }
+
+private:
+    static void ResetThunk(void* self) { static_cast<ProcessState*>(self)->ResetNow(); }
 
     T value_{};
     Reset reset_ = nullptr;

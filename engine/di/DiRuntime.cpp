@@ -31,13 +31,6 @@ struct DiState
     const InjectContext* current = nullptr;
 };
 
-DiState g_di;
-
-void Use()
-{
-    RegisterStaticReset(&DiRuntime::ResetForTests);
-}
-
 void RunDeletions(std::vector<DiRuntime::Deletion>& deletions)
 {
     // Taken out first: a destructor may end another container and queue more.
@@ -46,6 +39,18 @@ void RunDeletions(std::vector<DiRuntime::Deletion>& deletions)
     for (const DiRuntime::Deletion& d : now)
         d.destroy(d.object);
 }
+
+ProcessState<DiState> g_di{[](DiState& di) {
+    // Scenes were unloaded first, so their scopes are gone; a container still alive here was
+    // built directly and is its owner's to end.
+    di.containers.clear();
+    di.hasTombstones = false;
+    di.scopes.clear();
+    di.dispatchDepth = 0;
+    while (!di.deferred.empty())
+        RunDeletions(di.deferred);
+    di.current = nullptr;
+}};
 
 void EntryPointSystem::RunStage(LoopStage stage)
 {
@@ -58,10 +63,10 @@ void DiRuntime::RunStage(LoopStage stage)
 {
     DispatchScope pass;
     // Containers built during this pass wait for the next one.
-    const std::size_t count = g_di.containers.size();
+    const std::size_t count = g_di->containers.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        ObjectResolver* container = g_di.containers[i];
+        ObjectResolver* container = g_di->containers[i];
         if (container == nullptr || !container->IsRunning())
             continue;
         switch (stage)
@@ -84,60 +89,60 @@ void DiRuntime::RunStage(LoopStage stage)
 
 const InjectContext* detail::CurrentInjectContext()
 {
-    return g_di.current;
+    return g_di->current;
 }
 
-detail::InjectContextScope::InjectContextScope(const InjectContext& context) : _previous(g_di.current)
+detail::InjectContextScope::InjectContextScope(const InjectContext& context) : _previous(g_di->current)
 {
-    g_di.current = &context;
+    g_di->current = &context;
 }
 
 detail::InjectContextScope::~InjectContextScope()
 {
-    g_di.current = _previous;
+    g_di->current = _previous;
 }
 
 void DiRuntime::AddContainer(ObjectResolver& container)
 {
-    Use();
     // Adding is idempotent in the loop, and re-adding survives a loop reset on its own.
-    Loop::AddSystem(LoopStage::FixedUpdate, &g_di.system);
-    Loop::AddSystem(LoopStage::Update, &g_di.system);
-    Loop::AddSystem(LoopStage::LateUpdate, &g_di.system);
-    if (std::find(g_di.containers.begin(), g_di.containers.end(), &container) == g_di.containers.end())
-        g_di.containers.push_back(&container);
+    DiState& di = *g_di;
+    Loop::AddSystem(LoopStage::FixedUpdate, &di.system);
+    Loop::AddSystem(LoopStage::Update, &di.system);
+    Loop::AddSystem(LoopStage::LateUpdate, &di.system);
+    if (std::find(di.containers.begin(), di.containers.end(), &container) == di.containers.end())
+        di.containers.push_back(&container);
 }
 
 void DiRuntime::RemoveContainer(ObjectResolver& container)
 {
-    auto it = std::find(g_di.containers.begin(), g_di.containers.end(), &container);
-    if (it == g_di.containers.end())
+    DiState& di = *g_di;
+    auto it = std::find(di.containers.begin(), di.containers.end(), &container);
+    if (it == di.containers.end())
         return;
-    if (g_di.dispatchDepth > 0)
+    if (di.dispatchDepth > 0)
     {
         *it = nullptr;
-        g_di.hasTombstones = true;
+        di.hasTombstones = true;
     }
     else
     {
-        g_di.containers.erase(it);
+        di.containers.erase(it);
     }
 }
 
 void DiRuntime::AddScope(LifetimeScope& scope)
 {
-    Use();
-    g_di.scopes.push_back(&scope);
+    g_di->scopes.push_back(&scope);
 }
 
 void DiRuntime::RemoveScope(LifetimeScope& scope)
 {
-    std::erase(g_di.scopes, &scope);
+    std::erase(g_di->scopes, &scope);
 }
 
 LifetimeScope* DiRuntime::FindScope(bool (*matches)(const LifetimeScope& scope), const LifetimeScope* except)
 {
-    for (LifetimeScope* scope : g_di.scopes)
+    for (LifetimeScope* scope : g_di->scopes)
     {
         if (scope != except && scope->IsAlive() && !scope->IsDisposed() && matches(*scope))
             return scope;
@@ -147,14 +152,15 @@ LifetimeScope* DiRuntime::FindScope(bool (*matches)(const LifetimeScope& scope),
 
 bool DiRuntime::IsDispatching()
 {
-    return g_di.dispatchDepth > 0;
+    return g_di->dispatchDepth > 0;
 }
 
 void DiRuntime::Delete(std::vector<Deletion> deletions)
 {
-    if (g_di.dispatchDepth > 0)
+    DiState& di = *g_di;
+    if (di.dispatchDepth > 0)
     {
-        g_di.deferred.insert(g_di.deferred.end(), deletions.begin(), deletions.end());
+        di.deferred.insert(di.deferred.end(), deletions.begin(), deletions.end());
         return;
     }
     RunDeletions(deletions);
@@ -162,33 +168,26 @@ void DiRuntime::Delete(std::vector<Deletion> deletions)
 
 DiRuntime::DispatchScope::DispatchScope()
 {
-    ++g_di.dispatchDepth;
+    ++g_di->dispatchDepth;
 }
 
 DiRuntime::DispatchScope::~DispatchScope()
 {
-    if (--g_di.dispatchDepth > 0)
+    DiState& di = *g_di;
+    if (--di.dispatchDepth > 0)
         return;
-    if (g_di.hasTombstones)
+    if (di.hasTombstones)
     {
-        std::erase(g_di.containers, nullptr);
-        g_di.hasTombstones = false;
+        std::erase(di.containers, nullptr);
+        di.hasTombstones = false;
     }
-    while (!g_di.deferred.empty())
-        RunDeletions(g_di.deferred);
+    while (!di.deferred.empty())
+        RunDeletions(di.deferred);
 }
 
 void DiRuntime::ResetForTests()
 {
-    // Scenes were unloaded first, so their scopes are gone; a container still alive here was
-    // built directly and is its owner's to end.
-    g_di.containers.clear();
-    g_di.hasTombstones = false;
-    g_di.scopes.clear();
-    g_di.dispatchDepth = 0;
-    while (!g_di.deferred.empty())
-        RunDeletions(g_di.deferred);
-    g_di.current = nullptr;
+    g_di.ResetNow();
 }
 
 }

@@ -14,39 +14,34 @@ struct BackKeyState
 {
     Signal<> pressed;
     int pressedFrame = -1;
-    bool registered = false;
 };
 
-BackKeyState g_back;
+ProcessState<BackKeyState> g_back{[](BackKeyState& back) {
+    back.pressed.Clear();
+    back.pressedFrame = -1;
+}};
 
 }
 
 bool BackKey::wasPressedThisFrame()
 {
-    return g_back.pressedFrame == Time::frameCount();
+    return g_back->pressedFrame == Time::frameCount();
 }
 
 Signal<>& BackKey::pressed()
 {
-    if (!g_back.registered)
-    {
-        g_back.registered = true;
-        RegisterStaticReset(&BackKey::ResetForTests);
-    }
-    return g_back.pressed;
+    return g_back->pressed;
 }
 
 void BackKey::Apply()
 {
-    g_back.pressedFrame = Time::frameCount();
-    Guarded([] { g_back.pressed.Invoke(); });
+    g_back->pressedFrame = Time::frameCount();
+    Guarded([] { g_back->pressed.Invoke(); });
 }
 
 void BackKey::ResetForTests()
 {
-    g_back.pressed.Clear();
-    g_back.pressedFrame = -1;
-    g_back.registered = false;
+    g_back.ResetNow();
 }
 
 }

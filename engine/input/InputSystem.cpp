@@ -42,24 +42,33 @@ struct InputState
     std::unique_ptr<InputActionAsset> actions;
     std::vector<Injection> queue;
     InputLoop loop;
-    bool registered = false;
+    bool inLoop = false;
 };
 
-InputState g_input;
+ProcessState<InputState> g_input{[](InputState& input) {
+    Loop::RemoveSystem(&input.loop);
+    input.queue.clear();
+    input.actions.reset();
+    input.inLoop = false;
+    Pointer::ResetForTests();
+    BackKey::ResetForTests();
+}};
 
-void EnsureRegistered()
+/// The state with the input stage in the loop (again after a reset).
+InputState& Joined()
 {
-    if (g_input.registered)
-        return;
-    g_input.registered = true;
-    RegisterStaticReset(&InputSystem::ResetForTests);
-    Loop::AddSystem(LoopStage::Input, &g_input.loop);
+    InputState& input = *g_input;
+    if (!input.inLoop)
+    {
+        input.inLoop = true;
+        Loop::AddSystem(LoopStage::Input, &input.loop);
+    }
+    return input;
 }
 
 void Queue(Injection injection)
 {
-    EnsureRegistered();
-    g_input.queue.push_back(injection);
+    Joined().queue.push_back(injection);
 }
 
 void QueueAction(std::string_view path, Vector2 value)
@@ -83,7 +92,7 @@ void InputLoop::RunStage(LoopStage)
 void InputSystem::ApplyQueued()
 {
     std::vector<Injection> batch;
-    batch.swap(g_input.queue);
+    batch.swap(g_input->queue);
     for (const Injection& injection : batch)
     {
         switch (injection.kind)
@@ -110,10 +119,10 @@ void InputSystem::ApplyQueued()
 
 InputActionAsset& InputSystem::actions()
 {
-    EnsureRegistered();
-    if (g_input.actions == nullptr)
-        g_input.actions = InputActionAsset::CreateDefault();
-    return *g_input.actions;
+    InputState& input = Joined();
+    if (input.actions == nullptr)
+        input.actions = InputActionAsset::CreateDefault();
+    return *input.actions;
 }
 
 void InputSystem::Press(std::string_view actionPath)
@@ -153,12 +162,7 @@ void InputSystem::PressBack()
 
 void InputSystem::ResetForTests()
 {
-    Loop::RemoveSystem(&g_input.loop);
-    g_input.queue.clear();
-    g_input.actions.reset();
-    g_input.registered = false;
-    Pointer::ResetForTests();
-    BackKey::ResetForTests();
+    g_input.ResetNow();
 }
 
 }

@@ -19,51 +19,40 @@ struct DeviceState
     float dpi = 160.0f;
     Vector2 screen{1080.0f, 1920.0f};
     std::optional<Rect> safeArea;
-    bool registered = false;
 };
 
-DeviceState g_device;
-
-DeviceState& State()
-{
-    if (!g_device.registered)
-    {
-        g_device.registered = true;
-        RegisterStaticReset(&DeviceInfo::ResetForTests);
-    }
-    return g_device;
-}
+ProcessState<DeviceState> g_device;
 
 }
 
 const std::string& DeviceInfo::deviceModel()
 {
-    return g_device.model;
+    return g_device->model;
 }
 
 void DeviceInfo::SetDeviceModel(std::string model)
 {
-    State().model = std::move(model);
+    g_device->model = std::move(model);
 }
 
 const std::string& DeviceInfo::operatingSystem()
 {
-    return g_device.operatingSystem;
+    return g_device->operatingSystem;
 }
 
 void DeviceInfo::SetOperatingSystem(std::string text)
 {
-    State().operatingSystem = std::move(text);
+    g_device->operatingSystem = std::move(text);
 }
 
 int DeviceInfo::apiLevel()
 {
-    return g_device.apiLevel;
+    return g_device->apiLevel;
 }
 
 void DeviceInfo::SetApiLevel(int level)
 {
-    State().apiLevel = level;
+    g_device->apiLevel = level;
 }
 
 const std::string& DeviceInfo::region()
@@ -88,37 +77,37 @@ void DeviceInfo::SetCulture(std::string culture)
 
 float DeviceInfo::dpi()
 {
-    return g_device.dpi;
+    return g_device->dpi;
 }
 
 void DeviceInfo::SetDpi(float dpi)
 {
-    State().dpi = dpi;
+    g_device->dpi = dpi;
 }
 
 Vector2 DeviceInfo::screenSize()
 {
-    return g_device.screen;
+    return g_device->screen;
 }
 
 void DeviceInfo::SetScreenSize(Vector2 pixels)
 {
-    State().screen = pixels;
+    g_device->screen = pixels;
 }
 
 Rect DeviceInfo::safeArea()
 {
-    return g_device.safeArea.value_or(Rect(0.0f, 0.0f, g_device.screen.x, g_device.screen.y));
+    return g_device->safeArea.value_or(Rect(0.0f, 0.0f, g_device->screen.x, g_device->screen.y));
 }
 
 void DeviceInfo::SetSafeArea(Rect area)
 {
-    State().safeArea = area;
+    g_device->safeArea = area;
 }
 
 void DeviceInfo::ResetForTests()
 {
-    g_device = DeviceState{};
+    g_device.ResetNow();
 }
 
 }

@@ -19,20 +19,14 @@ struct HapticsState
     IHapticsBackend* backend = nullptr;
     bool supportsHaptics = true;
     bool versionSupported = true;
-    bool registered = false;
 };
 
-HapticsState g_haptics;
-
-HapticsState& State()
-{
-    if (!g_haptics.registered)
-    {
-        g_haptics.registered = true;
-        RegisterStaticReset(&Haptics::ResetForTests);
-    }
-    return g_haptics;
-}
+ProcessState<HapticsState> g_haptics{[](HapticsState& s) {
+    s.recording.Clear();
+    s.backend = nullptr;
+    s.supportsHaptics = true;
+    s.versionSupported = true;
+}};
 
 float Unit(float value)
 {
@@ -48,18 +42,18 @@ float Seconds(float value)
 
 IHapticsBackend& Haptics::backend()
 {
-    HapticsState& s = State();
+    HapticsState& s = *g_haptics;
     return s.backend != nullptr ? *s.backend : s.recording;
 }
 
 void Haptics::SetBackend(IHapticsBackend* backend)
 {
-    State().backend = backend;
+    g_haptics->backend = backend;
 }
 
 RecordingHapticsBackend& Haptics::recording()
 {
-    return State().recording;
+    return g_haptics->recording;
 }
 
 void Haptics::PlayPreset(HapticPreset preset)
@@ -99,31 +93,27 @@ void Haptics::SetFallbackPreset(HapticPreset preset)
 
 bool Haptics::DeviceSupportsHaptics()
 {
-    return g_haptics.supportsHaptics;
+    return g_haptics->supportsHaptics;
 }
 
 void Haptics::SetDeviceSupportsHaptics(bool value)
 {
-    State().supportsHaptics = value;
+    g_haptics->supportsHaptics = value;
 }
 
 bool Haptics::IsVersionSupported()
 {
-    return g_haptics.versionSupported;
+    return g_haptics->versionSupported;
 }
 
 void Haptics::SetVersionSupported(bool value)
 {
-    State().versionSupported = value;
+    g_haptics->versionSupported = value;
 }
 
 void Haptics::ResetForTests()
 {
-    g_haptics.recording.Clear();
-    g_haptics.backend = nullptr;
-    g_haptics.supportsHaptics = true;
-    g_haptics.versionSupported = true;
-    g_haptics.registered = false;
+    g_haptics.ResetNow();
 }
 
 }

@@ -12,10 +12,9 @@ namespace
 struct LinkState
 {
     std::vector<std::string> opened;
-    bool registered = false;
 };
 
-LinkState g_links;
+ProcessState<LinkState> g_links;
 
 bool IsUnreserved(unsigned char c)
 {
@@ -32,12 +31,7 @@ void Links::OpenURL(std::string_view url)
         Debug::LogWarning("Links: OpenURL without a link; ignored");
         return;
     }
-    if (!g_links.registered)
-    {
-        g_links.registered = true;
-        RegisterStaticReset(&Links::ResetForTests);
-    }
-    g_links.opened.emplace_back(url);
+    g_links->opened.emplace_back(url);
 }
 
 void Links::OpenMail(std::string_view address, std::string_view subject, std::string_view body)
@@ -68,12 +62,12 @@ std::string Links::EscapeDataString(std::string_view text)
 
 const std::vector<std::string>& Links::openedUrls()
 {
-    return g_links.opened;
+    return g_links->opened;
 }
 
 void Links::ResetForTests()
 {
-    g_links = LinkState{};
+    g_links.ResetNow();
 }
 
 }

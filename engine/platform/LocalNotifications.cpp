@@ -24,26 +24,15 @@ struct NotificationState
     bool dontAskAgain = false;
     int promptsShown = 0;
     int lastId = 0;
-    bool registered = false;
 };
 
-NotificationState g_notifications;
-
-NotificationState& State()
-{
-    if (!g_notifications.registered)
-    {
-        g_notifications.registered = true;
-        RegisterStaticReset(&LocalNotifications::ResetForTests);
-    }
-    return g_notifications;
-}
+ProcessState<NotificationState> g_notifications;
 
 }
 
 void LocalNotifications::RegisterChannel(NotificationChannel channel)
 {
-    NotificationState& s = State();
+    NotificationState& s = *g_notifications;
     for (NotificationChannel& existing : s.channels)
     {
         if (existing.id == channel.id)
@@ -57,12 +46,12 @@ void LocalNotifications::RegisterChannel(NotificationChannel channel)
 
 const std::vector<NotificationChannel>& LocalNotifications::channels()
 {
-    return g_notifications.channels;
+    return g_notifications->channels;
 }
 
 const NotificationChannel* LocalNotifications::FindChannel(std::string_view id)
 {
-    for (const NotificationChannel& channel : g_notifications.channels)
+    for (const NotificationChannel& channel : g_notifications->channels)
     {
         if (channel.id == id)
             return &channel;
@@ -72,7 +61,7 @@ const NotificationChannel* LocalNotifications::FindChannel(std::string_view id)
 
 int LocalNotifications::Schedule(LocalNotification notification)
 {
-    NotificationState& s = State();
+    NotificationState& s = *g_notifications;
     if (notification.id == 0)
     {
         int id = s.lastId;
@@ -103,32 +92,32 @@ int LocalNotifications::Schedule(LocalNotification notification)
 
 bool LocalNotifications::Cancel(int id)
 {
-    return std::erase_if(State().scheduled, [&](const LocalNotification& n) { return n.id == id; }) > 0;
+    return std::erase_if(g_notifications->scheduled, [&](const LocalNotification& n) { return n.id == id; }) > 0;
 }
 
 void LocalNotifications::CancelAll()
 {
-    State().scheduled.clear();
+    g_notifications->scheduled.clear();
 }
 
 const std::vector<LocalNotification>& LocalNotifications::GetScheduled()
 {
-    return g_notifications.scheduled;
+    return g_notifications->scheduled;
 }
 
 NotificationPermission LocalNotifications::permission()
 {
-    return g_notifications.permission;
+    return g_notifications->permission;
 }
 
 void LocalNotifications::SetPermission(NotificationPermission permission)
 {
-    State().permission = permission;
+    g_notifications->permission = permission;
 }
 
 void LocalNotifications::RequestPermission(std::function<void(PermissionRequestResult)> callback)
 {
-    NotificationState& s = State();
+    NotificationState& s = *g_notifications;
     PermissionRequestResult result = s.answer;
     if (s.permission == NotificationPermission::Granted)
     {
@@ -143,7 +132,7 @@ void LocalNotifications::RequestPermission(std::function<void(PermissionRequestR
         ++s.promptsShown;
     }
     detail::PostToNextFrame([result, callback = std::move(callback)] {
-        NotificationState& state = State();
+        NotificationState& state = *g_notifications;
         state.permission =
             result == PermissionRequestResult::Granted ? NotificationPermission::Granted : NotificationPermission::Denied;
         if (result == PermissionRequestResult::DeniedDontAskAgain)
@@ -155,27 +144,27 @@ void LocalNotifications::RequestPermission(std::function<void(PermissionRequestR
 
 void LocalNotifications::SetPermissionAnswer(PermissionRequestResult answer)
 {
-    State().answer = answer;
+    g_notifications->answer = answer;
 }
 
 int LocalNotifications::permissionPromptsShown()
 {
-    return g_notifications.promptsShown;
+    return g_notifications->promptsShown;
 }
 
 const std::optional<LocalNotification>& LocalNotifications::lastOpenedNotification()
 {
-    return g_notifications.opened;
+    return g_notifications->opened;
 }
 
 void LocalNotifications::SetLastOpenedNotification(std::optional<LocalNotification> notification)
 {
-    State().opened = std::move(notification);
+    g_notifications->opened = std::move(notification);
 }
 
 void LocalNotifications::ResetForTests()
 {
-    g_notifications = NotificationState{};
+    g_notifications.ResetNow();
 }
 
 }

@@ -13,24 +13,18 @@ struct DialogState
 {
     NativeDialog::Responder responder;
     std::vector<DialogRequest> shown;
-    bool registered = false;
 };
 
-DialogState g_dialogs;
+ProcessState<DialogState> g_dialogs;
 
 /// Records the request and posts the answer to the next frame.
 void Show(DialogRequest request, std::function<void(const DialogAnswer&)> deliver)
 {
-    if (!g_dialogs.registered)
-    {
-        g_dialogs.registered = true;
-        RegisterStaticReset(&NativeDialog::ResetForTests);
-    }
-    g_dialogs.shown.push_back(request);
+    g_dialogs->shown.push_back(request);
     // Ask the responder at answer time, as a player answers after seeing the dialog.
     detail::PostToNextFrame([request = std::move(request), deliver = std::move(deliver)] {
         // Call a copy: a scripted responder may install the next one from inside itself.
-        const NativeDialog::Responder responder = g_dialogs.responder;
+        const NativeDialog::Responder responder = g_dialogs->responder;
         const DialogAnswer answer = responder ? responder(request) : DialogAnswer{};
         deliver(answer);
     });
@@ -72,22 +66,17 @@ void NativeDialog::ShowTextInput(std::string title, std::string message, std::st
 
 void NativeDialog::SetResponder(Responder responder)
 {
-    if (!g_dialogs.registered)
-    {
-        g_dialogs.registered = true;
-        RegisterStaticReset(&NativeDialog::ResetForTests);
-    }
-    g_dialogs.responder = std::move(responder);
+    g_dialogs->responder = std::move(responder);
 }
 
 const std::vector<DialogRequest>& NativeDialog::shown()
 {
-    return g_dialogs.shown;
+    return g_dialogs->shown;
 }
 
 void NativeDialog::ResetForTests()
 {
-    g_dialogs = DialogState{};
+    g_dialogs.ResetNow();
 }
 
 }

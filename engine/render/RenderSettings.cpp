@@ -17,53 +17,51 @@ struct SettingsState
 {
     std::map<int, SceneRenderSettings> byScene;   // by scene handle
     SceneRenderSettings withoutScene;
-    bool registered = false;
     bool listening = false;
 };
 
-SettingsState g_settings;
+ProcessState<SettingsState> g_settings{[](SettingsState& settings) {
+    settings.byScene.clear();
+    settings.withoutScene = SceneRenderSettings();
+    settings.listening = false;
+}};
 
 // Forget unloaded scenes, so that their settings never outlive them.
 void OnSceneUnloaded(const std::string&, int handle)
 {
-    g_settings.byScene.erase(handle);
+    g_settings->byScene.erase(handle);
 }
 
-void EnsureRegistered()
+/// The settings, listening for unloaded scenes.
+SettingsState& Listening()
 {
-    if (!g_settings.registered)
-    {
-        g_settings.registered = true;
-        RegisterStaticReset(&RenderSettings::ResetForTests);
-    }
-    if (!g_settings.listening)
+    SettingsState& settings = *g_settings;
+    if (!settings.listening)
     {
         // The scene manager's reset drops its handlers; ours resets this flag after it.
-        g_settings.listening = true;
+        settings.listening = true;
         SceneManager::sceneUnloaded().Connect<&OnSceneUnloaded>();
     }
+    return settings;
 }
 
 }
 
 SceneRenderSettings& RenderSettings::ForScene(const Scene& scene)
 {
-    EnsureRegistered();
-    return g_settings.byScene[scene.handle()];
+    return Listening().byScene[scene.handle()];
 }
 
 SceneRenderSettings& RenderSettings::current()
 {
-    EnsureRegistered();
+    SettingsState& settings = Listening();
     Scene* active = SceneManager::GetActiveScene();
-    return active != nullptr ? ForScene(*active) : g_settings.withoutScene;
+    return active != nullptr ? ForScene(*active) : settings.withoutScene;
 }
 
 void RenderSettings::ResetForTests()
 {
-    g_settings.byScene.clear();
-    g_settings.withoutScene = SceneRenderSettings();
-    g_settings.listening = false;
+    g_settings.ResetNow();
 }
 
 }

@@ -35,10 +35,23 @@ struct RenderState
     int framesRendered = 0;
     int camerasLastFrame = 0;
     bool inLoop = false;
-    bool resetRegistered = false;
 };
 
-RenderState g_render;
+// The loop dropped its systems already; scenes were unloaded, so the lists are empty unless a
+// component skipped its OnDisable.
+ProcessState<RenderState> g_render{[](RenderState& render) {
+    render.cameras.clear();
+    render.particleSystems.clear();
+    render.trails.clear();
+    render.renderers.clear();
+    render.drawnCameras.clear();
+    Graphics::ResetForTests();
+    render.framesRendered = 0;
+    render.camerasLastFrame = 0;
+    render.inLoop = false;
+    Camera::onBeginRendering().Clear();
+    Camera::SetPixelSize(Camera::kDefaultPixelWidth, Camera::kDefaultPixelHeight);
+}};
 
 template <typename T>
 void AddTo(std::vector<T*>& list, T& item)
@@ -89,95 +102,81 @@ bool SeenByAny(const std::vector<Camera*>& cameras, const Renderer& renderer)
 
 void RenderSystem::EnsureInLoop()
 {
-    EnsureResetRegistered();
-    if (!g_render.inLoop)
+    RenderState& render = *g_render;
+    if (!render.inLoop)
     {
-        g_render.inLoop = true;
-        Loop::AddSystem(LoopStage::Render, &g_render.stage);
+        render.inLoop = true;
+        Loop::AddSystem(LoopStage::Render, &render.stage);
     }
 }
 
 void RenderSystem::Render()
 {
+    RenderState& render = *g_render;
     // Walk copies: stop actions and handlers may enable, disable or create components.
     // Components destroyed this frame stay listed until their OnDisable at the end of the
     // frame; they are skipped, as Camera::main() skips them.
-    const std::vector<ParticleSystem*> systems = g_render.particleSystems;
+    const std::vector<ParticleSystem*> systems = render.particleSystems;
     for (ParticleSystem* system : systems)
     {
         // Object::IsAlive (not destroyed), not ParticleSystem::IsAlive (has particles).
-        if (Contains(g_render.particleSystems, system) && system->Object::IsAlive())
+        if (Contains(render.particleSystems, system) && system->Object::IsAlive())
             Guarded([&] { system->AdvanceFrame(); });
     }
-    const std::vector<TrailRenderer*> trails = g_render.trails;
+    const std::vector<TrailRenderer*> trails = render.trails;
     for (TrailRenderer* trail : trails)
     {
-        if (Contains(g_render.trails, trail) && trail->IsAlive())
+        if (Contains(render.trails, trail) && trail->IsAlive())
             Guarded([&] { trail->RecordFrame(); });
     }
 
-    std::vector<Camera*> cameras = g_render.cameras;
+    std::vector<Camera*> cameras = render.cameras;
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    g_render.drawnCameras.clear();
+    render.drawnCameras.clear();
     for (Camera* camera : cameras)
     {
-        if (!Contains(g_render.cameras, camera) || !camera->IsAlive())
+        if (!Contains(render.cameras, camera) || !camera->IsAlive())
             continue;
         Guarded([&] { Camera::onBeginRendering().Invoke(*camera); });
-        g_render.drawnCameras.push_back(camera);
+        render.drawnCameras.push_back(camera);
     }
-    const int drawn = static_cast<int>(g_render.drawnCameras.size());
-    g_render.camerasLastFrame = drawn;
+    const int drawn = static_cast<int>(render.drawnCameras.size());
+    render.camerasLastFrame = drawn;
     if (drawn > 0)
-        ++g_render.framesRendered;
+        ++render.framesRendered;
 
     // Culling calls nothing outside the render layer, so the lists hold still meanwhile. A
     // camera that a later camera's notice disabled or destroyed does not count.
-    std::erase_if(g_render.drawnCameras, [](const Camera* camera) {
-        return !Contains(g_render.cameras, camera) || !camera->IsAlive();
+    std::erase_if(render.drawnCameras, [&](const Camera* camera) {
+        return !Contains(render.cameras, camera) || !camera->IsAlive();
     });
-    for (Renderer* renderer : g_render.renderers)
-        renderer->_visible = SeenByAny(g_render.drawnCameras, *renderer);
+    for (Renderer* renderer : render.renderers)
+        renderer->_visible = SeenByAny(render.drawnCameras, *renderer);
     Graphics::TakePendingDraws();
 }
 
-int RenderSystem::framesRendered() { return g_render.framesRendered; }
-int RenderSystem::camerasRenderedLastFrame() { return g_render.camerasLastFrame; }
-const std::vector<Camera*>& RenderSystem::cameras() { return g_render.cameras; }
+int RenderSystem::framesRendered() { return g_render->framesRendered; }
+int RenderSystem::camerasRenderedLastFrame() { return g_render->camerasLastFrame; }
+const std::vector<Camera*>& RenderSystem::cameras() { return g_render->cameras; }
 
-void RenderSystem::Add(Camera& camera) { AddTo(g_render.cameras, camera); }
-void RenderSystem::Remove(Camera& camera) { RemoveFrom(g_render.cameras, camera); }
-void RenderSystem::Add(ParticleSystem& system) { AddTo(g_render.particleSystems, system); }
-void RenderSystem::Remove(ParticleSystem& system) { RemoveFrom(g_render.particleSystems, system); }
-void RenderSystem::Add(TrailRenderer& trail) { AddTo(g_render.trails, trail); }
-void RenderSystem::Remove(TrailRenderer& trail) { RemoveFrom(g_render.trails, trail); }
-void RenderSystem::Add(Renderer& renderer) { AddTo(g_render.renderers, renderer); }
-void RenderSystem::Remove(Renderer& renderer) { RemoveFrom(g_render.renderers, renderer); }
+void RenderSystem::Add(Camera& camera) { AddTo(g_render->cameras, camera); }
+void RenderSystem::Remove(Camera& camera) { RemoveFrom(g_render->cameras, camera); }
+void RenderSystem::Add(ParticleSystem& system) { AddTo(g_render->particleSystems, system); }
+void RenderSystem::Remove(ParticleSystem& system) { RemoveFrom(g_render->particleSystems, system); }
+void RenderSystem::Add(TrailRenderer& trail) { AddTo(g_render->trails, trail); }
+void RenderSystem::Remove(TrailRenderer& trail) { RemoveFrom(g_render->trails, trail); }
+void RenderSystem::Add(Renderer& renderer) { AddTo(g_render->renderers, renderer); }
+void RenderSystem::Remove(Renderer& renderer) { RemoveFrom(g_render->renderers, renderer); }
 
 void RenderSystem::EnsureResetRegistered()
 {
-    if (g_render.resetRegistered)
-        return;
-    g_render.resetRegistered = true;
-    RegisterStaticReset(&RenderSystem::ResetForTests);
+    g_render.Get();
 }
 
 void RenderSystem::ResetForTests()
 {
-    // The loop dropped its systems already; scenes were unloaded, so the lists are empty
-    // unless a component skipped its OnDisable.
-    g_render.cameras.clear();
-    g_render.particleSystems.clear();
-    g_render.trails.clear();
-    g_render.renderers.clear();
-    g_render.drawnCameras.clear();
-    Graphics::ResetForTests();
-    g_render.framesRendered = 0;
-    g_render.camerasLastFrame = 0;
-    g_render.inLoop = false;
-    Camera::onBeginRendering().Clear();
-    Camera::SetPixelSize(Camera::kDefaultPixelWidth, Camera::kDefaultPixelHeight);
+    g_render.ResetNow();
 }
 
 }

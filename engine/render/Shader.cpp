@@ -16,24 +16,16 @@ struct ShaderGlobals
 {
     ShaderPropertySet values;
     std::set<std::string, std::less<>> keywords;
-    bool registered = false;
 };
 
-ShaderGlobals g_shader;
-
-ShaderGlobals& Globals()
-{
-    if (!g_shader.registered)
-    {
-        g_shader.registered = true;
-        RegisterStaticReset(&Shader::ResetForTests);
-    }
-    return g_shader;
-}
+ProcessState<ShaderGlobals> g_shader{[](ShaderGlobals& globals) {
+    globals.values.Clear();
+    globals.keywords.clear();
+}};
 
 void Put(int id, std::string_view name, ShaderPropertySet::Value value)
 {
-    Globals().values.Set(id, name, std::move(value));
+    g_shader->values.Set(id, name, std::move(value));
 }
 
 }
@@ -67,35 +59,34 @@ void Shader::SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> va
 void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture> value) { Put(id, {}, std::move(value)); }
 
 float Shader::GetGlobalFloat(std::string_view name) { return GetGlobalFloat(PropertyToID(name)); }
-float Shader::GetGlobalFloat(int id) { return g_shader.values.GetFloat(id); }
+float Shader::GetGlobalFloat(int id) { return g_shader->values.GetFloat(id); }
 int Shader::GetGlobalInt(std::string_view name) { return GetGlobalInt(PropertyToID(name)); }
-int Shader::GetGlobalInt(int id) { return g_shader.values.GetInt(id); }
+int Shader::GetGlobalInt(int id) { return g_shader->values.GetInt(id); }
 Vector4 Shader::GetGlobalVector(std::string_view name) { return GetGlobalVector(PropertyToID(name)); }
-Vector4 Shader::GetGlobalVector(int id) { return g_shader.values.GetVector(id); }
+Vector4 Shader::GetGlobalVector(int id) { return g_shader->values.GetVector(id); }
 Color Shader::GetGlobalColor(std::string_view name) { return GetGlobalColor(PropertyToID(name)); }
-Color Shader::GetGlobalColor(int id) { return g_shader.values.GetColor(id); }
+Color Shader::GetGlobalColor(int id) { return g_shader->values.GetColor(id); }
 Matrix4x4 Shader::GetGlobalMatrix(std::string_view name) { return GetGlobalMatrix(PropertyToID(name)); }
-Matrix4x4 Shader::GetGlobalMatrix(int id) { return g_shader.values.GetMatrix(id); }
+Matrix4x4 Shader::GetGlobalMatrix(int id) { return g_shader->values.GetMatrix(id); }
 std::shared_ptr<Texture> Shader::GetGlobalTexture(std::string_view name) { return GetGlobalTexture(PropertyToID(name)); }
-std::shared_ptr<Texture> Shader::GetGlobalTexture(int id) { return g_shader.values.GetTexture(id); }
-bool Shader::HasGlobal(std::string_view name) { return g_shader.values.Has(PropertyToID(name)); }
+std::shared_ptr<Texture> Shader::GetGlobalTexture(int id) { return g_shader->values.GetTexture(id); }
+bool Shader::HasGlobal(std::string_view name) { return g_shader->values.Has(PropertyToID(name)); }
 
-void Shader::EnableKeyword(std::string_view keyword) { Globals().keywords.emplace(keyword); }
+void Shader::EnableKeyword(std::string_view keyword) { g_shader->keywords.emplace(keyword); }
 
 void Shader::DisableKeyword(std::string_view keyword)
 {
-    if (auto it = g_shader.keywords.find(keyword); it != g_shader.keywords.end())
-        g_shader.keywords.erase(it);
+    if (auto it = g_shader->keywords.find(keyword); it != g_shader->keywords.end())
+        g_shader->keywords.erase(it);
 }
 
-bool Shader::IsKeywordEnabled(std::string_view keyword) { return g_shader.keywords.contains(keyword); }
+bool Shader::IsKeywordEnabled(std::string_view keyword) { return g_shader->keywords.contains(keyword); }
 
-const ShaderPropertySet& Shader::globals() { return g_shader.values; }
+const ShaderPropertySet& Shader::globals() { return g_shader->values; }
 
 void Shader::ResetForTests()
 {
-    g_shader.values.Clear();
-    g_shader.keywords.clear();
+    g_shader.ResetNow();
 }
 
 }

@@ -21,7 +21,7 @@ struct FileHooks
     std::function<bool(WriteStep)> writeFault;
 };
 
-FileHooks g_hooks;
+ProcessState<FileHooks> g_hooks;
 
 std::string Describe(int error)
 {
@@ -90,7 +90,8 @@ FileResult<Bytes> ReadWhole(const std::filesystem::path& file)
 
 bool Faulted(WriteStep step)
 {
-    return g_hooks.writeFault && g_hooks.writeFault(step);
+    const FileHooks& hooks = *g_hooks;
+    return hooks.writeFault && hooks.writeFault(step);
 }
 
 FileStatus WriteAtomically(const std::filesystem::path& file, const char* data, std::size_t size)
@@ -251,13 +252,12 @@ std::filesystem::path Files::TemporaryPathFor(const std::filesystem::path& file)
 
 void Files::SetWriteFaultForTests(std::function<bool(WriteStep)> fault)
 {
-    RegisterStaticReset(&Files::ResetForTests);
-    g_hooks.writeFault = std::move(fault);
+    g_hooks->writeFault = std::move(fault);
 }
 
 void Files::ResetForTests()
 {
-    g_hooks.writeFault = nullptr;
+    g_hooks.ResetNow();
 }
 
 }

@@ -272,9 +272,10 @@ struct PrefsState
     ValueMap values;
 };
 
-PrefsState g_prefs;
-// Registration survives resets, so this flag is never cleared.
-bool g_resetRegistered = false;
+ProcessState<PrefsState> g_prefs{[](PrefsState& prefs) {
+    prefs.database.reset();
+    prefs = PrefsState();
+}};
 
 bool Taken(const std::filesystem::path& path)
 {
@@ -348,25 +349,21 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::array<bo
 
 PrefsState& Prefs()
 {
-    if (!g_resetRegistered)
-    {
-        RegisterStaticReset(&PlayerPrefs::ResetForTests);
-        g_resetRegistered = true;
-    }
-    if (g_prefs.opened)
-        return g_prefs;
-    g_prefs.opened = true;
-    g_prefs.file = PlayerPrefs::databasePath();
-    const std::string file = g_prefs.file.string();
+    PrefsState& prefs = *g_prefs;
+    if (prefs.opened)
+        return prefs;
+    prefs.opened = true;
+    prefs.file = PlayerPrefs::databasePath();
+    const std::string file = prefs.file.string();
     std::string error = "the data folder cannot be created";
     if (Application::EnsurePersistentDataPath())
     {
-        const std::array<bool, 2> hadCompanions = CompanionsPresent(g_prefs.file);
+        const std::array<bool, 2> hadCompanions = CompanionsPresent(prefs.file);
         auto database = std::make_unique<PrefsDatabase>();
-        if (database->Open(g_prefs.file, g_prefs.values, error))
+        if (database->Open(prefs.file, prefs.values, error))
         {
-            g_prefs.database = std::move(database);
-            return g_prefs;
+            prefs.database = std::move(database);
+            return prefs;
         }
         if (database->damaged())
         {
@@ -374,17 +371,17 @@ PrefsState& Prefs()
             // alone, since moving it would lose stored values that are still fine.
             std::string moveError;
             std::string companions;
-            const std::filesystem::path moved = MoveAside(g_prefs.file, hadCompanions, companions, moveError);
+            const std::filesystem::path moved = MoveAside(prefs.file, hadCompanions, companions, moveError);
             if (moved.empty())
             {
                 Debug::LogError("PlayerPrefs: " + file + " is damaged (" + error + ") and " + moveError +
                                 "; preferences are kept in memory for this session");
-                return g_prefs;
+                return prefs;
             }
             std::string freshError;
-            if (database->Open(g_prefs.file, g_prefs.values, freshError))
+            if (database->Open(prefs.file, prefs.values, freshError))
             {
-                g_prefs.database = std::move(database);
+                prefs.database = std::move(database);
                 const std::string with = companions.empty() ? std::string()
                                          : companions.find(' ') == std::string::npos
                                              ? " (with its " + companions + " file)"
@@ -392,17 +389,17 @@ PrefsState& Prefs()
                 Debug::LogError("PlayerPrefs: " + file + " is damaged (" + error + "); it was moved to " +
                                 moved.string() + with +
                                 " and a fresh store was created: the stored preferences start empty");
-                return g_prefs;
+                return prefs;
             }
             Debug::LogError("PlayerPrefs: " + file + " is damaged (" + error + "); it was moved to " +
                             moved.string() + " but a fresh store cannot be created (" + freshError +
                             "); preferences are kept in memory for this session");
-            return g_prefs;
+            return prefs;
         }
     }
     Debug::LogError("PlayerPrefs: cannot use " + file + " (" + error +
                     "); preferences are kept in memory for this session");
-    return g_prefs;
+    return prefs;
 }
 
 void Store(std::string_view key, Value value)
@@ -502,8 +499,7 @@ std::filesystem::path PlayerPrefs::databasePath()
 
 void PlayerPrefs::ResetForTests()
 {
-    g_prefs.database.reset();
-    g_prefs = PrefsState();
+    g_prefs.ResetNow();
 }
 
 }

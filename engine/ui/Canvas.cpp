@@ -36,41 +36,34 @@ struct CanvasRegistry
     // objects made by destroy callbacks while a scene is torn down are freed without OnDisable.
     std::vector<Canvas*> enabled;
     unsigned long long nextSerial = 1;
-    bool resetRegistered = false;
     bool systemAdded = false;
 };
 
-CanvasRegistry g_canvases;
 LayoutSystem g_layoutSystem;
-
-void ResetCanvases()
-{
+ProcessState<CanvasRegistry> g_canvases{[](CanvasRegistry& registry) {
     // `all` follows the canvases' own lifetimes and stays as it is.
     Loop::RemoveSystem(&g_layoutSystem);
-    g_canvases.enabled.clear();
-    g_canvases.nextSerial = 1;
-    g_canvases.systemAdded = false;
-}
+    registry.enabled.clear();
+    registry.nextSerial = 1;
+    registry.systemAdded = false;
+}};
 
+/// The registry with the layout pass in the loop.
 CanvasRegistry& Registry()
 {
-    if (!g_canvases.resetRegistered)
+    CanvasRegistry& registry = *g_canvases;
+    if (!registry.systemAdded)
     {
-        g_canvases.resetRegistered = true;
-        RegisterStaticReset(&ResetCanvases);
-    }
-    if (!g_canvases.systemAdded)
-    {
-        g_canvases.systemAdded = true;
+        registry.systemAdded = true;
         Loop::AddSystem(LoopStage::LateUpdate, &g_layoutSystem, Canvas::kLayoutOrder);
     }
-    return g_canvases;
+    return registry;
 }
 
 const Canvas* FindRoot(const Canvas& canvas)
 {
     const Canvas* root = &canvas;
-    if (g_canvases.all.size() == 1)
+    if (g_canvases->all.size() == 1)
         return root;
     for (const GameObject* o = canvas.gameObject().parentObject(); o != nullptr; o = o->parentObject())
     {
@@ -83,18 +76,18 @@ const Canvas* FindRoot(const Canvas& canvas)
 
 Canvas::Canvas()
 {
-    g_canvases.all.push_back(this);
+    g_canvases->all.push_back(this);
 }
 
 Canvas::~Canvas()
 {
-    std::erase(g_canvases.all, this);
-    std::erase(g_canvases.enabled, this);
+    std::erase(g_canvases->all, this);
+    std::erase(g_canvases->enabled, this);
 }
 
 Canvas* Canvas::Find(const GameObject& gameObject)
 {
-    for (Canvas* canvas : g_canvases.all)
+    for (Canvas* canvas : g_canvases->all)
     {
         if (&canvas->gameObject() == &gameObject)
             return canvas;
@@ -116,7 +109,7 @@ void Canvas::OnEnable()
 
 void Canvas::OnDisable()
 {
-    std::erase(g_canvases.enabled, this);
+    std::erase(g_canvases->enabled, this);
 }
 
 RenderMode Canvas::renderMode() const

@@ -85,33 +85,26 @@ struct State
     bool selectionGuard = false;
 };
 
-std::unique_ptr<State> g_state;
-bool g_resetRegistered = false;
-
-void ResetState()
-{
-    if (g_state)
+// Built at first use, when its stage markers join the loop, and dropped by the reset.
+ProcessState<std::unique_ptr<State>> g_state{[](std::unique_ptr<State>& state) {
+    if (state)
     {
-        Loop::RemoveSystem(&g_state->opener);
-        Loop::RemoveSystem(&g_state->closer);
+        Loop::RemoveSystem(&state->opener);
+        Loop::RemoveSystem(&state->closer);
     }
-    g_state.reset();
-}
+    state.reset();
+}};
 
 State& S()
 {
-    if (!g_resetRegistered)
+    std::unique_ptr<State>& state = *g_state;
+    if (!state)
     {
-        g_resetRegistered = true;
-        RegisterStaticReset(&ResetState);
+        state = std::make_unique<State>();
+        Loop::AddSystem(LoopStage::Input, &state->opener, EventSystem::kInputOrder);
+        Loop::AddSystem(LoopStage::Input, &state->closer, std::numeric_limits<int>::max());
     }
-    if (!g_state)
-    {
-        g_state = std::make_unique<State>();
-        Loop::AddSystem(LoopStage::Input, &g_state->opener, EventSystem::kInputOrder);
-        Loop::AddSystem(LoopStage::Input, &g_state->closer, std::numeric_limits<int>::max());
-    }
-    return *g_state;
+    return *state;
 }
 
 void Process(const QueuedEvent& e);
@@ -625,7 +618,7 @@ int EventSystem::queuedEventCount()
 
 void EventSystem::ResetForTests()
 {
-    ResetState();
+    g_state.ResetNow();
 }
 
 }

@@ -14,51 +14,34 @@ struct ScreenState
     int height = 1920;
     Rect safeArea{0.0f, 0.0f, 1080.0f, 1920.0f};
     float dpi = 440.0f;
-    bool registered = false;
 };
 
-ScreenState g_screen;
-
-void ResetScreen()
-{
-    g_screen = ScreenState{};
-    g_screen.registered = true;
-}
-
-ScreenState& State()
-{
-    if (!g_screen.registered)
-    {
-        g_screen.registered = true;
-        RegisterStaticReset(&ResetScreen);
-    }
-    return g_screen;
-}
+ProcessState<ScreenState> g_screen;
 }
 
 int Screen::width()
 {
-    return State().width;
+    return g_screen->width;
 }
 
 int Screen::height()
 {
-    return State().height;
+    return g_screen->height;
 }
 
 Rect Screen::safeArea()
 {
-    return State().safeArea;
+    return g_screen->safeArea;
 }
 
 float Screen::dpi()
 {
-    return State().dpi;
+    return g_screen->dpi;
 }
 
 void Screen::SetSize(int width, int height)
 {
-    ScreenState& s = State();
+    ScreenState& s = *g_screen;
     s.width = std::max(1, width);
     s.height = std::max(1, height);
     s.safeArea = Rect(0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height));
@@ -66,12 +49,12 @@ void Screen::SetSize(int width, int height)
 
 void Screen::SetSafeArea(const Rect& area)
 {
-    State().safeArea = area;
+    g_screen->safeArea = area;
 }
 
 void Screen::SetDpi(float dpi)
 {
-    State().dpi = dpi;
+    g_screen->dpi = dpi;
 }
 
 }

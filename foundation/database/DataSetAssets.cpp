@@ -20,12 +20,7 @@ struct DataSetAssetsState
     std::optional<std::filesystem::path> root;
 };
 
-DataSetAssetsState g_dataSetAssets;
-
-void ResetDataSetAssets()
-{
-    g_dataSetAssets = {};
-}
+engine::ProcessState<DataSetAssetsState> g_dataSetAssets;
 
 }
 
@@ -47,14 +42,14 @@ std::shared_ptr<const engine::TextAsset> DataSetAssets::Load(std::string_view pa
 
 void DataSetAssets::SetRoot(std::filesystem::path root)
 {
-    engine::RegisterStaticReset(&ResetDataSetAssets);
-    g_dataSetAssets.root = std::move(root);
+    g_dataSetAssets->root = std::move(root);
 }
 
 std::filesystem::path DataSetAssets::root()
 {
-    if (g_dataSetAssets.root)
-        return *g_dataSetAssets.root;
+    const DataSetAssetsState& state = *g_dataSetAssets;
+    if (state.root)
+        return *state.root;
     if (const char* env = std::getenv("SNOWSLING_DATASETS_DIR"); env != nullptr && *env != '\0')
         return std::filesystem::path(env);
     return std::filesystem::path(SNOWSLING_DEFAULT_DATASETS_DIR);
@@ -62,7 +57,7 @@ std::filesystem::path DataSetAssets::root()
 
 void DataSetAssets::ResetForTests()
 {
-    ResetDataSetAssets();
+    g_dataSetAssets.ResetNow();
 }
 
 }

@@ -34,20 +34,19 @@ struct DatabaseControllerState
     bool isRemoteConfigReady = false;
     bool isInitialized = false;
     engine::Ref<DatabaseController> instance;
+    // Kept across resets (its handlers are cleared) so references to it stay valid.
+    engine::Signal<> onInitialized;
 };
 
-DatabaseControllerState g_database;
-// Kept across resets (its handlers are cleared) so references to it stay valid.
-engine::Signal<> g_onInitialized;
+engine::ProcessState<DatabaseControllerState> g_database{[](DatabaseControllerState& state) {
+    state.isRemoteConfigReady = false;
+    state.isInitialized = false;
+    state.instance = {};
+    state.onInitialized.Clear();
+}};
 
 const std::string kNoText;
 const std::vector<std::string> kNoKeys;
-
-void ResetDatabaseController()
-{
-    g_database = {};
-    g_onInitialized.Clear();
-}
 
 template <class T>
 const T* FindCell(const StringMap<DataSetParsedData<T>>& table, std::string_view dataSetId, std::string_view itemId,
@@ -99,13 +98,12 @@ std::optional<std::filesystem::path> ResolveRemoteFile(const std::string& given)
 
 engine::Signal<>& DatabaseController::OnInitialized()
 {
-    engine::RegisterStaticReset(&ResetDatabaseController);
-    return g_onInitialized;
+    return g_database->onInitialized;
 }
 
 bool DatabaseController::IsInitialized()
 {
-    return g_database.isInitialized;
+    return g_database->isInitialized;
 }
 
 engine::Connection DatabaseController::WhenInitialized(const engine::Behaviour& owner, std::function<void()> apply)
@@ -126,25 +124,23 @@ engine::Connection DatabaseController::WhenInitialized(const engine::Behaviour& 
 
 void DatabaseController::YRBSubscribe()
 {
-    engine::RegisterStaticReset(&ResetDatabaseController);
     kit::YRBAnalytics::OnRemoteConfigReadyEvent().Connect<&DatabaseController::OnRemoteConfigReady>();
 }
 
 void DatabaseController::OnRemoteConfigReady(const std::string& config)
 {
     (void)config;
-    engine::RegisterStaticReset(&ResetDatabaseController);
-    g_database.isRemoteConfigReady = true;
+    g_database->isRemoteConfigReady = true;
 }
 
 DatabaseController* DatabaseController::instance()
 {
-    return g_database.instance.TryGetAlive();
+    return g_database->instance.TryGetAlive();
 }
 
 void DatabaseController::ResetForTests()
 {
-    ResetDatabaseController();
+    g_database.ResetNow();
 }
 
 int DatabaseController::GetInt(std::string_view dataSetId, std::string_view itemId, std::string_view propertyId)
@@ -216,13 +212,12 @@ const std::vector<std::string>& DatabaseController::GetAllKeys(std::string_view 
 
 void DatabaseController::Awake()
 {
-    engine::RegisterStaticReset(&ResetDatabaseController);
     if (DatabaseController* live = instance(); live != nullptr && live != this)
     {
         engine::Object::Destroy(gameObject());
         return;
     }
-    g_database.instance = this;
+    g_database->instance = this;
     engine::SceneManager::DontDestroyOnLoad(transform().root().gameObject());
     _waiting = true;
 }
@@ -231,7 +226,7 @@ void DatabaseController::Update()
 {
     // The kit's notice only sets a flag (it may come before this object exists); it is
     // picked up here, once.
-    if (!_waiting || !g_database.isRemoteConfigReady)
+    if (!_waiting || !g_database->isRemoteConfigReady)
         return;
     _waiting = false;
     InitializeDatabase();
@@ -239,8 +234,8 @@ void DatabaseController::Update()
 
 void DatabaseController::OnDestroy()
 {
-    if (g_database.instance.TryGet() == this)
-        g_database.instance.Reset();
+    if (g_database->instance.TryGet() == this)
+        g_database->instance.Reset();
 }
 
 void DatabaseController::InitializeDatabase()
@@ -274,8 +269,8 @@ void DatabaseController::InitializeDatabase()
     }
 
     // The notice goes out once per process, even if a later controller initialises again.
-    const bool wasInitialized = g_database.isInitialized;
-    g_database.isInitialized = true;
+    const bool wasInitialized = g_database->isInitialized;
+    g_database->isInitialized = true;
     // Each listener is guarded, so one that throws cannot keep the others waiting for values.
     if (!wasInitialized)
         OnInitialized().InvokeEach([](auto&& call) { engine::Guarded(call); });

@@ -13,24 +13,18 @@ struct UIPolishingState
     bool isPolishedActive = false;
 };
 
-UIPolishingState g_uiPolishing;
-
-void ResetUIPolishing()
-{
-    g_uiPolishing = UIPolishingState{};
-}
+engine::ProcessState<UIPolishingState> g_uiPolishing;
 
 void SetPolishedActive(bool value)
 {
-    engine::RegisterStaticReset(&ResetUIPolishing);
-    g_uiPolishing.isPolishedActive = value;
+    g_uiPolishing->isPolishedActive = value;
 }
 
 }
 
 bool UIPolishingSwitcher::IsPolishedActive()
 {
-    return g_uiPolishing.isPolishedActive;
+    return g_uiPolishing->isPolishedActive;
 }
 
 void UIPolishingSwitcher::Awake()

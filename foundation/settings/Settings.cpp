@@ -38,15 +38,10 @@ struct State
     std::function<std::shared_ptr<AudioController>()> audioControllerFactory;
 };
 
-std::unique_ptr<State> g_state;
+engine::ProcessState<State> g_state;
 
 State& GetState()
 {
-    if (!g_state)
-    {
-        engine::RegisterStaticReset(&Settings::ResetForTests);
-        g_state = std::make_unique<State>();
-    }
     return *g_state;
 }
 
@@ -216,7 +211,7 @@ void Settings::SetAudioControllerFactory(std::function<std::shared_ptr<AudioCont
 
 void Settings::ResetForTests()
 {
-    g_state.reset();
+    g_state.ResetNow();
 }
 
 }

@@ -11,24 +11,18 @@ namespace snowsling
 namespace
 {
 
-std::unique_ptr<SkinPreloadModule::Loader> g_loader;
-
-void ResetLoader()
-{
-    g_loader.reset();
-}
+engine::ProcessState<std::unique_ptr<SkinPreloadModule::Loader>> g_loader;
 
 }
 
 void SkinPreloadModule::SetLoader(Loader loader)
 {
-    engine::RegisterStaticReset(&ResetLoader);
-    g_loader = loader ? std::make_unique<Loader>(std::move(loader)) : nullptr;
+    *g_loader = loader ? std::make_unique<Loader>(std::move(loader)) : nullptr;
 }
 
 void SkinPreloadModule::Awake()
 {
-    StartLoading(g_loader.get());
+    StartLoading(g_loader->get());
 }
 
 }

@@ -11,24 +11,18 @@ namespace snowsling
 namespace
 {
 
-std::unique_ptr<SledPreloadModule::Loader> g_loader;
-
-void ResetLoader()
-{
-    g_loader.reset();
-}
+engine::ProcessState<std::unique_ptr<SledPreloadModule::Loader>> g_loader;
 
 }
 
 void SledPreloadModule::SetLoader(Loader loader)
 {
-    engine::RegisterStaticReset(&ResetLoader);
-    g_loader = loader ? std::make_unique<Loader>(std::move(loader)) : nullptr;
+    *g_loader = loader ? std::make_unique<Loader>(std::move(loader)) : nullptr;
 }
 
 void SledPreloadModule::Awake()
 {
-    StartLoading(g_loader.get());
+    StartLoading(g_loader->get());
 }
 
 }

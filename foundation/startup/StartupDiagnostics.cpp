@@ -1,6 +1,5 @@
 #include "foundation/startup/StartupDiagnostics.h"
 
-#include <memory>
 #include <string_view>
 
 #include "engine/core/Debug.h"
@@ -20,15 +19,10 @@ struct State
     bool completedSent = false;
 };
 
-std::unique_ptr<State> g_state;
+engine::ProcessState<State> g_state;
 
 State& GetState()
 {
-    if (!g_state)
-    {
-        engine::RegisterStaticReset(&StartupDiagnostics::ResetForTests);
-        g_state = std::make_unique<State>();
-    }
     return *g_state;
 }
 
@@ -76,7 +70,7 @@ void StartupDiagnostics::MeasureInit()
 
 void StartupDiagnostics::ResetForTests()
 {
-    g_state.reset();
+    g_state.ResetNow();
 }
 
 }

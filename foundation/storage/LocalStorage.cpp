@@ -31,15 +31,10 @@ struct State
     std::map<std::string, std::unique_ptr<engine::Signal<>>, std::less<>> timersEvents;
 };
 
-std::unique_ptr<State> g_state;
+engine::ProcessState<State> g_state;
 
 State& GetState()
 {
-    if (!g_state)
-    {
-        engine::RegisterStaticReset(&LocalStorage::ResetForTests);
-        g_state = std::make_unique<State>();
-    }
     return *g_state;
 }
 
@@ -361,7 +356,7 @@ engine::Signal<>& LocalStorage::OnCleared()
 
 void LocalStorage::ResetForTests()
 {
-    g_state.reset();
+    g_state.ResetNow();
 }
 
 }

@@ -27,12 +27,7 @@ struct TimersManagerState
     bool _quitSaved = false;
 };
 
-TimersManagerState g_state;
-
-void ResetTimersManager()
-{
-    g_state = {};
-}
+engine::ProcessState<TimersManagerState> g_state;
 
 void LogFailure(std::string_view message)
 {
@@ -43,10 +38,10 @@ void LogFailure(std::string_view message)
 
 TimersManager* TimersManager::Instance()
 {
-    engine::RegisterStaticReset(&ResetTimersManager);
-    if (TimersManager* live = g_state._instance.TryGetAlive())
+    TimersManagerState& state = *g_state;
+    if (TimersManager* live = state._instance.TryGetAlive())
         return live;
-    if (!engine::Application::isPlaying() || g_state._quitSaved)
+    if (!engine::Application::isPlaying() || state._quitSaved)
     {
         LogFailure("cannot create the manager outside the running game");
         return nullptr;
@@ -56,7 +51,7 @@ TimersManager* TimersManager::Instance()
     engine::Debug::Log(std::string(kLogPrefix) + "Create Instance");
     // Adding the component starts its tick, whose first pass finds no timers yet.
     TimersManager& manager = host.AddComponent<TimersManager>();
-    g_state._instance = &manager;
+    state._instance = &manager;
     manager.Load();
     return &manager;
 }
@@ -130,7 +125,7 @@ void TimersManager::OnApplicationPause(bool paused)
 void TimersManager::OnApplicationQuit()
 {
     Save();
-    g_state._quitSaved = true;
+    g_state->_quitSaved = true;
     Destroy(gameObject());
 }
 

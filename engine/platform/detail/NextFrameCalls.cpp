@@ -29,23 +29,20 @@ struct NextFrameState
 {
     std::vector<Posted> pending;
     NextFrameSystem system;
-    bool registered = false;
+    bool inLoop = false;
 };
 
-NextFrameState g_next;
-
-void Reset()
-{
-    Loop::RemoveSystem(&g_next.system);
-    g_next.pending.clear();
-    g_next.registered = false;
-}
+ProcessState<NextFrameState> g_next{[](NextFrameState& next) {
+    Loop::RemoveSystem(&next.system);
+    next.pending.clear();
+    next.inLoop = false;
+}};
 
 void NextFrameSystem::RunStage(LoopStage)
 {
     const int frame = Time::frameCount();
     std::vector<Posted> due;
-    std::erase_if(g_next.pending, [&](Posted& p) {
+    std::erase_if(g_next->pending, [&](Posted& p) {
         if (p.frame >= frame)
             return false;
         due.push_back(std::move(p));
@@ -59,13 +56,13 @@ void NextFrameSystem::RunStage(LoopStage)
 
 void PostToNextFrame(std::function<void()> call)
 {
-    if (!g_next.registered)
+    NextFrameState& next = *g_next;
+    if (!next.inLoop)
     {
-        g_next.registered = true;
-        RegisterStaticReset(&Reset);
-        Loop::AddSystem(LoopStage::Update, &g_next.system);
+        next.inLoop = true;
+        Loop::AddSystem(LoopStage::Update, &next.system);
     }
-    g_next.pending.push_back(Posted{Time::frameCount(), std::move(call)});
+    next.pending.push_back(Posted{Time::frameCount(), std::move(call)});
 }
 
 }

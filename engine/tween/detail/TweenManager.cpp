@@ -14,7 +14,7 @@ namespace engine::detail
 namespace
 {
 
-TweenManager g_manager;
+ProcessState<TweenManager> g_manager{[](TweenManager&) { TweenManager::Reset(); }};
 
 // Handles stay unique for the whole process run, across resets, so a handle kept from before
 // a reset can never name a newer tween.
@@ -44,13 +44,13 @@ TweenManager::Busy::~Busy()
 
 TweenManager& TweenManager::Instance()
 {
-    return g_manager;
+    return *g_manager;
 }
 
 void TweenManager::Reset()
 {
-    TweenManager& m = g_manager;
-    if (m._registered)
+    TweenManager& m = *g_manager;
+    if (m._inLoop)
         Loop::RemoveSystem(LoopStage::Tweens, &m);
     m._roots.clear();
     m._slots.clear();
@@ -61,28 +61,27 @@ void TweenManager::Reset()
     m._liveSequences = 0;
     m._depth = 0;
     m._dirty = false;
-    m._registered = false;
+    m._inLoop = false;
     m.settings = TweenSettings{};
 }
 
 void TweenManager::Warn(std::string_view text)
 {
-    if (g_manager.settings.logBehaviour != LogBehaviour::ErrorsOnly)
+    if (g_manager->settings.logBehaviour != LogBehaviour::ErrorsOnly)
         Debug::LogWarning(text);
 }
 
 void TweenManager::Info(std::string_view text)
 {
-    if (g_manager.settings.logBehaviour == LogBehaviour::Verbose)
+    if (g_manager->settings.logBehaviour == LogBehaviour::Verbose)
         Debug::Log(text);
 }
 
-void TweenManager::EnsureRegistered()
+void TweenManager::EnsureInLoop()
 {
-    if (_registered)
+    if (_inLoop)
         return;
-    _registered = true;
-    RegisterStaticReset(&TweenManager::Reset);
+    _inLoop = true;
     Loop::AddSystem(LoopStage::Tweens, this);
 }
 
@@ -153,7 +152,7 @@ void TweenManager::Release(TweenCore& core)
 
 TweenCore& TweenManager::Adopt(std::unique_ptr<TweenCore> core)
 {
-    EnsureRegistered();
+    EnsureInLoop();
     TweenCore& ref = *core;
     ref.createdFrame = Time::frameCount();
     ref.autoKill = settings.defaultAutoKill;

@@ -100,7 +100,7 @@ private:
         TweenManager& manager;
     };
 
-    void EnsureRegistered();
+    void EnsureInLoop();
     void Register(TweenCore& core);
     void Release(TweenCore& core);
     void Step(TweenCore& core, double dt);
@@ -120,7 +120,7 @@ private:
     int _liveSequences = 0;
     int _depth = 0;
     bool _dirty = false;
-    bool _registered = false;
+    bool _inLoop = false;
 };
 
 }

@@ -38,15 +38,9 @@ struct TypeCache
     // A flat list: a program has a few dozen component types, and a pointer scan over them
     // beats hashing.
     std::vector<TypeEntry> entries;
-    bool registered = false;
 };
 
-TypeCache g_types;
-
-void ResetTypes()
-{
-    g_types.entries.clear();
-}
+ProcessState<TypeCache> g_types;
 
 std::ptrdiff_t OffsetOf(const Component& component, const void* base)
 {
@@ -100,19 +94,15 @@ TypeEntry WorkOut(const Component& component)
 
 const TypeEntry& EntryOf(const Component& component)
 {
-    if (!g_types.registered)
-    {
-        g_types.registered = true;
-        RegisterStaticReset(&ResetTypes);
-    }
+    std::vector<TypeEntry>& entries = g_types->entries;
     const std::type_info* type = &typeid(component);
-    for (const TypeEntry& entry : g_types.entries)
+    for (const TypeEntry& entry : entries)
     {
         if (entry.type == type)
             return entry;
     }
-    g_types.entries.push_back(WorkOut(component));
-    return g_types.entries.back();
+    entries.push_back(WorkOut(component));
+    return entries.back();
 }
 }
 

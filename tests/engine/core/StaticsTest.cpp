@@ -1,5 +1,7 @@
 #include "engine/core/Statics.h"
 
+#include "engine/core/Signal.h"
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,16 @@ ProcessState<Registry> g_custom{[](Registry& r) {
     ++r.generation; // survives resets, so the test can count them
 }};
 
+// A Signal cannot be assigned, so the default reset has to build the state afresh.
+struct Notices
+{
+    Signal<> changed;
+    int count = 0;
+};
+
+ProcessState<Notices> g_notices;
+ProcessState<Registry> g_neverUsed;
+
 int g_plainResets = 0;
 void PlainReset()
 {
@@ -43,6 +55,32 @@ TEST(StaticsTest, ProcessStateResetsToItsStartOncePerResetHoweverOftenItIsUsed)
 
     ResetAllStatics();
     EXPECT_EQ(g_custom->generation, generation + 2);
+}
+
+TEST(StaticsTest, ProcessStateThatCannotBeAssignedIsBuiltAfresh)
+{
+    ResetAllStatics();
+    int calls = 0;
+    Connection connection = g_notices->changed.Connect([&] { ++calls; });
+    g_notices->count = 3;
+
+    ResetAllStatics();
+    g_notices->changed.Invoke();
+    EXPECT_EQ(calls, 0) << "the handler went with the old state";
+    EXPECT_FALSE(connection.IsConnected());
+    EXPECT_EQ(g_notices->count, 0);
+}
+
+TEST(StaticsTest, ResetNowRestoresTheStartWithoutRegistering)
+{
+    g_neverUsed.ResetNow();
+    EXPECT_FALSE(g_neverUsed.used());
+
+    g_custom->names.push_back("c");
+    int generation = g_custom->generation;
+    g_custom.ResetNow();
+    EXPECT_TRUE(g_custom->names.empty());
+    EXPECT_EQ(g_custom->generation, generation + 1);
 }
 
 TEST(StaticsTest, PlainResetRegisteredTwiceRunsOnce)

@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
@@ -600,6 +601,18 @@ TEST_F(TweenTest, DefaultEaseAppliesToNewTweens)
     Tween::To<float>([this] { return value; }, [this](float v) { value = v; }, 1.0f, 1.0f);
     Frames(1, 0.5f);
     EXPECT_NEAR(value, 0.25f, 1e-6f);
+}
+
+TEST_F(TweenTest, SettingsChangedBeforeAnyTweenIsMadeAreRestoredByTheReset)
+{
+    // Only the settings have been touched in this process, no tween: that alone is a first use.
+    Tween::settings().defaultEase = Ease::InQuad;
+    Tween::SetTweensCapacity(400, 100);
+
+    ResetAllStatics();
+    EXPECT_EQ(Tween::tweenersCapacity(), 200);
+    EXPECT_EQ(Tween::sequencesCapacity(), 50);
+    EXPECT_EQ(Tween::settings().defaultEase, TweenSettings{}.defaultEase);
 }
 
 }
