@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
 
 #ifndef SNOWSLING_DEFAULT_RESOURCES_DIR

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 
 namespace engine
 {

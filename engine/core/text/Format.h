@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/Culture.h"
+#include "engine/core/text/Culture.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/TimeSpan.h"
 

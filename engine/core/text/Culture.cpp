@@ -1,4 +1,4 @@
-#include "engine/core/Culture.h"
+#include "engine/core/text/Culture.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Culture.h"
+#include "engine/core/text/Culture.h"
 #include "engine/core/Debug.h"
 
 namespace engine
