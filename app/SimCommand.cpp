@@ -5,7 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"

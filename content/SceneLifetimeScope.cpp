@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "foundation/services/AppLifecycleService.h"
 #include "foundation/toolkit/ColliderComponentService.h"
 #include "foundation/services/ITimeProvider.h"

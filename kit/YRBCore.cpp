@@ -7,7 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/storage/Files.h"
 #include "kit/KitError.h"
 #include "kit/KitState.h"

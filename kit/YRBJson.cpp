@@ -5,8 +5,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/Culture.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Culture.h"
+#include "engine/core/text/Format.h"
 
 namespace kit
 {

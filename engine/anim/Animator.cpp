@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
 #include "engine/math/Mathf.h"
 

@@ -5,13 +5,18 @@
 #include <cmath>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
+#include "engine/core/text/detail/DateTimeFormat.h"
+#include "engine/core/text/detail/PatternText.h"
 
 namespace engine
 {
 
 namespace
 {
+
+using text::detail::EqualsIgnoreAsciiCase;
+using text::detail::RepeatCount;
 
 constexpr std::array<int, 13> kDaysToMonth365 = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 constexpr std::array<int, 13> kDaysToMonth366 = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
@@ -166,24 +171,6 @@ private:
     std::size_t _pos = 0;
 };
 
-bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 /// The index of the longest name that starts the reader's text, ignoring ASCII case; consumes it.
 template <std::size_t N>
 std::optional<int> AcceptName(Reader& reader, const std::array<std::string_view, N>& names)
@@ -246,53 +233,6 @@ std::optional<DateTime> MakeParsed(std::int64_t ticks, std::optional<std::int64_
     if (utc < DateTime::MinTicks || utc > DateTime::MaxTicks)
         return std::nullopt;
     return DateTime(utc, DateTimeKind::Utc).ToLocalTime();
-}
-
-std::string_view ExpandStandardPattern(char format, const DateTimeFormatInfo& info)
-{
-    switch (format)
-    {
-    case 'd':
-        return info.ShortDatePattern;
-    case 'D':
-        return info.LongDatePattern;
-    case 't':
-        return info.ShortTimePattern;
-    case 'T':
-        return info.LongTimePattern;
-    case 'F':
-        return info.FullDateTimePattern;
-    case 'g':
-        return info.GeneralShortTimePattern;
-    case 'G':
-        return info.GeneralLongTimePattern;
-    case 'M':
-    case 'm':
-        return info.MonthDayPattern;
-    case 'Y':
-    case 'y':
-        return info.YearMonthPattern;
-    case 's':
-        return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-    case 'u':
-        return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
-    case 'o':
-    case 'O':
-        return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
-    case 'R':
-    case 'r':
-        return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-    default:
-        return {};
-    }
-}
-
-int RepeatCount(std::string_view format, std::size_t pos)
-{
-    std::size_t end = pos;
-    while (end < format.size() && format[end] == format[pos])
-        ++end;
-    return static_cast<int>(end - pos);
 }
 
 struct ParsedFields
@@ -802,9 +742,11 @@ std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::stri
         }
         else
         {
-            pattern = ExpandStandardPattern(format[0], culture.DateTimeFormat());
-            if (pattern.empty())
+            const auto standard =
+                text::detail::ExpandStandardDatePattern(format[0], culture.DateTimeFormat());
+            if (!standard || standard->empty())
                 return std::nullopt;
+            pattern = *standard;
         }
     }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Culture.h"
+#include "engine/core/text/Culture.h"
 #include "engine/core/Debug.h"
 #include "engine/core/TimeSpan.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Statics.h"
 #include "engine/input/BackKey.h"

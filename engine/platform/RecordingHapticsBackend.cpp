@@ -1,6 +1,6 @@
 #include "engine/platform/RecordingHapticsBackend.h"
 
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Time.h"
 
 namespace engine

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 
 namespace engine
 {

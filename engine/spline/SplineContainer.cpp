@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Transform.h"
 
 namespace engine

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"

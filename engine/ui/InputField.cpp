@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Culture.h"
+#include "engine/core/text/Culture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Utf8.h"
 #include "engine/ui/EventSystem.h"

@@ -8,7 +8,7 @@
 
 #include "engine/assets/JsonReader.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "foundation/database/DataSetAssets.h"
 
 namespace snowsling

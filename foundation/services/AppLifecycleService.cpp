@@ -4,7 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Culture.h"
+#include "engine/core/text/Culture.h"
 #include "engine/core/Debug.h"
 #include "foundation/storage/LocalStorage.h"
 

@@ -5,7 +5,7 @@
 #include "engine/async/Async.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Time.h"
 #include "foundation/storage/LocalStorage.h"
 #include "foundation/settings/Settings.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSettings.h"

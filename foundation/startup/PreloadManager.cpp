@@ -9,7 +9,7 @@
 #include "engine/async/Async.h"
 #include "engine/async/DestroyCancellation.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"

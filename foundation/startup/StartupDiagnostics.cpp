@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
 #include "kit/YRBAnalytics.h"
 

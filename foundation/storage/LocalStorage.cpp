@@ -7,9 +7,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Culture.h"
+#include "engine/core/text/Culture.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 
 namespace snowsling
 {

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "engine/core/Application.h"
-#include "engine/core/Culture.h"
+#include "engine/core/text/Culture.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/math/Mathf.h"
 #include "foundation/storage/PrefsInt.h"
 

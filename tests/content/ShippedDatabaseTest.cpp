@@ -7,7 +7,7 @@
 
 #include "content/DatabaseScene.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Format.h"
+#include "engine/core/text/Format.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/database/DatabaseController.h"
 #include "tests/support/game/GameTest.h"

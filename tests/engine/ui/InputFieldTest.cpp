@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Culture.h"
+#include "engine/core/text/Culture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"

@@ -1,6 +1,6 @@
-#include "engine/core/Culture.h"
+#include "engine/core/text/Culture.h"
 
-#include <cctype>
+#include "engine/core/text/detail/PatternText.h"
 
 namespace engine
 {
@@ -199,18 +199,6 @@ struct CultureState
 
 CultureState gCulture;
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 }
 
 const CultureInfo& CultureInfo::Invariant()
@@ -222,7 +210,7 @@ const CultureInfo& CultureInfo::Get(std::string_view name)
 {
     for (const CultureInfo* culture : kCultures)
     {
-        if (EqualsIgnoreCase(culture->Name(), name))
+        if (text::detail::EqualsIgnoreAsciiCase(culture->Name(), name))
             return *culture;
     }
     return kInvariant;
