@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ICollisionHandler.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -52,7 +53,7 @@ std::string Sequence(const std::vector<Hit>& hits)
 
 /// Records the collision notices its object receives (into `sink` when set, so the record
 /// outlives the object); `onEnter` runs inside the first one.
-class CollisionLog : public Behaviour
+class CollisionLog : public Behaviour, public ICollisionHandler
 {
 public:
     std::vector<Hit> hits;

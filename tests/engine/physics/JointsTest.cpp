@@ -13,6 +13,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/IJointBreakHandler.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/support/EngineTest.h"
 
@@ -26,7 +27,7 @@ constexpr float kStep = 0.02f;
 constexpr float kInf = Mathf::Infinity;
 
 /// Counts the break notices of its object.
-class BreakRecorder : public Behaviour
+class BreakRecorder : public Behaviour, public IJointBreakHandler
 {
 public:
     void OnJointBreak(float breakForce) override { forces.push_back(breakForce); }
@@ -163,7 +164,7 @@ TEST_F(JointsTest, DestroyingEitherSideRemovesTheJointCleanly)
         const Ref<HingeJoint> backHandle(back);
         const Ref<Rigidbody> bodyHandle(body);
         Steps(5);
-        ASSERT_NE(joint.constraint(), nullptr);
+        ASSERT_TRUE(joint.IsInWorld());
 
         switch (c.target)
         {
@@ -215,7 +216,7 @@ TEST_F(JointsTest, KinematicSwitchOnEitherSideKeepsTheJoint)
         switched.SetKinematic(!switched.isKinematic());
         Steps(40);
 
-        ASSERT_NE(joint.constraint(), nullptr);
+        ASSERT_TRUE(joint.IsInWorld());
         const Vector3 offset = body.transform().position() - anchor.transform().position();
         EXPECT_LT(Vector3::Distance(offset, {0.0f, -1.0f, 0.0f}), 0.02f);
         if (!switchOwn)

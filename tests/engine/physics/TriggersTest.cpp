@@ -9,6 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ICollisionHandler.h"
+#include "engine/physics/ITriggerHandler.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -31,7 +33,7 @@ struct Notice
 };
 
 /// Records trigger and collision notices of its object.
-class NoticeLog : public Behaviour
+class NoticeLog : public Behaviour, public ICollisionHandler, public ITriggerHandler
 {
 public:
     std::vector<Notice> notices;
