@@ -136,12 +136,8 @@ void Rigidbody::SetConstraints(RigidbodyConstraints value)
     _constraints = value;
     if (_record == nullptr)
         return;
-    const btVector3 linear(HasConstraint(value, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-                           HasConstraint(value, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-                           HasConstraint(value, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f);
-    const btVector3 angular(HasConstraint(value, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-                            HasConstraint(value, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-                            HasConstraint(value, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f);
+    const btVector3 linear = detail::LinearFactor(value);
+    const btVector3 angular = detail::AngularFactor(value);
     btRigidBody& rb = BulletBody(*this);
     rb.setLinearFactor(linear);
     rb.setAngularFactor(angular);

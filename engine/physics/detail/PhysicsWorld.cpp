@@ -26,20 +26,6 @@ ProcessState<std::unique_ptr<PhysicsWorld>> g_world;
 constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
 constexpr int kDefaultFilter = btBroadphaseProxy::DefaultFilter;
 
-btVector3 LinearFactor(RigidbodyConstraints c)
-{
-    return {HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-            HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-            HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
-}
-
-btVector3 AngularFactor(RigidbodyConstraints c)
-{
-    return {HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-            HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-            HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
-}
-
 /// Frees a record held in a swap-and-pop list at its worldIndex.
 template <typename Record> void EraseRecord(std::vector<std::unique_ptr<Record>>& list, Record& record)
 {
@@ -53,6 +39,20 @@ template <typename Record> void EraseRecord(std::vector<std::unique_ptr<Record>>
     list.pop_back();
 }
 
+}
+
+btVector3 LinearFactor(RigidbodyConstraints c)
+{
+    return {HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+            HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+            HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+
+btVector3 AngularFactor(RigidbodyConstraints c)
+{
+    return {HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+            HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+            HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
 }
 
 btCollisionObject* ColliderRecord::collisionObject() const

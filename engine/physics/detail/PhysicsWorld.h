@@ -13,6 +13,7 @@
 #include "engine/core/Loop.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/WorldRecords.h"
 
 namespace engine
@@ -74,6 +75,9 @@ struct PhysicsSettings
     PhysicsSettings() { layerMasks.fill(0xFFFFFFFFu); }
 };
 PhysicsSettings& Settings();
+/// Bullet's linear and angular factors for a body's constraints (0 on a frozen world axis).
+btVector3 LinearFactor(RigidbodyConstraints constraints);
+btVector3 AngularFactor(RigidbodyConstraints constraints);
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b);
 
 /// Hooks for the layers above the core world (contacts, triggers, joints): called by the
