@@ -408,4 +408,30 @@ TEST_F(ContactsTest, DroppingSeparatedContactsRemovesTheBumpOnASeam)
     }
 }
 
+TEST_F(ContactsTest, HandlersAddedOrRemovedWhileTouchingHearFromTheNextStepOnly)
+{
+    BoxCollider& ground = Ground();
+    Rigidbody& box = Box({0.0f, 0.5f, 0.0f});
+    ContactRecorder& first = LogOn(box);
+    Step(5);
+    ASSERT_EQ(first.Sequence(), "ES");
+
+    // The receivers are cached per collider: a handler added (on either object) or removed
+    // changes who hears the very next notice.
+    ContactRecorder& late = LogOn(box);
+    ContactRecorder& lateOnGround = LogOn(ground);
+    Step(1);
+    EXPECT_EQ(late.Sequence(), "S");
+    EXPECT_EQ(lateOnGround.Sequence(), "S");
+    EXPECT_EQ(late.notices.back().other, &ground);
+
+    std::vector<ContactNotice> afterDestroy;
+    first.sink = &afterDestroy;
+    Object::Destroy(first);
+    Step(3);
+    EXPECT_TRUE(afterDestroy.empty()) << "a destroyed handler hears nothing more";
+    EXPECT_EQ(late.Sequence(), "S");
+    EXPECT_EQ(late.notices.back().step, Loop::fixedStepCount());
+}
+
 }
