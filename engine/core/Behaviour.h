@@ -7,9 +7,6 @@
 namespace engine
 {
 
-class Collider;
-class Collision;
-
 /// A type that declares an execution order key: a public static member `kExecutionOrder`
 /// convertible to int (see Behaviour).
 template <typename T>
@@ -82,17 +79,8 @@ public:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
     virtual void OnApplicationQuit() {}
-
-    /// Physics notices, delivered after each physics step (see engine/physics/README.md):
-    /// to the behaviours of both objects, and of the body's object for colliders under a body.
-    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
-    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
-    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
-    virtual void OnTriggerEnter(Collider& other) { (void)other; }
-    virtual void OnTriggerStay(Collider& other) { (void)other; }
-    virtual void OnTriggerExit(Collider& other) { (void)other; }
-    /// A joint on this object broke; `breakForce` is the force that broke it.
-    virtual void OnJointBreak(float breakForce) { (void)breakForce; }
+    // Other layers' notices (physics contacts, UI events) come through handler interfaces
+    // that those layers own, implemented by the components that want them.
 
 private:
     friend class Lifecycle;

@@ -104,6 +104,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     Component& ref = *component;
     ref._gameObject = this;
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     Lifecycle::OnAttached(ref);
 }
 

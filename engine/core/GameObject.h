@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -165,6 +166,9 @@ public:
 
     /// Components in the order they were added (the Transform first).
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    /// Changes whenever a component is added to or removed from this object, so that a cache
+    /// of what the components are (handlers of some kind, say) knows when to look again.
+    std::uint32_t componentsVersion() const { return _componentsVersion; }
 
     /// The first active object with this name in the loaded scenes, depth-first; or null.
     static GameObject* Find(std::string_view name);
@@ -196,6 +200,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _children;
     std::string _tag = "Untagged";
     int _layer = 0;
+    std::uint32_t _componentsVersion = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/detail/PhysicsWorld.h"
-
 namespace engine
 {
 
@@ -20,20 +18,16 @@ void BoxCollider::SetSize(const Vector3& value)
     RebuildShape();
 }
 
-ColliderShape BoxCollider::CreateShape(const Vector3& lossyScale) const
+ShapeDescription BoxCollider::DescribeShape(const Vector3& lossyScale) const
 {
     constexpr float kMinHalf = 1e-4f;
-    const btVector3 half(std::max(kMinHalf, std::abs(_size.x * lossyScale.x) * 0.5f),
-                         std::max(kMinHalf, std::abs(_size.y * lossyScale.y) * 0.5f),
-                         std::max(kMinHalf, std::abs(_size.z * lossyScale.z) * 0.5f));
-    auto box = std::make_unique<btBoxShape>(half);
-    // Bullet keeps the margin inside the box; thin boxes need a thinner one.
-    const float thinnest = half[half.minAxis()];
-    box->setMargin(std::min(box->getMargin(), 0.5f * thinnest));
-    ColliderShape result;
-    result.shape = std::move(box);
-    result.center = _center;
-    return result;
+    ShapeDescription description;
+    description.kind = ShapeKind::Box;
+    description.halfExtents = {std::max(kMinHalf, std::abs(_size.x * lossyScale.x) * 0.5f),
+                               std::max(kMinHalf, std::abs(_size.y * lossyScale.y) * 0.5f),
+                               std::max(kMinHalf, std::abs(_size.z * lossyScale.z) * 0.5f)};
+    description.center = _center;
+    return description;
 }
 
 }

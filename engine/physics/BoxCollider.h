@@ -16,7 +16,7 @@ public:
     void SetSize(const Vector3& value);
 
 protected:
-    ColliderShape CreateShape(const Vector3& lossyScale) const override;
+    ShapeDescription DescribeShape(const Vector3& lossyScale) const override;
 
 private:
     Vector3 _center;

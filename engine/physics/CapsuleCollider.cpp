@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
-#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine
 {
@@ -38,28 +37,18 @@ void CapsuleCollider::SetDirection(int value)
     RebuildShape();
 }
 
-ColliderShape CapsuleCollider::CreateShape(const Vector3& lossyScale) const
+ShapeDescription CapsuleCollider::DescribeShape(const Vector3& lossyScale) const
 {
     const Vector3 s{std::abs(lossyScale.x), std::abs(lossyScale.y), std::abs(lossyScale.z)};
     const float axisScale = s[_direction];
     const float radiusScale = std::max(s[(_direction + 1) % 3], s[(_direction + 2) % 3]);
-    const float radius = std::max(1e-4f, _radius * radiusScale);
-    const float cylinder = std::max(0.0f, _height * axisScale - 2.0f * radius);
-    ColliderShape result;
-    switch (_direction)
-    {
-    case 0:
-        result.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        break;
-    case 2:
-        result.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-        break;
-    default:
-        result.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-        break;
-    }
-    result.center = _center;
-    return result;
+    ShapeDescription description;
+    description.kind = ShapeKind::Capsule;
+    description.radius = std::max(1e-4f, _radius * radiusScale);
+    description.cylinderLength = std::max(0.0f, _height * axisScale - 2.0f * description.radius);
+    description.axis = _direction;
+    description.center = _center;
+    return description;
 }
 
 }

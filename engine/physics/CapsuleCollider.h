@@ -22,7 +22,7 @@ public:
     void SetDirection(int value);
 
 protected:
-    ColliderShape CreateShape(const Vector3& lossyScale) const override;
+    ShapeDescription DescribeShape(const Vector3& lossyScale) const override;
 
 private:
     Vector3 _center;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/math/Mathf.h"
 
 namespace engine
@@ -48,32 +46,19 @@ void CharacterJoint::SetSwing2Limit(float degrees)
     RefreshSettings();
 }
 
-void CharacterJoint::FrameAxes(Vector3& x, Vector3& y) const
+JointDescription CharacterJoint::DescribeJoint() const
 {
-    // Bullet's cone twist: twist about the frame's x, swing1 about z, swing2 about y.
-    x = axis();
-    y = Vector3::Cross(_swingAxis, axis());
-    if (y.sqrMagnitude() < 1e-8f)
-        y = Vector3::Cross(Vector3::forward, axis());
-}
-
-std::unique_ptr<btTypedConstraint> CharacterJoint::CreateConstraint(btRigidBody& a, btRigidBody& b,
-                                                                    const btTransform& frameA,
-                                                                    const btTransform& frameB) const
-{
-    // Bullet's twist range is symmetric: turn the connected frame to the middle of ours, so
-    // that the span about it covers low..high.
-    const float middle = 0.5f * (_lowTwistLimit + _highTwistLimit) * Mathf::Deg2Rad;
-    btTransform centred = frameB;
-    centred.setBasis(frameB.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), middle)));
-    return std::make_unique<btConeTwistConstraint>(a, b, frameA, centred);
-}
-
-void CharacterJoint::ApplySettings(btTypedConstraint& constraint) const
-{
-    auto& cone = static_cast<btConeTwistConstraint&>(constraint);
-    const float span = 0.5f * (_highTwistLimit - _lowTwistLimit);
-    cone.setLimit(_swing1Limit * Mathf::Deg2Rad, _swing2Limit * Mathf::Deg2Rad, span * Mathf::Deg2Rad);
+    JointDescription description = DefaultDescription(JointKind::ConeTwist);
+    // Twist about the frame's x, swing1 about z, swing2 about y.
+    description.frameX = axis();
+    description.frameY = Vector3::Cross(_swingAxis, axis());
+    if (description.frameY.sqrMagnitude() < 1e-8f)
+        description.frameY = Vector3::Cross(Vector3::forward, axis());
+    description.twistMiddle = 0.5f * (_lowTwistLimit + _highTwistLimit) * Mathf::Deg2Rad;
+    description.twistSpan = 0.5f * (_highTwistLimit - _lowTwistLimit) * Mathf::Deg2Rad;
+    description.swing1 = _swing1Limit * Mathf::Deg2Rad;
+    description.swing2 = _swing2Limit * Mathf::Deg2Rad;
+    return description;
 }
 
 }

@@ -27,10 +27,7 @@ public:
     void SetSwing2Limit(float degrees);
 
 protected:
-    void FrameAxes(Vector3& x, Vector3& y) const override;
-    std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                                        const btTransform& frameB) const override;
-    void ApplySettings(btTypedConstraint& constraint) const override;
+    JointDescription DescribeJoint() const override;
 
 private:
     Vector3 _swingAxis{0.0f, 1.0f, 0.0f};

@@ -18,30 +18,13 @@ std::uint32_t g_nextColliderId = 1;
 
 }
 
-ColliderShape::ColliderShape() = default;
-ColliderShape::ColliderShape(ColliderShape&&) noexcept = default;
-ColliderShape& ColliderShape::operator=(ColliderShape&& other) noexcept
-{
-    // The shape goes before the data it may point into.
-    shape = std::move(other.shape);
-    center = other.center;
-    rotation = other.rotation;
-    storage = std::move(other.storage);
-    return *this;
-}
-ColliderShape::~ColliderShape()
-{
-    shape.reset();
-    storage.reset();
-}
-
 Collider::Collider() : _colliderId(g_nextColliderId++)
 {
 }
 
 Collider::~Collider()
 {
-    if (_inWorld)
+    if (_record != nullptr)
     {
         if (auto* world = detail::PhysicsWorld::TryInstance())
             world->RemoveCollider(*this);
@@ -55,7 +38,7 @@ void Collider::SetTrigger(bool value)
     if (_isTrigger == value)
         return;
     _isTrigger = value;
-    if (_inWorld)
+    if (_record != nullptr)
         detail::PhysicsWorld::Instance().RefreshColliderFlags(*this);
 }
 
@@ -72,16 +55,18 @@ void Collider::SetEnabled(bool value)
 
 Rigidbody* Collider::attachedRigidbody() const
 {
-    return _inWorld ? _body : nullptr;
+    return _record != nullptr ? _record->body : nullptr;
 }
 
 Bounds Collider::bounds() const
 {
-    if (!_inWorld)
+    if (_record == nullptr)
         return Bounds(transform().position(), Vector3::zero);
     btVector3 lo;
     btVector3 hi;
-    _built.shape->getAabb(detail::ToBt(ShapeWorldPosition(), ShapeWorldRotation()), lo, hi);
+    const btTransform pose = _record->ShapeWorldTransform();
+    _record->built.shape->getAabb(detail::ToBt(detail::FromBt(pose.getOrigin()), detail::FromBt(pose.getRotation())),
+                                  lo, hi);
     Bounds b;
     b.SetMinMax(detail::FromBt(lo), detail::FromBt(hi));
     return b;
@@ -97,48 +82,9 @@ Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const
     return bounds().ClosestPoint(position);
 }
 
-btCollisionObject* Collider::collisionObject() const
-{
-    if (_ownObject)
-        return _ownObject.get();
-    if (_inWorld && _body != nullptr && _childIndex >= 0)
-        return _body->body();
-    return nullptr;
-}
-
-btCollisionShape* Collider::shape() const
-{
-    return _inWorld ? _built.shape.get() : nullptr;
-}
-
-Vector3 Collider::ShapeWorldPosition() const
-{
-    if (_inWorld && _body != nullptr && _childIndex >= 0)
-    {
-        const btTransform t = _body->body()->getWorldTransform() * _body->compound()->getChildTransform(_childIndex);
-        return detail::FromBt(t.getOrigin());
-    }
-    if (_ownObject)
-        return detail::FromBt(_ownObject->getWorldTransform().getOrigin());
-    const Transform& t = transform();
-    return t.position() + t.rotation() * Vector3::Scale(t.lossyScale(), _built.center);
-}
-
-Quaternion Collider::ShapeWorldRotation() const
-{
-    if (_inWorld && _body != nullptr && _childIndex >= 0)
-    {
-        const btTransform t = _body->body()->getWorldTransform() * _body->compound()->getChildTransform(_childIndex);
-        return detail::FromBt(t.getRotation());
-    }
-    if (_ownObject)
-        return detail::FromBt(_ownObject->getWorldTransform().getRotation());
-    return transform().rotation() * _built.rotation;
-}
-
 void Collider::RebuildShape()
 {
-    if (_inWorld || IsEnabledAndActive())
+    if (_record != nullptr || IsEnabledAndActive())
         detail::PhysicsWorld::Instance().RebuildCollider(*this);
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsTypes.h"
-
-class btCollisionObject;
-class btCollisionShape;
 
 namespace engine
 {
@@ -20,29 +17,48 @@ class Rigidbody;
 namespace detail
 {
 class PhysicsWorld;
+struct ColliderRecord;
 }
 
-/// Data a collider's Bullet shape points into (mesh triangles, height samples). The collider
-/// frees it after the shape.
-struct ColliderShapeStorage
+/// The kinds of shape a collider can describe.
+enum class ShapeKind
 {
-    virtual ~ColliderShapeStorage() = default;
+    /// No shape: the collider stays out of the world.
+    None,
+    Box,
+    Sphere,
+    Capsule,
+    ConvexHull,
+    TriangleMesh,
+    HeightField
 };
 
-/// What a collider type hands to the physics world. The shape is built at the object's scale
-/// and sits at its own origin; `center` and `rotation` place that origin in the object's local
-/// frame (center unscaled: the world scales it with the object).
-struct ColliderShape
+/// What a collider type hands to the physics world: its shape, built at the object's lossy
+/// scale and sitting at its own origin; `center` and `rotation` place that origin in the
+/// object's local frame (center unscaled: the world scales it with the object). Only the
+/// fields of `kind` are read.
+struct ShapeDescription
 {
-    std::unique_ptr<btCollisionShape> shape;
+    ShapeKind kind = ShapeKind::None;
     Vector3 center;
     Quaternion rotation;
-    std::unique_ptr<ColliderShapeStorage> storage;
-
-    ColliderShape();
-    ColliderShape(ColliderShape&&) noexcept;
-    ColliderShape& operator=(ColliderShape&&) noexcept;
-    ~ColliderShape();
+    /// Box: half edge lengths.
+    Vector3 halfExtents;
+    /// Sphere, capsule.
+    float radius = 0.0f;
+    /// Capsule: length of the cylinder between the two caps, along `axis` (0 x, 1 y, 2 z).
+    float cylinderLength = 0.0f;
+    int axis = 1;
+    /// Convex hull: its points. Triangle mesh: its vertices. Both already scaled.
+    std::vector<Vector3> points;
+    /// Triangle mesh: three indices into `points` per triangle (triangle index = position / 3).
+    std::vector<int> triangles;
+    /// Height field: resolution x resolution heights in metres (0..maxHeight), row by row
+    /// along z, samples spacing.x apart along x and spacing.z along z.
+    int resolution = 0;
+    std::vector<float> heights;
+    Vector3 spacing;
+    float maxHeight = 0.0f;
 };
 
 /// Base of every collider. A collider belongs to the nearest Rigidbody on its object or its
@@ -94,25 +110,17 @@ public:
 
     // Internal, for engine/physics code.
 
-    /// The Bullet object this collider is part of: its own (static or trigger) object, or its
-    /// body's rigid body. Null while not in the world.
-    btCollisionObject* collisionObject() const;
-    /// This collider's own shape (a child of the body's compound when attached). Its user
-    /// pointer is this collider. Null while not in the world.
-    btCollisionShape* shape() const;
-    /// The child index of the shape in its body's compound, or -1 when it has its own object.
-    int childIndex() const { return _childIndex; }
-    bool IsInWorld() const { return _inWorld; }
-    /// World pose of the shape's origin (center and rotation applied, scale in the shape).
-    Vector3 ShapeWorldPosition() const;
-    Quaternion ShapeWorldRotation() const;
-    /// Unique per collider during the process run; used for ignored pairs.
+    /// In the world: enabled, active, with a shape.
+    bool IsInWorld() const { return _record != nullptr; }
+    /// Unique per collider during the process run; used for ignored pairs and contact pairs.
     std::uint32_t colliderId() const { return _colliderId; }
+    /// What the world keeps for this collider while it is in the world, else null.
+    detail::ColliderRecord* worldRecord() const { return _record; }
 
 protected:
-    /// Builds this collider's shape for the object's lossy scale. Called when the collider
+    /// Describes this collider's shape at the object's lossy scale. Called when the collider
     /// enters the world, when the scale changes and after RebuildShape.
-    virtual ColliderShape CreateShape(const Vector3& lossyScale) const = 0;
+    virtual ShapeDescription DescribeShape(const Vector3& lossyScale) const = 0;
     /// Call after a change of the shape's parameters (size, radius, mesh...).
     void RebuildShape();
 
@@ -122,25 +130,13 @@ protected:
 
 private:
     friend class detail::PhysicsWorld;
-    friend class Rigidbody;
 
     PhysicMaterial _material;
     bool _isTrigger = false;
     bool _enabled = true;
     bool _dropPositiveSeparation = false;
 
-    // World bookkeeping, owned and maintained by detail::PhysicsWorld.
-    bool _inWorld = false;
-    ColliderShape _built;
-    std::unique_ptr<btCollisionObject> _ownObject; // static colliders and triggers
-    Rigidbody* _body = nullptr;                    // cleared by the body before it goes
-    int _childIndex = -1;
-    int _worldIndex = -1;                          // slot in the world's collider list
-    Vector3 _builtScale;
-    Vector3 _lastPosition;                         // object pose last pushed to Bullet
-    Quaternion _lastRotation;
-    std::uint64_t _chainKey = 0;                   // parent chain last seen (re-parenting)
-    int _lastLayer = -1;
+    detail::ColliderRecord* _record = nullptr; // owned by detail::PhysicsWorld
     std::uint32_t _colliderId = 0;
 };
 

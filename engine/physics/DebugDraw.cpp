@@ -16,30 +16,24 @@ struct DebugDrawStatics
     ILineSink* sink = nullptr;
 };
 
-DebugDrawStatics gDebugDraw;
-
-void ResetDebugDraw()
-{
-    gDebugDraw.sink = nullptr;
-}
+ProcessState<DebugDrawStatics> gDebugDraw;
 
 }
 
 void DebugDraw::SetSink(ILineSink* sink)
 {
-    RegisterStaticReset(&ResetDebugDraw);
-    gDebugDraw.sink = sink;
+    gDebugDraw->sink = sink;
 }
 
 ILineSink* DebugDraw::sink()
 {
-    return gDebugDraw.sink;
+    return gDebugDraw->sink;
 }
 
 void DebugDraw::Line(const Vector3& from, const Vector3& to, const Color& color, float duration)
 {
-    if (gDebugDraw.sink != nullptr)
-        gDebugDraw.sink->Line(DebugLine{from, to, color, duration});
+    if (gDebugDraw->sink != nullptr)
+        gDebugDraw->sink->Line(DebugLine{from, to, color, duration});
 }
 
 void DebugDraw::Ray(const Vector3& start, const Vector3& direction, const Color& color, float duration)
@@ -49,7 +43,7 @@ void DebugDraw::Ray(const Vector3& start, const Vector3& direction, const Color&
 
 void DebugDraw::Sphere(const Vector3& center, float radius, const Color& color, float duration)
 {
-    if (gDebugDraw.sink == nullptr)
+    if (gDebugDraw->sink == nullptr)
         return;
     constexpr float kStep = 2.0f * Mathf::PI / static_cast<float>(kSphereSegments);
     for (int axis = 0; axis < 3; ++axis)

@@ -1,15 +1,11 @@
 #include "engine/physics/FixedJoint.h"
 
-#include <btBulletDynamicsCommon.h>
-
 namespace engine
 {
 
-std::unique_ptr<btTypedConstraint> FixedJoint::CreateConstraint(btRigidBody& a, btRigidBody& b,
-                                                                const btTransform& frameA,
-                                                                const btTransform& frameB) const
+JointDescription FixedJoint::DescribeJoint() const
 {
-    return std::make_unique<btFixedConstraint>(a, b, frameA, frameB);
+    return DefaultDescription(JointKind::Fixed);
 }
 
 }

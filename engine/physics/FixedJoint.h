@@ -10,8 +10,7 @@ namespace engine
 class FixedJoint final : public Joint
 {
 protected:
-    std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                                        const btTransform& frameB) const override;
+    JointDescription DescribeJoint() const override;
 };
 
 }

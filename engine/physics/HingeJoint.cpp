@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/JointSystem.h"
 
 namespace engine
 {
@@ -42,8 +41,7 @@ void HingeJoint::SetMotor(const JointMotor& value)
 
 float HingeJoint::angle() const
 {
-    auto* hinge = static_cast<btHingeConstraint*>(constraint());
-    return hinge != nullptr ? hinge->getHingeAngle() * Mathf::Rad2Deg : 0.0f;
+    return detail::JointSystem::HingeAngle(*this) * Mathf::Rad2Deg;
 }
 
 float HingeJoint::velocity() const
@@ -58,30 +56,20 @@ float HingeJoint::velocity() const
     return Vector3::Dot(relative, worldAxis) * Mathf::Rad2Deg;
 }
 
-void HingeJoint::FrameAxes(Vector3& x, Vector3& y) const
+JointDescription HingeJoint::DescribeJoint() const
 {
-    // Bullet's hinge turns about the frame's z axis: x and y span the plane of rotation.
+    JointDescription description = DefaultDescription(JointKind::Hinge);
+    // The hinge turns about the frame's z axis: x and y span the plane of rotation.
     const Vector3 z = axis().sqrMagnitude() > 1e-12f ? axis().normalized() : Vector3::right;
-    x = Vector3::Cross(std::abs(z.y) < 0.9f ? Vector3::up : Vector3::right, z).normalized();
-    y = Vector3::Cross(z, x);
-}
-
-std::unique_ptr<btTypedConstraint> HingeJoint::CreateConstraint(btRigidBody& a, btRigidBody& b,
-                                                                const btTransform& frameA,
-                                                                const btTransform& frameB) const
-{
-    return std::make_unique<btHingeConstraint>(a, b, frameA, frameB);
-}
-
-void HingeJoint::ApplySettings(btTypedConstraint& constraint) const
-{
-    auto& hinge = static_cast<btHingeConstraint&>(constraint);
-    if (_useLimits)
-        hinge.setLimit(_limits.min * Mathf::Deg2Rad, _limits.max * Mathf::Deg2Rad);
-    else
-        hinge.setLimit(1.0f, -1.0f); // low above high: Bullet's "no limit"
-    hinge.enableAngularMotor(_useMotor, _motor.targetVelocity * Mathf::Deg2Rad,
-                             _motor.force * Time::fixedDeltaTime());
+    description.frameX = Vector3::Cross(std::abs(z.y) < 0.9f ? Vector3::up : Vector3::right, z).normalized();
+    description.frameY = Vector3::Cross(z, description.frameX);
+    description.useLimits = _useLimits;
+    description.lowLimit = _limits.min * Mathf::Deg2Rad;
+    description.highLimit = _limits.max * Mathf::Deg2Rad;
+    description.useMotor = _useMotor;
+    description.motorVelocity = _motor.targetVelocity * Mathf::Deg2Rad;
+    description.motorImpulse = _motor.force * Time::fixedDeltaTime();
+    return description;
 }
 
 }

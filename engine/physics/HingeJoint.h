@@ -43,10 +43,7 @@ public:
     float velocity() const;
 
 protected:
-    void FrameAxes(Vector3& x, Vector3& y) const override;
-    std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                                        const btTransform& frameB) const override;
-    void ApplySettings(btTypedConstraint& constraint) const override;
+    JointDescription DescribeJoint() const override;
 
 private:
     bool _useLimits = false;

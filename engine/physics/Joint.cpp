@@ -127,12 +127,20 @@ void Joint::SetEnableCollision(bool value)
     Rebuild();
 }
 
-void Joint::FrameAxes(Vector3& x, Vector3& y) const
+JointDescription Joint::DefaultDescription(JointKind kind) const
 {
-    x = _axis;
-    y = Vector3::Cross(Vector3::forward, _axis);
-    if (y.sqrMagnitude() < 1e-8f)
-        y = Vector3::up;
+    JointDescription description;
+    description.kind = kind;
+    description.frameX = _axis;
+    description.frameY = Vector3::Cross(Vector3::forward, _axis);
+    if (description.frameY.sqrMagnitude() < 1e-8f)
+        description.frameY = Vector3::up;
+    return description;
+}
+
+bool Joint::IsInWorld() const
+{
+    return detail::JointSystem::IsBuilt(*this);
 }
 
 void Joint::Rebuild()
@@ -142,14 +150,8 @@ void Joint::Rebuild()
 
 void Joint::RefreshSettings()
 {
-    if (!_constraint)
-        return;
-    ApplySettings(*_constraint);
-    // Sleeping bodies would not feel a new limit or threshold until something woke them.
-    if (_builtBody != nullptr && _builtBody->body() != nullptr)
-        _builtBody->body()->activate(true);
-    if (_builtConnected != nullptr && _builtConnected->body() != nullptr)
-        _builtConnected->body()->activate(true);
+    if (auto* system = detail::JointSystem::TryInstance())
+        system->RefreshSettings(*this);
 }
 
 void Joint::CaptureRestPose(bool connectedAnchorToo)

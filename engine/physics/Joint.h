@@ -1,16 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-
-class btRigidBody;
-class btTransform;
-class btTypedConstraint;
-struct btJointFeedback;
 
 namespace engine
 {
@@ -20,7 +13,44 @@ class Rigidbody;
 namespace detail
 {
 class JointSystem;
+struct JointRecord;
 }
+
+/// The constraint a joint type stands for.
+enum class JointKind
+{
+    /// No relative motion.
+    Fixed,
+    /// Turning about the frame's z axis only.
+    Hinge,
+    /// Anchors together; twist about the frame's x axis, swing within an elliptic cone
+    /// (swing1 about the frame's z axis, swing2 about its y axis).
+    ConeTwist
+};
+
+/// What a joint type hands to the physics world: its kind, its frame and its limits. The
+/// frame's origin is `anchor`; its axes are given in this object's local space (x and y; z is
+/// x × y; the world makes them orthonormal). Angles in radians; only the fields of `kind` are
+/// read.
+struct JointDescription
+{
+    JointKind kind = JointKind::Fixed;
+    Vector3 frameX{1.0f, 0.0f, 0.0f};
+    Vector3 frameY{0.0f, 1.0f, 0.0f};
+    /// Hinge: the angle range (when useLimits) and the motor (target velocity in radians per
+    /// second, at most motorImpulse per step).
+    bool useLimits = false;
+    float lowLimit = 0.0f;
+    float highLimit = 0.0f;
+    bool useMotor = false;
+    float motorVelocity = 0.0f;
+    float motorImpulse = 0.0f;
+    /// Cone twist: the twist range as its middle and half its width, and the swing half-angles.
+    float twistMiddle = 0.0f;
+    float twistSpan = 0.0f;
+    float swing1 = 0.0f;
+    float swing2 = 0.0f;
+};
 
 /// Base of the joints: a constraint between the Rigidbody on this object and `connectedBody`
 /// (or the world when that is null). Add the Rigidbody before the joint; a joint without a
@@ -95,20 +125,17 @@ public:
 
     // Internal, for engine/physics code.
 
-    /// The Bullet constraint while it is in the world, else null.
-    btTypedConstraint* constraint() const { return _constraint.get(); }
+    /// True while the joint's constraint is in the world.
+    bool IsInWorld() const;
+    /// What the world keeps for this joint while it is registered, else null.
+    detail::JointRecord* worldRecord() const { return _record; }
 
 protected:
-    /// Frame axes of the joint in this object's local space: the constraint's x and y axes
-    /// (z = x × y). The default is x along `axis`.
-    virtual void FrameAxes(Vector3& x, Vector3& y) const;
-    /// Builds the constraint; frames are relative to each Bullet body (at its centre of mass).
-    virtual std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b,
-                                                                const btTransform& frameA,
-                                                                const btTransform& frameB) const = 0;
-    /// Applies limits, motors... to a built constraint (called after CreateConstraint and by
-    /// RefreshSettings).
-    virtual void ApplySettings(btTypedConstraint& constraint) const { (void)constraint; }
+    /// Describes the joint's constraint. Called when it is built and by RefreshSettings.
+    virtual JointDescription DescribeJoint() const = 0;
+    /// Kind `kind` with the default frame: x along `axis`, y = forward × axis (up when that
+    /// vanishes).
+    JointDescription DefaultDescription(JointKind kind) const;
     /// After a change of the frames: the constraint is rebuilt at the next step.
     void Rebuild();
     /// After a change of limits or motors.
@@ -139,15 +166,7 @@ private:
     Quaternion _restRotation;    // inverse(connected rotation) * own rotation at rest
     bool _restCaptured = false;
 
-    // Bullet bookkeeping, maintained by detail::JointSystem.
-    std::unique_ptr<btTypedConstraint> _constraint;
-    std::unique_ptr<btJointFeedback> _feedback;
-    Rigidbody* _builtBody = nullptr;          // the bodies the constraint joins (null: world)
-    Rigidbody* _builtConnected = nullptr;
-    Vector3 _builtCom;                        // centres of mass the frames were built for
-    Vector3 _builtConnectedCom;
-    Vector3 _builtPivot;                      // frame origins in the two Bullet body frames
-    Vector3 _builtConnectedPivot;
+    detail::JointRecord* _record = nullptr;   // owned by detail::JointSystem
     bool _dirty = true;                       // frames changed: rebuild at the next step
     bool _broken = false;
     bool _warnedNoBody = false;

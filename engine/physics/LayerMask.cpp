@@ -24,17 +24,11 @@ struct LayerNames
     }
 };
 
-LayerNames g_layers;
-bool g_layersResetRegistered = false;
+ProcessState<LayerNames> g_layers;
 
 LayerNames& Layers()
 {
-    if (!g_layersResetRegistered)
-    {
-        RegisterStaticReset(&LayerMask::ResetForTests);
-        g_layersResetRegistered = true;
-    }
-    return g_layers;
+    return *g_layers;
 }
 
 }
@@ -83,7 +77,7 @@ void LayerMask::SetLayerName(int layer, std::string_view name)
 
 void LayerMask::ResetForTests()
 {
-    g_layers = LayerNames{};
+    *g_layers = LayerNames{};
 }
 
 }

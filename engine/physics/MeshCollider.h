@@ -21,7 +21,7 @@ public:
     void SetConvex(bool value);
 
 protected:
-    ColliderShape CreateShape(const Vector3& lossyScale) const override;
+    ShapeDescription DescribeShape(const Vector3& lossyScale) const override;
 
 private:
     std::shared_ptr<Mesh> _mesh;

@@ -21,6 +21,32 @@ using detail::FromBt;
 using detail::PhysicsWorld;
 using detail::ToBt;
 
+std::size_t Rigidbody::QueueSlot(ForceMode mode)
+{
+    switch (mode)
+    {
+    case ForceMode::Force:
+        return 0;
+    case ForceMode::Acceleration:
+        return 1;
+    case ForceMode::Impulse:
+        return 2;
+    case ForceMode::VelocityChange:
+        return 3;
+    }
+    return 0;
+}
+
+namespace
+{
+
+btRigidBody& BulletBody(const Rigidbody& body)
+{
+    return *body.worldRecord()->rigidBody;
+}
+
+}
+
 Rigidbody::Rigidbody() : _sleepThreshold(detail::Settings().sleepThreshold)
 {
 }
@@ -35,7 +61,7 @@ Rigidbody::Rigidbody(const RigidbodySettings& settings)
 
 Rigidbody::~Rigidbody()
 {
-    if (_inWorld)
+    if (_record != nullptr)
     {
         if (auto* world = PhysicsWorld::TryInstance())
             world->RemoveBody(*this);
@@ -56,7 +82,7 @@ void Rigidbody::OnDisable()
 void Rigidbody::SetMass(float value)
 {
     _mass = std::max(value, kMinMass);
-    if (_inWorld)
+    if (_record != nullptr)
         PhysicsWorld::Instance().UpdateMassProperties(*this);
 }
 
@@ -73,10 +99,10 @@ void Rigidbody::SetAngularDrag(float value)
 void Rigidbody::SetUseGravity(bool value)
 {
     _useGravity = value;
-    if (_inWorld)
+    if (_record != nullptr)
     {
         PhysicsWorld::Instance().ApplyGravity(*this);
-        _body->activate(true);
+        BulletBody(*this).activate(true);
     }
 }
 
@@ -85,7 +111,7 @@ void Rigidbody::SetKinematic(bool value)
     if (_isKinematic == value)
         return;
     _isKinematic = value;
-    if (_inWorld)
+    if (_record != nullptr)
         PhysicsWorld::Instance().RefreshBody(*this);
 }
 
@@ -94,32 +120,30 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode value)
     if (_collisionDetectionMode == value)
         return;
     _collisionDetectionMode = value;
-    if (_inWorld)
+    if (_record != nullptr)
     {
-        const btVector3 v = _body->getLinearVelocity();
-        const btVector3 w = _body->getAngularVelocity();
+        btRigidBody& rb = BulletBody(*this);
+        const btVector3 v = rb.getLinearVelocity();
+        const btVector3 w = rb.getAngularVelocity();
         PhysicsWorld::Instance().RefreshBody(*this);
-        _body->setLinearVelocity(v);
-        _body->setAngularVelocity(w);
+        rb.setLinearVelocity(v);
+        rb.setAngularVelocity(w);
     }
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints value)
 {
     _constraints = value;
-    if (!_inWorld)
+    if (_record == nullptr)
         return;
-    const btVector3 linear(HasConstraint(value, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-                           HasConstraint(value, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-                           HasConstraint(value, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f);
-    const btVector3 angular(HasConstraint(value, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-                            HasConstraint(value, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-                            HasConstraint(value, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f);
-    _body->setLinearFactor(linear);
-    _body->setAngularFactor(angular);
-    _body->setLinearVelocity(_body->getLinearVelocity() * linear);
-    _body->setAngularVelocity(_body->getAngularVelocity() * angular);
-    _body->activate(true);
+    const btVector3 linear = detail::LinearFactor(value);
+    const btVector3 angular = detail::AngularFactor(value);
+    btRigidBody& rb = BulletBody(*this);
+    rb.setLinearFactor(linear);
+    rb.setAngularFactor(angular);
+    rb.setLinearVelocity(rb.getLinearVelocity() * linear);
+    rb.setAngularVelocity(rb.getAngularVelocity() * angular);
+    rb.activate(true);
 }
 
 void Rigidbody::SetDetectCollisions(bool value)
@@ -127,7 +151,7 @@ void Rigidbody::SetDetectCollisions(bool value)
     if (_detectCollisions == value)
         return;
     _detectCollisions = value;
-    if (_inWorld)
+    if (_record != nullptr)
         PhysicsWorld::Instance().RefilterBody(*this);
 }
 
@@ -139,10 +163,10 @@ void Rigidbody::SetMaxAngularVelocity(float value)
 void Rigidbody::SetSleepThreshold(float value)
 {
     _sleepThreshold = std::max(0.0f, value);
-    if (_inWorld)
+    if (_record != nullptr)
     {
         const float speed = std::sqrt(2.0f * _sleepThreshold);
-        _body->setSleepingThresholds(speed, speed);
+        BulletBody(*this).setSleepingThresholds(speed, speed);
     }
 }
 
@@ -155,14 +179,14 @@ void Rigidbody::SetCenterOfMass(const Vector3& value)
 {
     _customCenterOfMass = true;
     _centerOfMass = value;
-    if (_inWorld)
+    if (_record != nullptr)
         PhysicsWorld::Instance().UpdateMassProperties(*this);
 }
 
 void Rigidbody::ResetCenterOfMass()
 {
     _customCenterOfMass = false;
-    if (_inWorld)
+    if (_record != nullptr)
         PhysicsWorld::Instance().UpdateMassProperties(*this);
     else
         _centerOfMass = Vector3::zero;
@@ -170,8 +194,8 @@ void Rigidbody::ResetCenterOfMass()
 
 Vector3 Rigidbody::worldCenterOfMass() const
 {
-    if (_inWorld)
-        return FromBt(_body->getCenterOfMassPosition());
+    if (_record != nullptr)
+        return FromBt(BulletBody(*this).getCenterOfMassPosition());
     return transform().position() + transform().rotation() * _centerOfMass;
 }
 
@@ -184,68 +208,68 @@ void Rigidbody::SetInertiaTensor(const Vector3& value)
 {
     _customInertia = true;
     _inertia = Vector3::Max(value, Vector3::zero);
-    if (_inWorld)
+    if (_record != nullptr)
         PhysicsWorld::Instance().UpdateMassProperties(*this);
 }
 
 void Rigidbody::ResetInertiaTensor()
 {
     _customInertia = false;
-    if (_inWorld)
+    if (_record != nullptr)
         PhysicsWorld::Instance().UpdateMassProperties(*this);
 }
 
 Vector3 Rigidbody::velocity() const
 {
-    return _inWorld ? FromBt(_body->getLinearVelocity()) : _storedVelocity;
+    return _record != nullptr ? FromBt(BulletBody(*this).getLinearVelocity()) : _storedVelocity;
 }
 
 void Rigidbody::SetVelocity(const Vector3& value)
 {
-    if (!_inWorld)
+    if (_record == nullptr)
     {
         _storedVelocity = value;
         return;
     }
     if (_isKinematic)
         return; // a kinematic body's velocity comes from its moves
-    _body->setLinearVelocity(ToBt(value));
+    BulletBody(*this).setLinearVelocity(ToBt(value));
     if (value != Vector3::zero)
-        _body->activate(true);
+        BulletBody(*this).activate(true);
 }
 
 Vector3 Rigidbody::angularVelocity() const
 {
-    return _inWorld ? FromBt(_body->getAngularVelocity()) : _storedAngularVelocity;
+    return _record != nullptr ? FromBt(BulletBody(*this).getAngularVelocity()) : _storedAngularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& value)
 {
-    if (!_inWorld)
+    if (_record == nullptr)
     {
         _storedAngularVelocity = value;
         return;
     }
     if (_isKinematic)
         return;
-    _body->setAngularVelocity(ToBt(value));
+    BulletBody(*this).setAngularVelocity(ToBt(value));
     if (value != Vector3::zero)
-        _body->activate(true);
+        BulletBody(*this).activate(true);
 }
 
 Vector3 Rigidbody::position() const
 {
-    if (!_inWorld)
+    if (_record == nullptr)
         return transform().position();
     Vector3 p;
     Quaternion r;
-    PhysicsWorld::BulletToBody(*this, _body->getWorldTransform(), p, r);
+    PhysicsWorld::BulletToBody(*_record, BulletBody(*this).getWorldTransform(), p, r);
     return p;
 }
 
 void Rigidbody::SetPosition(const Vector3& value)
 {
-    if (_inWorld)
+    if (_record != nullptr)
         PhysicsWorld::Instance().Teleport(*this, value, rotation());
     else
         transform().SetPosition(value);
@@ -253,14 +277,14 @@ void Rigidbody::SetPosition(const Vector3& value)
 
 Quaternion Rigidbody::rotation() const
 {
-    if (!_inWorld)
+    if (_record == nullptr)
         return transform().rotation();
-    return FromBt(_body->getWorldTransform().getRotation());
+    return FromBt(BulletBody(*this).getWorldTransform().getRotation());
 }
 
 void Rigidbody::SetRotation(const Quaternion& value)
 {
-    if (_inWorld)
+    if (_record != nullptr)
         PhysicsWorld::Instance().Teleport(*this, position(), value.normalized());
     else
         transform().SetRotation(value);
@@ -280,21 +304,7 @@ void Rigidbody::MoveRotation(const Quaternion& value)
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode)
 {
-    switch (mode)
-    {
-    case ForceMode::Force:
-        _force += force;
-        break;
-    case ForceMode::Acceleration:
-        _acceleration += force;
-        break;
-    case ForceMode::Impulse:
-        _impulse += force;
-        break;
-    case ForceMode::VelocityChange:
-        _velocityChange += force;
-        break;
-    }
+    _forces[QueueSlot(mode)] += force;
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode)
@@ -311,21 +321,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode)
 {
-    switch (mode)
-    {
-    case ForceMode::Force:
-        _torque += torque;
-        break;
-    case ForceMode::Acceleration:
-        _angularAcceleration += torque;
-        break;
-    case ForceMode::Impulse:
-        _angularImpulse += torque;
-        break;
-    case ForceMode::VelocityChange:
-        _angularVelocityChange += torque;
-        break;
-    }
+    _torques[QueueSlot(mode)] += torque;
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode)
@@ -345,22 +341,23 @@ Vector3 Rigidbody::GetRelativePointVelocity(const Vector3& localPoint) const
 
 void Rigidbody::Sleep()
 {
-    if (!_inWorld || _isKinematic)
+    if (_record == nullptr || _isKinematic)
         return;
-    _body->setLinearVelocity(btVector3(0, 0, 0));
-    _body->setAngularVelocity(btVector3(0, 0, 0));
-    _body->setActivationState(ISLAND_SLEEPING);
+    btRigidBody& rb = BulletBody(*this);
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::WakeUp()
 {
-    if (_inWorld)
-        _body->activate(true);
+    if (_record != nullptr)
+        BulletBody(*this).activate(true);
 }
 
 bool Rigidbody::IsSleeping() const
 {
-    return _inWorld && _body->getActivationState() == ISLAND_SLEEPING;
+    return _record != nullptr && BulletBody(*this).getActivationState() == ISLAND_SLEEPING;
 }
 
 }

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsTypes.h"
-
-class btCompoundShape;
-class btRigidBody;
 
 namespace engine
 {
@@ -19,7 +16,7 @@ class Collider;
 namespace detail
 {
 class PhysicsWorld;
-struct BodyMotionState;
+struct BodyRecord;
 }
 
 /// Values a Rigidbody starts with; every field has its default.
@@ -127,10 +124,9 @@ public:
     bool IsSleeping() const;
 
     // Internal, for engine/physics code.
-    btRigidBody* body() const { return _body.get(); }
-    btCompoundShape* compound() const { return _compound.get(); }
-    const std::vector<Collider*>& colliders() const { return _colliders; }
-    bool IsInWorld() const { return _inWorld; }
+    bool IsInWorld() const { return _record != nullptr; }
+    /// What the world keeps for this body while it is in the world, else null.
+    detail::BodyRecord* worldRecord() const { return _record; }
 
 protected:
     void OnEnable() override;
@@ -138,7 +134,10 @@ protected:
 
 private:
     friend class detail::PhysicsWorld;
-    friend class Collider;
+
+    /// Slots of the force and torque queues, one per ForceMode.
+    static constexpr std::size_t kForceModes = 4;
+    static std::size_t QueueSlot(ForceMode mode);
 
     float _mass = 1.0f;
     float _drag = 0.0f;
@@ -153,20 +152,13 @@ private:
     float _sleepThreshold = 0.005f;
 
     bool _customCenterOfMass = false;
-    Vector3 _centerOfMass;          // body-local, relative to the origin
-    Vector3 _bulletCenterOfMass;    // the one Bullet's body frame currently sits at
+    Vector3 _centerOfMass; // body-local, relative to the origin
     bool _customInertia = false;
     Vector3 _inertia = Vector3::one;
 
-    // Queued for the next step (world axes).
-    Vector3 _force;                 // ForceMode::Force
-    Vector3 _acceleration;          // ForceMode::Acceleration
-    Vector3 _impulse;               // ForceMode::Impulse
-    Vector3 _velocityChange;        // ForceMode::VelocityChange
-    Vector3 _torque;
-    Vector3 _angularAcceleration;
-    Vector3 _angularImpulse;
-    Vector3 _angularVelocityChange;
+    // Queued for the next step (world axes), indexed by QueueSlot(mode).
+    std::array<Vector3, kForceModes> _forces{};
+    std::array<Vector3, kForceModes> _torques{};
 
     bool _hasMovePosition = false;
     bool _hasMoveRotation = false;
@@ -177,18 +169,7 @@ private:
     Vector3 _storedVelocity;
     Vector3 _storedAngularVelocity;
 
-    // World bookkeeping, owned and maintained by detail::PhysicsWorld.
-    bool _inWorld = false;
-    std::unique_ptr<btCompoundShape> _compound;
-    std::unique_ptr<detail::BodyMotionState> _motionState;
-    std::unique_ptr<btRigidBody> _body;
-    std::vector<Collider*> _colliders; // solid colliders in compound order, then triggers
-    int _worldIndex = -1;
-    int _depth = 0;                    // hierarchy depth, for parent-first write-back
-    Vector3 _lastPosition;             // transform pose last written or pushed
-    Quaternion _lastRotation;
-    bool _massDirty = true;
-    bool _writeBack = false;           // kinematic move to write to the transform after the step
+    detail::BodyRecord* _record = nullptr; // owned by detail::PhysicsWorld
 };
 
 }

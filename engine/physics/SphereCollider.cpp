@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/detail/PhysicsWorld.h"
-
 namespace engine
 {
 
@@ -20,13 +18,14 @@ void SphereCollider::SetRadius(float value)
     RebuildShape();
 }
 
-ColliderShape SphereCollider::CreateShape(const Vector3& lossyScale) const
+ShapeDescription SphereCollider::DescribeShape(const Vector3& lossyScale) const
 {
     const float scale = std::max({std::abs(lossyScale.x), std::abs(lossyScale.y), std::abs(lossyScale.z)});
-    ColliderShape result;
-    result.shape = std::make_unique<btSphereShape>(std::max(1e-4f, _radius * scale));
-    result.center = _center;
-    return result;
+    ShapeDescription description;
+    description.kind = ShapeKind::Sphere;
+    description.radius = std::max(1e-4f, _radius * scale);
+    description.center = _center;
+    return description;
 }
 
 }

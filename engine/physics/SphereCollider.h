@@ -16,7 +16,7 @@ public:
     void SetRadius(float value);
 
 protected:
-    ColliderShape CreateShape(const Vector3& lossyScale) const override;
+    ShapeDescription DescribeShape(const Vector3& lossyScale) const override;
 
 private:
     Vector3 _center;

@@ -17,12 +17,7 @@ struct TerrainStatics
     std::vector<Terrain*> active;
 };
 
-TerrainStatics gTerrains;
-
-void ResetTerrainStatics()
-{
-    gTerrains.active.clear();
-}
+ProcessState<TerrainStatics> gTerrains;
 
 const std::vector<std::shared_ptr<TerrainLayer>> kNoLayers;
 
@@ -81,24 +76,23 @@ const std::vector<std::shared_ptr<TerrainLayer>>& Terrain::terrainLayers() const
 
 Terrain* Terrain::activeTerrain()
 {
-    return gTerrains.active.empty() ? nullptr : gTerrains.active.front();
+    return gTerrains->active.empty() ? nullptr : gTerrains->active.front();
 }
 
 const std::vector<Terrain*>& Terrain::activeTerrains()
 {
-    return gTerrains.active;
+    return gTerrains->active;
 }
 
 void Terrain::OnEnable()
 {
-    RegisterStaticReset(&ResetTerrainStatics);
-    if (std::find(gTerrains.active.begin(), gTerrains.active.end(), this) == gTerrains.active.end())
-        gTerrains.active.push_back(this);
+    if (std::find(gTerrains->active.begin(), gTerrains->active.end(), this) == gTerrains->active.end())
+        gTerrains->active.push_back(this);
 }
 
 void Terrain::OnDisable()
 {
-    std::erase(gTerrains.active, this);
+    std::erase(gTerrains->active, this);
 }
 
 }

@@ -27,7 +27,7 @@ public:
     void RefreshHeights();
 
 protected:
-    ColliderShape CreateShape(const Vector3& lossyScale) const override;
+    ShapeDescription DescribeShape(const Vector3& lossyScale) const override;
 
 private:
     std::shared_ptr<TerrainData> _terrainData;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Signal.h"
+#include "engine/physics/ICollisionHandler.h"
 
 namespace engine
 {
@@ -16,7 +17,7 @@ namespace snowsling
 
 /// Runs its action when a collision of its object starts, for other objects with the given
 /// tag (empty: every collision). Listeners as in TriggerEventsBase.
-class CollisionRelay final : public engine::Behaviour
+class CollisionRelay final : public engine::Behaviour, public engine::ICollisionHandler
 {
 public:
     const std::string& tagFilter() const { return _tag; }

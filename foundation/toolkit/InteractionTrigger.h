@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
+#include "engine/physics/ITriggerHandler.h"
 #include "engine/physics/LayerMask.h"
 
 namespace engine
@@ -19,7 +20,7 @@ namespace snowsling
 /// `trigger` is the trigger collider the component switches with SetInteractable, Show and
 /// Hide; when none is set it is the collider on the same object, found when the component
 /// wakes.
-class InteractionTrigger : public engine::Behaviour
+class InteractionTrigger : public engine::Behaviour, public engine::ITriggerHandler
 {
 public:
     engine::LayerMask interactionMask() const { return _interactionMask; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Signal.h"
+#include "engine/physics/ITriggerHandler.h"
 
 namespace engine
 {
@@ -25,7 +26,7 @@ namespace snowsling
 /// Listeners: a callable added with AddOn...Listener stays while its Connection lives (or
 /// after Release()); the Remove functions disconnect it. Member functions can also be bound
 /// by identity through onEnter()/onExit().
-class TriggerEventsBase : public engine::Behaviour
+class TriggerEventsBase : public engine::Behaviour, public engine::ITriggerHandler
 {
 public:
     [[nodiscard]] engine::Connection AddOnEnterListener(std::function<void(engine::Collider&)> listener);

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ICollisionHandler.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace
@@ -20,7 +21,7 @@ namespace
 std::int64_t g_notices = 0;
 
 /// Touches what a game handler would: the other side and the first contact.
-class ContactCounter : public engine::Behaviour
+class ContactCounter : public engine::Behaviour, public engine::ICollisionHandler
 {
 public:
     void OnCollisionEnter(const engine::Collision& c) override { Count(c); }

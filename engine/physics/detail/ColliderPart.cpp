@@ -122,14 +122,16 @@ int TriangleIndexOf(const ColliderPart& part, int triangleIndex, const btVector3
 
 bool PartOf(const Collider& collider, ColliderPart& part)
 {
-    const btCollisionObject* object = collider.collisionObject();
-    const btCollisionShape* shape = collider.shape();
-    if (!collider.IsInWorld() || object == nullptr || shape == nullptr)
+    const ColliderRecord* record = collider.worldRecord();
+    if (record == nullptr)
+        return false;
+    const btCollisionObject* object = record->collisionObject();
+    if (object == nullptr || !record->built.shape)
         return false;
     part.collider = const_cast<Collider*>(&collider);
     part.object = object;
-    part.shape = shape;
-    part.childIndex = collider.childIndex();
+    part.shape = record->built.shape.get();
+    part.childIndex = record->childIndex;
     part.transform = object->getWorldTransform();
     if (part.childIndex >= 0 && object->getCollisionShape()->isCompound())
     {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ICollisionHandler.h"
+#include "engine/physics/ITriggerHandler.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine::detail
@@ -18,9 +19,9 @@ namespace
 Vector3 VelocityOf(const btCollisionObject* object)
 {
     const Rigidbody* body = PhysicsWorld::BodyOf(object);
-    if (body == nullptr || body->body() == nullptr)
+    if (body == nullptr || body->worldRecord() == nullptr)
         return Vector3::zero;
-    return FromBt(body->body()->getLinearVelocity());
+    return FromBt(body->worldRecord()->rigidBody->getLinearVelocity());
 }
 
 bool DropsSeparated(const Collider* a, const Collider* b)
@@ -161,8 +162,8 @@ bool ContactDispatcher::KeptAsleep(const PairState& state)
         return false;
     if ((a->isTrigger() || b->isTrigger()) != state.trigger)
         return false;
-    const btCollisionObject* oa = a->collisionObject();
-    const btCollisionObject* ob = b->collisionObject();
+    const btCollisionObject* oa = a->worldRecord()->collisionObject();
+    const btCollisionObject* ob = b->worldRecord()->collisionObject();
     if (oa == nullptr || ob == nullptr || oa->isActive() || ob->isActive())
         return false;
     return PhysicsWorld::ShouldCollide(*a, *b);
@@ -325,21 +326,57 @@ void ContactDispatcher::Deliver(std::vector<Event>& list)
     list.clear();
 }
 
+void ContactDispatcher::FindReceivers(const GameObject& object, std::vector<ContactReceiver>& out)
+{
+    for (const auto& component : object.components())
+    {
+        auto* collision = dynamic_cast<ICollisionHandler*>(component.get());
+        auto* trigger = dynamic_cast<ITriggerHandler*>(component.get());
+        if (collision != nullptr || trigger != nullptr)
+            out.push_back({Ref<Component>(component.get()), collision, trigger});
+    }
+}
+
 void ContactDispatcher::CollectReceivers(Collider& self, Rigidbody* selfBody)
 {
     _receivers.clear();
-    auto add = [this](const GameObject& object) {
-        if (!object.IsAlive() || !object.activeInHierarchy())
-            return;
-        for (const auto& component : object.components())
-        {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-                _receivers.emplace_back(behaviour);
-        }
-    };
-    add(self.gameObject());
-    if (selfBody != nullptr && &selfBody->gameObject() != &self.gameObject())
-        add(selfBody->gameObject());
+    const GameObject& own = self.gameObject();
+    const GameObject* bodyObject =
+        selfBody != nullptr && &selfBody->gameObject() != &own ? &selfBody->gameObject() : nullptr;
+    const auto live = [](const GameObject* object) { return object != nullptr && object->IsAlive() && object->activeInHierarchy(); };
+
+    ColliderRecord* record = self.worldRecord();
+    if (record == nullptr)
+    {
+        // Out of the world since the step (a handler disabled it): look them up this once.
+        if (live(&own))
+            FindReceivers(own, _receivers);
+        if (live(bodyObject))
+            FindReceivers(*bodyObject, _receivers);
+        return;
+    }
+    ReceiverCache& cache = record->receivers;
+    const std::uint32_t bodyVersion = bodyObject != nullptr ? bodyObject->componentsVersion() : 0;
+    if (!cache.valid || cache.ownVersion != own.componentsVersion() || cache.body.TryGet() != selfBody ||
+        cache.bodyVersion != bodyVersion)
+    {
+        cache.receivers.clear();
+        FindReceivers(own, cache.receivers);
+        cache.ownCount = cache.receivers.size();
+        if (bodyObject != nullptr)
+            FindReceivers(*bodyObject, cache.receivers);
+        cache.ownVersion = own.componentsVersion();
+        cache.bodyVersion = bodyVersion;
+        cache.body = selfBody;
+        cache.valid = true;
+    }
+    // Copied: a handler may take the collider out of the world, and its cache with it.
+    const auto begin = cache.receivers.begin();
+    const auto split = begin + static_cast<std::ptrdiff_t>(cache.ownCount);
+    if (live(&own))
+        _receivers.insert(_receivers.end(), begin, split);
+    if (live(bodyObject))
+        _receivers.insert(_receivers.end(), split, cache.receivers.end());
 }
 
 void ContactDispatcher::DeliverSide(const Event& event, Collider& self, Collider& other, Rigidbody* selfBody,
@@ -369,8 +406,11 @@ void ContactDispatcher::DeliverSide(const Event& event, Collider& self, Collider
     // Receivers are checked one by one: an earlier call may have destroyed or woken anything.
     for (std::size_t r = 0; r < _receivers.size(); ++r)
     {
-        Behaviour* behaviour = _receivers[r].TryGetAlive();
-        if (behaviour == nullptr || !behaviour->IsAwake() || !behaviour->gameObject().activeInHierarchy())
+        const ContactReceiver& receiver = _receivers[r];
+        if (event.trigger ? receiver.trigger == nullptr : receiver.collision == nullptr)
+            continue;
+        Component* component = receiver.owner.TryGetAlive();
+        if (component == nullptr || !component->IsAwake() || !component->gameObject().activeInHierarchy())
             continue;
         Guarded([&] {
             if (event.trigger)
@@ -378,13 +418,13 @@ void ContactDispatcher::DeliverSide(const Event& event, Collider& self, Collider
                 switch (event.phase)
                 {
                 case Phase::Enter:
-                    behaviour->OnTriggerEnter(other);
+                    receiver.trigger->OnTriggerEnter(other);
                     break;
                 case Phase::Stay:
-                    behaviour->OnTriggerStay(other);
+                    receiver.trigger->OnTriggerStay(other);
                     break;
                 case Phase::Exit:
-                    behaviour->OnTriggerExit(other);
+                    receiver.trigger->OnTriggerExit(other);
                     break;
                 }
                 return;
@@ -392,13 +432,13 @@ void ContactDispatcher::DeliverSide(const Event& event, Collider& self, Collider
             switch (event.phase)
             {
             case Phase::Enter:
-                behaviour->OnCollisionEnter(_collision);
+                receiver.collision->OnCollisionEnter(_collision);
                 break;
             case Phase::Stay:
-                behaviour->OnCollisionStay(_collision);
+                receiver.collision->OnCollisionStay(_collision);
                 break;
             case Phase::Exit:
-                behaviour->OnCollisionExit(_collision);
+                receiver.collision->OnCollisionExit(_collision);
                 break;
             }
         });

@@ -13,7 +13,6 @@
 
 namespace engine
 {
-class Behaviour;
 class GameObject;
 }
 
@@ -109,7 +108,11 @@ private:
     void AddEvent(std::vector<Event>& list, Phase phase, const PairState& state, bool withPoints);
     void Deliver(std::vector<Event>& list);
     void DeliverSide(const Event& event, Collider& self, Collider& other, Rigidbody* selfBody, bool selfIsFirst);
+    /// This side's receivers into _receivers: from the collider's cache while it is in the
+    /// world, else looked up.
     void CollectReceivers(Collider& self, Rigidbody* selfBody);
+    /// Adds the contact handlers among the object's components to `out`.
+    static void FindReceivers(const GameObject& object, std::vector<ContactReceiver>& out);
     static bool KeptAsleep(const PairState& state);
     static void WakeAfterExit(const PairState& state);
 
@@ -121,7 +124,7 @@ private:
     std::vector<Event> _exits;
     std::vector<Event> _events;
     std::vector<PointData> _eventPoints;
-    std::vector<Ref<Behaviour>> _receivers;
+    std::vector<ContactReceiver> _receivers;
     Collision _collision;
     bool _delivering = false;
 };

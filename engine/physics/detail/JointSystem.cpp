@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/IJointBreakHandler.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -18,7 +19,7 @@ namespace engine::detail
 namespace
 {
 
-std::unique_ptr<JointSystem> g_system;
+ProcessState<std::unique_ptr<JointSystem>> g_system;
 
 // After the contact and trigger notices of the same step.
 constexpr int kCallbackOrder = 100;
@@ -44,28 +45,80 @@ btMatrix3x3 FrameBasis(Vector3 x, Vector3 y)
     return Basis(x, y, Vector3::Cross(x, y));
 }
 
+std::unique_ptr<btTypedConstraint> CreateConstraint(const JointDescription& description, btRigidBody& a,
+                                                    btRigidBody& b, const btTransform& frameA,
+                                                    const btTransform& frameB)
+{
+    switch (description.kind)
+    {
+    case JointKind::Fixed:
+        break;
+    case JointKind::Hinge:
+        return std::make_unique<btHingeConstraint>(a, b, frameA, frameB);
+    case JointKind::ConeTwist: {
+        // Bullet's twist range is symmetric: turn the connected frame to the middle of ours, so
+        // that the span about it covers the range.
+        btTransform centred = frameB;
+        centred.setBasis(frameB.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), description.twistMiddle)));
+        return std::make_unique<btConeTwistConstraint>(a, b, frameA, centred);
+    }
+    }
+    return std::make_unique<btFixedConstraint>(a, b, frameA, frameB);
+}
+
+void ApplyLimits(btTypedConstraint& constraint, const JointDescription& description)
+{
+    switch (description.kind)
+    {
+    case JointKind::Fixed:
+        return;
+    case JointKind::Hinge: {
+        auto& hinge = static_cast<btHingeConstraint&>(constraint);
+        if (description.useLimits)
+            hinge.setLimit(description.lowLimit, description.highLimit);
+        else
+            hinge.setLimit(1.0f, -1.0f); // low above high: Bullet's "no limit"
+        hinge.enableAngularMotor(description.useMotor, description.motorVelocity, description.motorImpulse);
+        return;
+    }
+    case JointKind::ConeTwist:
+        static_cast<btConeTwistConstraint&>(constraint)
+            .setLimit(description.swing1, description.swing2, description.twistSpan);
+        return;
+    }
+}
+
+/// Enabled and on an active object: a behaviour by its switch, another component by its
+/// enable state.
+bool IsEnabledReceiver(const Component& component)
+{
+    if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component))
+        return behaviour->isActiveAndEnabled();
+    return component.IsEnabledAndActive();
+}
+
+void Wake(Rigidbody* body)
+{
+    if (body != nullptr && body->worldRecord() != nullptr)
+        body->worldRecord()->rigidBody->activate(true);
+}
+
 }
 
 JointSystem& JointSystem::Instance()
 {
-    if (!g_system)
+    if (TryInstance() == nullptr)
     {
         // The world first, so that its reset (registered first) runs before ours.
         PhysicsWorld::Instance();
-        RegisterStaticReset(&JointSystem::Reset);
-        g_system.reset(new JointSystem());
+        *g_system = std::unique_ptr<JointSystem>(new JointSystem());
     }
-    return *g_system;
+    return **g_system;
 }
 
 JointSystem* JointSystem::TryInstance()
 {
-    return g_system.get();
-}
-
-void JointSystem::Reset()
-{
-    g_system.reset();
+    return g_system.used() ? g_system->get() : nullptr;
 }
 
 JointSystem::JointSystem()
@@ -80,13 +133,11 @@ JointSystem::~JointSystem()
     if (world != nullptr)
         world->RemoveStepListener(this);
     // Joints outliving the system (none in practice: scenes go first) keep no Bullet state.
-    for (Joint* joint : _joints)
+    for (const auto& record : _joints)
     {
-        if (joint->_constraint && world != nullptr)
-            world->dynamicsWorld().removeConstraint(joint->_constraint.get());
-        joint->_constraint.reset();
-        joint->_builtBody = nullptr;
-        joint->_builtConnected = nullptr;
+        if (record->constraint && world != nullptr)
+            world->dynamicsWorld().removeConstraint(record->constraint.get());
+        record->joint->_record = nullptr;
     }
 }
 
@@ -100,44 +151,71 @@ void JointSystem::Attach()
 void JointSystem::Register(Joint& joint)
 {
     Attach();
-    if (std::find(_joints.begin(), _joints.end(), &joint) == _joints.end())
-        _joints.push_back(&joint);
+    if (joint._record == nullptr)
+    {
+        _joints.push_back(std::make_unique<JointRecord>());
+        _joints.back()->joint = &joint;
+        joint._record = _joints.back().get();
+    }
     joint._dirty = true;
 }
 
 void JointSystem::Unregister(Joint& joint)
 {
-    RemoveConstraint(joint);
-    std::erase(_joints, &joint);
+    if (joint._record == nullptr)
+        return;
+    RemoveConstraint(*joint._record);
+    JointRecord* record = joint._record;
+    joint._record = nullptr;
+    std::erase_if(_joints, [record](const auto& r) { return r.get() == record; });
 }
 
-void JointSystem::RemoveConstraint(Joint& joint)
+bool JointSystem::IsBuilt(const Joint& joint)
 {
-    if (!joint._constraint)
+    return joint._record != nullptr && joint._record->constraint != nullptr;
+}
+
+float JointSystem::HingeAngle(const Joint& joint)
+{
+    if (!IsBuilt(joint))
+        return 0.0f;
+    return static_cast<btHingeConstraint&>(*joint._record->constraint).getHingeAngle();
+}
+
+void JointSystem::RefreshSettings(Joint& joint)
+{
+    JointRecord* record = joint._record;
+    if (record == nullptr || !record->constraint)
+        return;
+    ApplyLimits(*record->constraint, joint.DescribeJoint());
+    Wake(record->builtBody);
+    Wake(record->builtConnected);
+}
+
+void JointSystem::RemoveConstraint(JointRecord& record)
+{
+    if (!record.constraint)
         return;
     if (PhysicsWorld* world = PhysicsWorld::TryInstance())
-        world->dynamicsWorld().removeConstraint(joint._constraint.get());
+        world->dynamicsWorld().removeConstraint(record.constraint.get());
     // Both bodies are still in the world here (a body leaving takes its constraints first).
-    if (joint._builtBody != nullptr && joint._builtBody->body() != nullptr)
-        joint._builtBody->body()->activate(true);
-    if (joint._builtConnected != nullptr && joint._builtConnected->body() != nullptr)
-        joint._builtConnected->body()->activate(true);
-    joint._constraint.reset();
-    joint._builtBody = nullptr;
-    joint._builtConnected = nullptr;
-    joint._currentForce = Vector3::zero;
-    joint._currentTorque = Vector3::zero;
+    Wake(record.builtBody);
+    Wake(record.builtConnected);
+    record.constraint.reset();
+    record.builtBody = nullptr;
+    record.builtConnected = nullptr;
+    record.joint->_currentForce = Vector3::zero;
+    record.joint->_currentTorque = Vector3::zero;
 }
 
-void JointSystem::Build(Joint& joint, Rigidbody& own, Rigidbody* connected)
+void JointSystem::Build(JointRecord& record, Rigidbody& own, Rigidbody* connected)
 {
-    btRigidBody* a = own.body();
-    btRigidBody* b = connected != nullptr ? connected->body() : &btTypedConstraint::getFixedBody();
+    Joint& joint = *record.joint;
+    btRigidBody* a = own.worldRecord()->rigidBody.get();
+    btRigidBody* b = connected != nullptr ? connected->worldRecord()->rigidBody.get() : &btTypedConstraint::getFixedBody();
 
-    Vector3 x;
-    Vector3 y;
-    joint.FrameAxes(x, y);
-    const btMatrix3x3 basisA = FrameBasis(x, y);
+    const JointDescription description = joint.DescribeJoint();
+    const btMatrix3x3 basisA = FrameBasis(description.frameX, description.frameY);
 
     // Frames sit in the Bullet body frames: at the centre of mass, with the body's rotation.
     const Vector3 comA = own.centerOfMass();
@@ -152,20 +230,18 @@ void JointSystem::Build(Joint& joint, Rigidbody& own, Rigidbody* connected)
     const btTransform frameA(basisA, ToBt(pivotA));
     const btTransform frameB(btMatrix3x3(ToBt(joint._restRotation)) * basisA, ToBt(pivotB));
 
-    joint._constraint = joint.CreateConstraint(*a, *b, frameA, frameB);
-    if (!joint._constraint)
-        return;
-    joint.ApplySettings(*joint._constraint);
+    record.constraint = CreateConstraint(description, *a, *b, frameA, frameB);
+    ApplyLimits(*record.constraint, description);
     // Ten rounds (the contacts' default) leave a visible sag on a long lever; joints get more.
-    joint._constraint->setOverrideNumSolverIterations(std::max(kMinJointIterations, Settings().solverIterations));
-    if (!joint._feedback)
-        joint._feedback = std::make_unique<btJointFeedback>();
-    joint._constraint->setJointFeedback(joint._feedback.get());
+    record.constraint->setOverrideNumSolverIterations(std::max(kMinJointIterations, Settings().solverIterations));
+    if (!record.feedback)
+        record.feedback = std::make_unique<btJointFeedback>();
+    record.constraint->setJointFeedback(record.feedback.get());
 
     btDiscreteDynamicsWorld& world = PhysicsWorld::Instance().dynamicsWorld();
     // The world's fixed body collides with nothing; leaving it out keeps it free of our refs.
     const bool noCollision = connected != nullptr && !joint._enableCollision;
-    world.addConstraint(joint._constraint.get(), noCollision);
+    world.addConstraint(record.constraint.get(), noCollision);
     if (noCollision)
     {
         // Contacts the pair already has would otherwise stay in the solver.
@@ -176,12 +252,12 @@ void JointSystem::Build(Joint& joint, Rigidbody& own, Rigidbody* connected)
     if (connected != nullptr)
         b->activate(true);
 
-    joint._builtBody = &own;
-    joint._builtConnected = connected;
-    joint._builtCom = comA;
-    joint._builtConnectedCom = comB;
-    joint._builtPivot = pivotA;
-    joint._builtConnectedPivot = pivotB;
+    record.builtBody = &own;
+    record.builtConnected = connected;
+    record.builtCom = comA;
+    record.builtConnectedCom = comB;
+    record.builtPivot = pivotA;
+    record.builtConnectedPivot = pivotB;
     joint._dirty = false;
 }
 
@@ -190,16 +266,17 @@ void JointSystem::OnBeforeStep()
     // Destroying a joint only marks it, so the list is stable through this walk.
     for (std::size_t i = 0; i < _joints.size(); ++i)
     {
-        Joint& joint = *_joints[i];
+        JointRecord& record = *_joints[i];
+        Joint& joint = *record.joint;
         if (!joint.IsAlive() || joint._broken)
         {
-            RemoveConstraint(joint);
+            RemoveConstraint(record);
             continue;
         }
         Rigidbody* own = joint.gameObject().GetComponent<Rigidbody>();
         if (own == nullptr || !own->IsAlive())
         {
-            RemoveConstraint(joint);
+            RemoveConstraint(record);
             if (own != nullptr || joint._ownBody.RawPointer() != nullptr)
             {
                 Object::Destroy(joint); // its body went
@@ -218,41 +295,42 @@ void JointSystem::OnBeforeStep()
             connected = joint._connectedBody.TryGet();
             if (connected == nullptr || !connected->IsAlive())
             {
-                RemoveConstraint(joint);
+                RemoveConstraint(record);
                 Object::Destroy(joint);
                 continue;
             }
         }
-        if (joint._constraint)
+        if (record.constraint)
         {
-            const bool comMoved = own->centerOfMass() != joint._builtCom ||
-                                  (connected != nullptr && connected->centerOfMass() != joint._builtConnectedCom);
-            if (joint._dirty || comMoved || joint._builtConnected != connected)
-                RemoveConstraint(joint);
+            const bool comMoved = own->centerOfMass() != record.builtCom ||
+                                  (connected != nullptr && connected->centerOfMass() != record.builtConnectedCom);
+            if (joint._dirty || comMoved || record.builtConnected != connected)
+                RemoveConstraint(record);
         }
-        if (!joint._constraint && own->IsInWorld() && (connected == nullptr || connected->IsInWorld()))
-            Build(joint, *own, connected);
-        if (joint._feedback)
-            *joint._feedback = btJointFeedback();
+        if (!record.constraint && own->IsInWorld() && (connected == nullptr || connected->IsInWorld()))
+            Build(record, *own, connected);
+        if (record.feedback)
+            *record.feedback = btJointFeedback();
     }
 }
 
 void JointSystem::OnAfterStep()
 {
-    for (Joint* joint : _joints)
+    for (const auto& record : _joints)
     {
-        btTypedConstraint* constraint = joint->_constraint.get();
-        if (constraint == nullptr || joint->_broken || !joint->_feedback)
+        Joint* joint = record->joint;
+        btTypedConstraint* constraint = record->constraint.get();
+        if (constraint == nullptr || joint->_broken || !record->feedback)
             continue;
-        const btJointFeedback& fb = *joint->_feedback;
+        const btJointFeedback& fb = *record->feedback;
         const btRigidBody& a = constraint->getRigidBodyA();
         const btRigidBody& b = constraint->getRigidBodyB();
         const Vector3 forceA = FromBt(fb.m_appliedForceBodyA);
         const Vector3 forceB = FromBt(fb.m_appliedForceBodyB);
         // Bullet's torques are about each centre of mass; the joint's own torque is what is
         // left once the lever arm of its force is taken out.
-        const Vector3 armA = FromBt(a.getWorldTransform().getBasis() * ToBt(joint->_builtPivot));
-        const Vector3 armB = FromBt(b.getWorldTransform().getBasis() * ToBt(joint->_builtConnectedPivot));
+        const Vector3 armA = FromBt(a.getWorldTransform().getBasis() * ToBt(record->builtPivot));
+        const Vector3 armB = FromBt(b.getWorldTransform().getBasis() * ToBt(record->builtConnectedPivot));
         const Vector3 torqueA = FromBt(fb.m_appliedTorqueBodyA) - Vector3::Cross(armA, forceA);
         const Vector3 torqueB = FromBt(fb.m_appliedTorqueBodyB) - Vector3::Cross(armB, forceB);
         joint->_currentForce = forceA;
@@ -261,29 +339,29 @@ void JointSystem::OnAfterStep()
         const float force = std::max(forceA.magnitude(), forceB.magnitude());
         const float torque = std::max(torqueA.magnitude(), torqueB.magnitude());
         if (force > joint->_breakForce)
-            Break(*joint, force);
+            Break(*record, force);
         else if (torque > joint->_breakTorque)
-            Break(*joint, torque);
+            Break(*record, torque);
     }
 }
 
-void JointSystem::Break(Joint& joint, float value)
+void JointSystem::Break(JointRecord& record, float value)
 {
-    RemoveConstraint(joint);
-    joint._broken = true;
-    _breaks.push_back({Ref<Joint>(joint), value});
+    RemoveConstraint(record);
+    record.joint->_broken = true;
+    _breaks.push_back({Ref<Joint>(record.joint), value});
 }
 
 void JointSystem::OnBodyRemoved(Rigidbody& body)
 {
-    for (Joint* joint : _joints)
+    for (const auto& record : _joints)
     {
-        if (joint->_builtBody != &body && joint->_builtConnected != &body)
+        if (record->builtBody != &body && record->builtConnected != &body)
             continue;
-        RemoveConstraint(*joint);
+        RemoveConstraint(*record);
         // A body that is only disabled comes back; a destroyed one takes the joint along.
         if (!body.IsAlive())
-            Object::Destroy(*joint);
+            Object::Destroy(*record->joint);
     }
 }
 
@@ -298,17 +376,18 @@ void JointSystem::RunStage(LoopStage stage)
         Joint* joint = pending.joint.TryGetAlive();
         if (joint == nullptr)
             continue;
-        std::vector<Ref<Behaviour>> receivers;
+        // Gathered first: a handler may add or remove components.
+        _receivers.clear();
         for (const auto& component : joint->gameObject().components())
         {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-                receivers.emplace_back(behaviour);
+            if (auto* handler = dynamic_cast<IJointBreakHandler*>(component.get()))
+                _receivers.push_back({Ref<Component>(component.get()), handler});
         }
-        for (const Ref<Behaviour>& receiver : receivers)
+        for (const BreakReceiver& receiver : _receivers)
         {
-            Behaviour* behaviour = receiver.TryGetAlive();
-            if (behaviour != nullptr && behaviour->isActiveAndEnabled())
-                Guarded([&] { behaviour->OnJointBreak(pending.value); });
+            Component* component = receiver.owner.TryGetAlive();
+            if (component != nullptr && IsEnabledReceiver(*component))
+                Guarded([&] { receiver.handler->OnJointBreak(pending.value); });
         }
         Object::Destroy(*joint);
     }

@@ -13,6 +13,8 @@
 #include "engine/core/Loop.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/WorldRecords.h"
 
 namespace engine
 {
@@ -73,6 +75,9 @@ struct PhysicsSettings
     PhysicsSettings() { layerMasks.fill(0xFFFFFFFFu); }
 };
 PhysicsSettings& Settings();
+/// Bullet's linear and angular factors for a body's constraints (0 on a frozen world axis).
+btVector3 LinearFactor(RigidbodyConstraints constraints);
+btVector3 AngularFactor(RigidbodyConstraints constraints);
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b);
 
 /// Hooks for the layers above the core world (contacts, triggers, joints): called by the
@@ -118,26 +123,22 @@ template <typename Visit> void ForEachOurManifold(btDispatcher& dispatcher, Visi
     }
 }
 
-/// A body's motion state: Bullet reads a kinematic body's target from it at each step.
-struct BodyMotionState final : btMotionState
-{
-    btTransform pose = btTransform::getIdentity();
-    void getWorldTransform(btTransform& worldTrans) const override { worldTrans = pose; }
-    void setWorldTransform(const btTransform& worldTrans) override { (void)worldTrans; }
-};
-
 /// The one Bullet world of the process. Created on first use (any collider or body entering
 /// the world); destroyed by ResetAllStatics. Runs the physics step at LoopStage::PhysicsStep.
+/// Owns the record of every collider and body in the world (WorldRecords.h).
 ///
 /// Step: SyncTransforms; queued forces, drag and the angular cap on every awake dynamic body;
 /// one stepSimulation(fixedDeltaTime, 0); dynamic poses written to transforms, parents first.
+///
+/// Its code is split by concern: PhysicsWorld.cpp (bookkeeping: the world, colliders and
+/// bodies entering and leaving it), PairFilter.cpp, Materials.cpp, MassProperties.cpp,
+/// ContinuousCollision.cpp, SyncAndWriteBack.cpp and PhysicsStep.cpp.
 class PhysicsWorld final : public ILoopSystem
 {
 public:
     static PhysicsWorld& Instance();
     /// Null when no world exists (nothing physical was created since the last reset).
     static PhysicsWorld* TryInstance();
-    static void Reset();
 
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -186,8 +187,8 @@ public:
     void RefilterLayers(int layer1, int layer2);
     void RefilterCollider(const Collider& collider);
     /// Bullet pose of a body from its (origin) pose, and back.
-    static btTransform BodyToBullet(const Rigidbody& body, const Vector3& position, const Quaternion& rotation);
-    static void BulletToBody(const Rigidbody& body, const btTransform& transform, Vector3& position,
+    static btTransform BodyToBullet(const BodyRecord& body, const Vector3& position, const Quaternion& rotation);
+    static void BulletToBody(const BodyRecord& body, const btTransform& transform, Vector3& position,
                              Quaternion& rotation);
     /// Sets the body's transform and moves its Bullet body there at once.
     void Teleport(Rigidbody& body, const Vector3& position, const Quaternion& rotation);
@@ -204,8 +205,6 @@ private:
     PhysicsWorld();
 
     struct BulletParts;
-    void Step(float dt);
-    void SyncBody(Rigidbody& body);
     struct WorldPose
     {
         Vector3 position;
@@ -213,29 +212,46 @@ private:
         Vector3 scale;
         std::uint64_t chainKey = 0;
     };
-    static WorldPose PoseOf(const Transform& transform);
-    static btTransform ShapePose(const Collider& collider, const WorldPose& pose);
-    void SyncCollider(Collider& collider);
-    void SyncOwnPose(Collider& collider, const WorldPose& pose);
-    void WriteBack();
+
+    // PhysicsStep.cpp
+    void Step(float dt);
     void ApplyQueuedForces(Rigidbody& body, float dt);
-    void AttachCollider(Collider& collider, Rigidbody* body);
-    void DetachCollider(Collider& collider);
-    void AddOwnObject(Collider& collider);
-    void RemoveOwnObject(Collider& collider);
+
+    // SyncAndWriteBack.cpp
+    static WorldPose PoseOf(const Transform& transform);
+    static btTransform ShapePose(const ColliderRecord& collider, const WorldPose& pose);
+    void SyncCollider(ColliderRecord& collider);
+    void SyncOwnPose(ColliderRecord& collider, const WorldPose& pose);
+    void SyncBody(BodyRecord& body);
+    /// Puts the Bullet body at `pose` at once, as a teleport: the world inertia follows the new
+    /// rotation, the broadphase bounds the new place, and a dynamic body wakes.
+    void PlaceBody(BodyRecord& body, const btTransform& pose);
+    void WriteBack();
+
+    // PhysicsWorld.cpp
+    /// Tells the listeners that a collider's Bullet objects are about to go.
+    void NotifyColliderRemoved(Collider& collider);
+    void AttachCollider(ColliderRecord& collider, Rigidbody* body);
+    void DetachCollider(ColliderRecord& collider);
+    void AddOwnObject(ColliderRecord& collider);
+    void RemoveOwnObject(ColliderRecord& collider);
     void ReaddObject(btCollisionObject* object);
     /// updateSingleAabb for an object that is in the broadphase.
     void UpdateAabb(btCollisionObject* object);
-    void UpdateChildTransforms(Rigidbody& body);
-    void BeforeSolve();
     static Rigidbody* FindBody(const Collider& collider);
+
+    // MassProperties.cpp
+    void UpdateChildTransforms(BodyRecord& body);
+
+    // PairFilter.cpp
+    void BeforeSolve();
 
     friend class SolverHookWorld;
 
     std::unique_ptr<BulletParts> _parts;
     btDiscreteDynamicsWorld* _world = nullptr;
-    std::vector<Collider*> _colliders;
-    std::vector<Rigidbody*> _bodies;
+    std::vector<std::unique_ptr<ColliderRecord>> _colliders;
+    std::vector<std::unique_ptr<BodyRecord>> _bodies;
     std::vector<IPhysicsStepListener*> _listeners;
     std::unique_ptr<ContactDispatcher> _contacts;
     bool _stepping = false;

@@ -12,7 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/physics/PhysicsTestContext.h"
 
 namespace engine::tests
 {
@@ -20,20 +20,7 @@ namespace engine::tests
 namespace
 {
 
-constexpr float kStep = 0.02f;
-
-class CollidersTest : public EngineTest
-{
-protected:
-    /// A static 20 x 1 x 20 slab whose top face is at y = 0, centred on x.
-    GameObject& Ground(float x = 0.0f)
-    {
-        GameObject& go = GameObject::Create("Ground");
-        go.transform().SetPosition({x, -0.5f, 0.0f});
-        go.AddComponent<BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
-        return go;
-    }
-};
+using CollidersTest = PhysicsTestContext;
 
 }
 
@@ -90,7 +77,7 @@ TEST_F(CollidersTest, EachShapeComesToRestAtItsHeight)
         go.AddComponent<Rigidbody>().SetConstraints(RigidbodyConstraints::FreezeRotation);
         bodies.push_back(&go);
     }
-    Frames(150, kStep);
+    Step(150);
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_NEAR(bodies[i]->transform().position().y, cases[i].restY, 0.03f) << cases[i].name;
 }
@@ -108,7 +95,7 @@ TEST_F(CollidersTest, ConcaveMeshIsAStaticSurface)
     go.transform().SetPosition({2.0f, 2.0f, 1.0f});
     go.AddComponent<SphereCollider>();
     go.AddComponent<Rigidbody>();
-    Frames(150, kStep);
+    Step(150);
     EXPECT_NEAR(go.transform().position().y, 0.5f, 0.03f);
 }
 
@@ -132,12 +119,12 @@ TEST_F(CollidersTest, CollidersBelongToTheNearestBody)
 
     // Re-parenting is picked up at the next step.
     loose.transform().SetParent(&root.transform());
-    Frames(1, kStep);
+    Step(1);
     EXPECT_EQ(looseBox.attachedRigidbody(), &body);
 
     // Without a body a collider is static again.
     Object::Destroy(&body);
-    Frames(1, kStep);
+    Step(1);
     EXPECT_EQ(rootBox.attachedRigidbody(), nullptr);
     EXPECT_EQ(childSphere.attachedRigidbody(), &childBody);
 }
@@ -199,7 +186,7 @@ TEST_F(CollidersTest, BouncinessCombines)
         float peak = -10.0f;
         for (int i = 0; i < 150; ++i)
         {
-            Frames(1, kStep);
+            Step(1);
             if (body.velocity().y > 0.5f)
                 bounced = true;
             if (bounced)
@@ -219,9 +206,9 @@ TEST_F(CollidersTest, ScaleChangesRebuildTheShape)
     go.transform().SetPosition({0.0f, 0.5f, 0.0f});
     go.AddComponent<BoxCollider>();
     go.AddComponent<Rigidbody>().SetConstraints(RigidbodyConstraints::FreezeRotation);
-    Frames(20, kStep);
+    Step(20);
     go.transform().SetLocalScale({1.0f, 2.0f, 1.0f});
-    Frames(100, kStep);
+    Step(100);
     EXPECT_NEAR(go.transform().position().y, 1.0f, 0.03f);
 }
 

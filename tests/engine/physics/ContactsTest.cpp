@@ -17,7 +17,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/physics/ContactRecorder.h"
+#include "tests/support/MathAssertions.h"
+#include "tests/support/physics/PhysicsTestContext.h"
 
 namespace engine::tests
 {
@@ -25,157 +27,50 @@ namespace engine::tests
 namespace
 {
 
-constexpr float kStep = 0.02f;
-
-struct Hit
-{
-    char phase = ' ';
-    std::int64_t step = 0;
-    Collider* other = nullptr;
-    Collider* self = nullptr; // from the first contact point; null for exits
-    Vector3 normal;
-    Vector3 relativeVelocity;
-    Vector3 impulse;
-};
-
-/// The phases in order with runs of stays folded: "ESX" for enter, stays, exit.
-std::string Sequence(const std::vector<Hit>& hits)
-{
-    std::string out;
-    for (const Hit& h : hits)
-    {
-        if (h.phase != 'S' || out.empty() || out.back() != 'S')
-            out += h.phase;
-    }
-    return out;
-}
-
-/// Records the collision notices its object receives (into `sink` when set, so the record
-/// outlives the object); `onEnter` runs inside the first one.
-class CollisionLog : public Behaviour
-{
-public:
-    std::vector<Hit> hits;
-    std::vector<Hit>* sink = nullptr;
-    std::function<void(CollisionLog&, const Collision&)> onEnter;
-
-    void OnCollisionEnter(const Collision& collision) override
-    {
-        Add('E', collision);
-        if (onEnter)
-            std::exchange(onEnter, nullptr)(*this, collision);
-    }
-    void OnCollisionStay(const Collision& collision) override { Add('S', collision); }
-    void OnCollisionExit(const Collision& collision) override { Add('X', collision); }
-
-    std::string Sequence() const { return tests::Sequence(hits); }
-    int Count(char phase) const
-    {
-        return static_cast<int>(std::count_if(hits.begin(), hits.end(), [phase](const Hit& h) { return h.phase == phase; }));
-    }
-    const Hit* First(char phase) const
-    {
-        auto it = std::find_if(hits.begin(), hits.end(), [phase](const Hit& h) { return h.phase == phase; });
-        return it != hits.end() ? &*it : nullptr;
-    }
-    Vector3 TotalImpulse() const
-    {
-        Vector3 sum;
-        for (const Hit& h : hits)
-            sum += h.impulse;
-        return sum;
-    }
-
-private:
-    void Add(char phase, const Collision& collision)
-    {
-        Hit h;
-        h.phase = phase;
-        h.step = Loop::fixedStepCount();
-        h.other = collision.collider();
-        if (collision.contactCount() > 0)
-        {
-            h.self = collision.GetContact(0).thisCollider;
-            h.normal = collision.GetContact(0).normal;
-            EXPECT_EQ(collision.GetContact(0).otherCollider, collision.collider());
-        }
-        h.relativeVelocity = collision.relativeVelocity();
-        h.impulse = collision.impulse();
-        Vector3 pointSum;
-        for (const ContactPoint& point : collision.contacts())
-            pointSum += point.impulse;
-        EXPECT_LT((pointSum - h.impulse).magnitude(), 1e-4f) << "the pair's impulse is the sum of its points'";
-        (sink != nullptr ? *sink : hits).push_back(h);
-    }
-};
-
-class ContactsTest : public EngineTest
+class ContactsTest : public PhysicsTestContext
 {
 protected:
-    /// A static 20 x 1 x 20 slab whose top face is at y = 0.
-    BoxCollider& Ground()
-    {
-        GameObject& go = GameObject::Create("Ground");
-        go.transform().SetPosition({0.0f, -0.5f, 0.0f});
-        BoxCollider& box = go.AddComponent<BoxCollider>();
-        box.SetSize({20.0f, 1.0f, 20.0f});
-        return box;
-    }
-
-    Rigidbody& Box(const Vector3& position, const RigidbodySettings& settings = {})
-    {
-        GameObject& go = GameObject::Create("Box");
-        go.transform().SetPosition(position);
-        go.AddComponent<BoxCollider>();
-        return go.AddComponent<Rigidbody>(settings);
-    }
-
-    static CollisionLog& LogOn(Component& component) { return component.gameObject().AddComponent<CollisionLog>(); }
+    static ContactRecorder& LogOn(Component& component) { return component.gameObject().AddComponent<ContactRecorder>(); }
 };
-
-bool Near(const Vector3& a, const Vector3& b, float tolerance)
-{
-    return (a - b).magnitude() <= tolerance;
-}
 
 }
 
 TEST_F(ContactsTest, RestingBoxEntersOnceStaysEveryStepAndExitsWhenLifted)
 {
     BoxCollider& ground = Ground();
-    CollisionLog& groundLog = LogOn(ground);
+    ContactRecorder& groundLog = LogOn(ground);
     Rigidbody& box = Box({0.0f, 0.8f, 0.0f});
-    CollisionLog& boxLog = LogOn(box);
-    Frames(200, kStep);
+    ContactRecorder& boxLog = LogOn(box);
+    Step(200);
 
     // Asleep by now, and still touching every step.
     EXPECT_TRUE(box.IsSleeping());
     ASSERT_EQ(boxLog.Sequence(), "ES");
     EXPECT_EQ(groundLog.Sequence(), "ES");
     const std::int64_t enterStep = boxLog.First('E')->step;
-    EXPECT_EQ(static_cast<std::int64_t>(boxLog.hits.size()), Loop::fixedStepCount() - enterStep + 1);
-    EXPECT_EQ(boxLog.hits.back().step, Loop::fixedStepCount());
-    EXPECT_EQ(boxLog.hits.back().other, &ground);
-    EXPECT_TRUE(Near(boxLog.hits.back().normal, Vector3::up, 1e-3f));
-    EXPECT_TRUE(Near(groundLog.hits.back().normal, Vector3::down, 1e-3f));
+    EXPECT_EQ(static_cast<std::int64_t>(boxLog.notices.size()), Loop::fixedStepCount() - enterStep + 1);
+    EXPECT_EQ(boxLog.notices.back().step, Loop::fixedStepCount());
+    EXPECT_EQ(boxLog.notices.back().other, &ground);
+    EXPECT_TRUE(Near(boxLog.notices.back().normal, Vector3::up, 1e-3f));
+    EXPECT_TRUE(Near(groundLog.notices.back().normal, Vector3::down, 1e-3f));
     // Resting: the ground holds the box up with m·g·dt each step.
-    EXPECT_NEAR(boxLog.hits.back().impulse.y, 9.81f * kStep, 0.02f);
+    EXPECT_NEAR(boxLog.notices.back().impulse.y, 9.81f * kStep, 0.02f);
 
     // Allowing a layer pair again re-adds the objects of those layers to the broadphase: the
     // sleeping pair loses its Bullet contact points, not its contact.
     Physics::IgnoreLayerCollision(0, 5);
     Physics::IgnoreLayerCollision(0, 5, false);
-    Frames(5, kStep);
+    Step(5);
     EXPECT_TRUE(box.IsSleeping());
     EXPECT_EQ(boxLog.Sequence(), "ES");
-    EXPECT_EQ(boxLog.hits.back().step, Loop::fixedStepCount());
+    EXPECT_EQ(boxLog.notices.back().step, Loop::fixedStepCount());
 
     box.SetPosition({0.0f, 3.0f, 0.0f});
-    Frames(10, kStep);
+    Step(10);
     EXPECT_EQ(boxLog.Sequence(), "ESX");
     EXPECT_EQ(groundLog.Sequence(), "ESX");
-    EXPECT_EQ(boxLog.hits.back().other, &ground);
-    EXPECT_EQ(groundLog.hits.back().other, box.gameObject().GetComponent<BoxCollider>());
+    EXPECT_EQ(boxLog.notices.back().other, &ground);
+    EXPECT_EQ(groundLog.notices.back().other, box.gameObject().GetComponent<BoxCollider>());
 }
 
 TEST_F(ContactsTest, HeadOnHitSignsForBothReceivers)
@@ -198,18 +93,18 @@ TEST_F(ContactsTest, HeadOnHitSignsForBothReceivers)
         target.AddComponent<BoxCollider>();
         if (c.targetHasBody)
             target.AddComponent<Rigidbody>();
-        CollisionLog& moverLog = LogOn(mover);
-        CollisionLog& targetLog = target.AddComponent<CollisionLog>();
-        Frames(40, kStep);
+        ContactRecorder& moverLog = LogOn(mover);
+        ContactRecorder& targetLog = target.AddComponent<ContactRecorder>();
+        Step(40);
 
         struct Receiver
         {
-            CollisionLog* log;
+            ContactRecorder* log;
             Vector3 normal; // from the other into the receiver
         };
         for (const Receiver& r : {Receiver{&moverLog, Vector3::left}, Receiver{&targetLog, Vector3::right}})
         {
-            const Hit* enter = r.log->First('E');
+            const ContactNotice* enter = r.log->First('E');
             ASSERT_NE(enter, nullptr);
             EXPECT_TRUE(Near(enter->normal, r.normal, 1e-3f));
             // The approach speed, seen from the receiver: other minus this, before the response.
@@ -227,19 +122,19 @@ TEST_F(ContactsTest, IgnoredPairEndsWithAnExitAndCollidesAgainOnceCleared)
     BoxCollider& ground = Ground();
     Rigidbody& box = Box({0.0f, 0.6f, 0.0f});
     BoxCollider& boxCollider = *box.gameObject().GetComponent<BoxCollider>();
-    CollisionLog& log = LogOn(box);
-    Frames(20, kStep);
+    ContactRecorder& log = LogOn(box);
+    Step(20);
     ASSERT_EQ(log.Sequence(), "ES");
 
     Physics::IgnoreCollision(boxCollider, ground);
-    Frames(30, kStep);
+    Step(30);
     EXPECT_LT(box.transform().position().y, -0.5f);
     EXPECT_EQ(log.Sequence(), "ESX");
 
     Physics::IgnoreCollision(boxCollider, ground, false);
     box.SetPosition({0.0f, 1.0f, 0.0f});
     box.SetVelocity(Vector3::zero);
-    Frames(60, kStep);
+    Step(60);
     EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
     EXPECT_EQ(log.Sequence(), "ESXES");
 }
@@ -264,11 +159,11 @@ TEST_F(ContactsTest, SleepingBodyExitsAndFallsWhenWhatItRestsOnStopsColliding)
         BoxCollider& ground = Ground();
         Rigidbody& box = Box({0.0f, 0.6f, 0.0f});
         box.gameObject().SetLayer(3);
-        CollisionLog& log = LogOn(box);
-        Frames(150, kStep);
+        ContactRecorder& log = LogOn(box);
+        Step(150);
         ASSERT_TRUE(box.IsSleeping());
         c.change(ground, *box.gameObject().GetComponent<BoxCollider>());
-        Frames(30, kStep);
+        Step(30);
         EXPECT_EQ(log.Sequence(), "ESX");
         EXPECT_LT(box.transform().position().y, -0.5f);
         TearDown();
@@ -277,7 +172,7 @@ TEST_F(ContactsTest, SleepingBodyExitsAndFallsWhenWhatItRestsOnStopsColliding)
 
 TEST_F(ContactsTest, CallbacksMayDestroyDisableOrChangeWhatTheyTouch)
 {
-    using Action = std::function<void(CollisionLog&, const Collision&)>;
+    using Action = std::function<void(ContactRecorder&, const Collision&)>;
     struct Case
     {
         const char* name;
@@ -286,15 +181,15 @@ TEST_F(ContactsTest, CallbacksMayDestroyDisableOrChangeWhatTheyTouch)
         const char* groundSequence;
     };
     const Case cases[] = {
-        {"destroy own object", [](CollisionLog& self, const Collision&) { Object::Destroy(self.gameObject()); }, "E",
+        {"destroy own object", [](ContactRecorder& self, const Collision&) { Object::Destroy(self.gameObject()); }, "E",
          "EX"},
-        {"destroy the other object", [](CollisionLog&, const Collision& c) { Object::Destroy(c.gameObject()); }, "EX",
+        {"destroy the other object", [](ContactRecorder&, const Collision& c) { Object::Destroy(c.gameObject()); }, "EX",
          "E"},
         {"disable own collider",
-         [](CollisionLog& self, const Collision&) { self.gameObject().GetComponent<BoxCollider>()->SetEnabled(false); },
+         [](ContactRecorder& self, const Collision&) { self.gameObject().GetComponent<BoxCollider>()->SetEnabled(false); },
          "EX", "EX"},
         {"switch own body to kinematic",
-         [](CollisionLog& self, const Collision&) { self.gameObject().GetComponent<Rigidbody>()->SetKinematic(true); },
+         [](ContactRecorder& self, const Collision&) { self.gameObject().GetComponent<Rigidbody>()->SetKinematic(true); },
          "EX", "EX"},
     };
     for (const Case& c : cases)
@@ -302,16 +197,16 @@ TEST_F(ContactsTest, CallbacksMayDestroyDisableOrChangeWhatTheyTouch)
         SCOPED_TRACE(c.name);
         SetUp();
         BoxCollider& ground = Ground();
-        CollisionLog& groundLog = LogOn(ground);
+        ContactRecorder& groundLog = LogOn(ground);
         Rigidbody& box = Box({0.0f, 0.6f, 0.0f});
         BoxCollider* boxCollider = box.gameObject().GetComponent<BoxCollider>();
-        CollisionLog& boxLog = LogOn(box);
+        ContactRecorder& boxLog = LogOn(box);
         boxLog.onEnter = c.action;
-        std::vector<Hit> boxHits;
-        std::vector<Hit> groundHits;
+        std::vector<ContactNotice> boxHits;
+        std::vector<ContactNotice> groundHits;
         boxLog.sink = &boxHits;
         groundLog.sink = &groundHits;
-        Frames(40, kStep);
+        Step(40);
         EXPECT_EQ(Sequence(boxHits), c.boxSequence);
         EXPECT_EQ(Sequence(groundHits), c.groundSequence);
         // The survivor's exit names the collider that went (it still existed at the time).
@@ -337,23 +232,23 @@ TEST_F(ContactsTest, ColliderFreedAtTheEndOfAFrameStillEndsItsPairs)
         SCOPED_TRACE(c.name);
         SetUp();
         BoxCollider& ground = Ground();
-        CollisionLog& groundLog = LogOn(ground);
+        ContactRecorder& groundLog = LogOn(ground);
         Scene& home = *SceneManager::GetActiveScene();
         Scene& level = SceneManager::CreateScene("Level");
         SceneManager::SetActiveScene(level);
         Rigidbody& box = Box({0.0f, 0.6f, 0.0f});
         const Collider* boxCollider = box.gameObject().GetComponent<BoxCollider>();
         SceneManager::SetActiveScene(home);
-        Frames(20, kStep);
+        Step(20);
         ASSERT_EQ(groundLog.Sequence(), "ES");
 
         if (c.unloadScene)
             SceneManager::UnloadSceneAsync(level);
         else
             Object::Destroy(box.gameObject(), 0.05f);
-        Frames(10, kStep);
+        Step(10);
         EXPECT_EQ(groundLog.Sequence(), "ESX");
-        EXPECT_EQ(groundLog.hits.back().other, boxCollider);
+        EXPECT_EQ(groundLog.notices.back().other, boxCollider);
         TearDown();
     }
 }
@@ -361,39 +256,39 @@ TEST_F(ContactsTest, ColliderFreedAtTheEndOfAFrameStillEndsItsPairs)
 TEST_F(ContactsTest, CompoundChildReportsToItsObjectAndTheBodysAndEndsAloneWhenDisabled)
 {
     BoxCollider& ground = Ground();
-    CollisionLog& groundLog = LogOn(ground);
+    ContactRecorder& groundLog = LogOn(ground);
     GameObject& sled = GameObject::Create("Sled");
     sled.transform().SetPosition({0.0f, 0.3f, 0.0f});
     Rigidbody& body = sled.AddComponent<Rigidbody>();
-    CollisionLog& sledLog = sled.AddComponent<CollisionLog>();
+    ContactRecorder& sledLog = sled.AddComponent<ContactRecorder>();
     sledLog.SetEnabled(false); // disabled behaviours still hear about contacts
     BoxCollider* runners[2];
-    CollisionLog* runnerLogs[2];
+    ContactRecorder* runnerLogs[2];
     for (int i = 0; i < 2; ++i)
     {
         GameObject& runner = GameObject::Create(i == 0 ? "Left" : "Right", &sled.transform());
         runner.transform().SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0.0f, 0.0f});
         runners[i] = &runner.AddComponent<BoxCollider>();
         runners[i]->SetSize({0.5f, 0.2f, 1.0f});
-        runnerLogs[i] = &runner.AddComponent<CollisionLog>();
+        runnerLogs[i] = &runner.AddComponent<ContactRecorder>();
     }
-    Frames(150, kStep);
+    Step(150);
     ASSERT_TRUE(body.IsSleeping());
     EXPECT_EQ(runnerLogs[0]->Sequence(), "ES");
     EXPECT_EQ(runnerLogs[1]->Sequence(), "ES");
     EXPECT_EQ(sledLog.Count('E'), 2);
-    for (const Hit& h : runnerLogs[0]->hits)
+    for (const ContactNotice& h : runnerLogs[0]->notices)
         EXPECT_EQ(h.self, runners[0]);
 
     runners[0]->SetEnabled(false);
-    Frames(5, kStep);
+    Step(5);
     EXPECT_EQ(runnerLogs[0]->Sequence(), "ESX");
     EXPECT_EQ(runnerLogs[1]->Sequence(), "ES");
-    EXPECT_EQ(runnerLogs[1]->hits.back().step, Loop::fixedStepCount());
+    EXPECT_EQ(runnerLogs[1]->notices.back().step, Loop::fixedStepCount());
     EXPECT_EQ(sledLog.Count('X'), 1);
     ASSERT_EQ(groundLog.Count('X'), 1);
     EXPECT_EQ(groundLog.First('X')->other, runners[0]);
-    EXPECT_EQ(groundLog.hits.back().other, runners[1]);
+    EXPECT_EQ(groundLog.notices.back().other, runners[1]);
 }
 
 TEST_F(ContactsTest, ContinuousCollisionStopsAFastSphereAtAThinWall)
@@ -416,10 +311,10 @@ TEST_F(ContactsTest, ContinuousCollisionStopsAFastSphereAtAThinWall)
         ball.AddComponent<SphereCollider>().SetRadius(0.1f);
         Rigidbody& body = ball.AddComponent<Rigidbody>();
         body.SetCollisionDetectionMode(c.mode);
-        CollisionLog& log = ball.AddComponent<CollisionLog>();
-        Frames(1, kStep);
+        ContactRecorder& log = ball.AddComponent<ContactRecorder>();
+        Step(1);
         body.SetVelocity({200.0f, 0.0f, 0.0f}); // 4 m per step
-        Frames(10, kStep);
+        Step(10);
         if (c.stops)
         {
             EXPECT_NEAR(ball.transform().position().x, 5.0f - 0.025f - 0.1f, 0.05f);
@@ -430,7 +325,7 @@ TEST_F(ContactsTest, ContinuousCollisionStopsAFastSphereAtAThinWall)
         else
         {
             EXPECT_GT(ball.transform().position().x, 6.0f);
-            EXPECT_TRUE(log.hits.empty());
+            EXPECT_TRUE(log.notices.empty());
         }
         TearDown();
     }
@@ -455,18 +350,18 @@ TEST_F(ContactsTest, ContinuousCollisionPassesAWallThatEveryColliderOfTheBodyIgn
     headCollider.SetRadius(0.1f);
     Physics::IgnoreCollision(torso, wallCollider);
     Physics::IgnoreCollision(headCollider, wallCollider);
-    CollisionLog& log = rider.AddComponent<CollisionLog>();
-    Frames(1, kStep);
+    ContactRecorder& log = rider.AddComponent<ContactRecorder>();
+    Step(1);
     body.SetVelocity({200.0f, 0.0f, 0.0f}); // 4 m per step
-    Frames(10, kStep);
+    Step(10);
     EXPECT_GT(rider.transform().position().x, 6.0f);
-    EXPECT_TRUE(log.hits.empty());
+    EXPECT_TRUE(log.notices.empty());
 
     // With one collider still meeting the wall, the sweep stops the body in front of it.
     Physics::IgnoreCollision(headCollider, wallCollider, false);
     rider.transform().SetPosition(Vector3::zero);
     body.SetVelocity({200.0f, 0.0f, 0.0f});
-    Frames(2, kStep);
+    Step(2);
     EXPECT_LT(rider.transform().position().x, 5.0f);
 }
 
@@ -492,12 +387,12 @@ TEST_F(ContactsTest, DroppingSeparatedContactsRemovesTheBumpOnASeam)
         sphere.SetSharedMaterial(slick);
         sphere.SetDropPositiveSeparationContacts(drop);
         Rigidbody& body = ball.AddComponent<Rigidbody>(RigidbodySettings{.constraints = RigidbodyConstraints::FreezeRotation});
-        Frames(10, kStep);
+        Step(10);
         body.SetVelocity({speed, 0.0f, 0.0f});
         float highest = 0.0f;
         while (ball.transform().position().x < 3.0f && Loop::fixedStepCount() < 200)
         {
-            Frames(1, kStep);
+            Step(1);
             highest = std::max(highest, ball.transform().position().y - 0.25f);
         }
         EXPECT_NEAR(body.velocity().x, speed, drop ? 1e-3f : 0.5f);
@@ -511,6 +406,32 @@ TEST_F(ContactsTest, DroppingSeparatedContactsRemovesTheBumpOnASeam)
         EXPECT_LT(filtered, 0.002f);
         EXPECT_GT(rise(speed, false), filtered + 0.01f);
     }
+}
+
+TEST_F(ContactsTest, HandlersAddedOrRemovedWhileTouchingHearFromTheNextStepOnly)
+{
+    BoxCollider& ground = Ground();
+    Rigidbody& box = Box({0.0f, 0.5f, 0.0f});
+    ContactRecorder& first = LogOn(box);
+    Step(5);
+    ASSERT_EQ(first.Sequence(), "ES");
+
+    // The receivers are cached per collider: a handler added (on either object) or removed
+    // changes who hears the very next notice.
+    ContactRecorder& late = LogOn(box);
+    ContactRecorder& lateOnGround = LogOn(ground);
+    Step(1);
+    EXPECT_EQ(late.Sequence(), "S");
+    EXPECT_EQ(lateOnGround.Sequence(), "S");
+    EXPECT_EQ(late.notices.back().other, &ground);
+
+    std::vector<ContactNotice> afterDestroy;
+    first.sink = &afterDestroy;
+    Object::Destroy(first);
+    Step(3);
+    EXPECT_TRUE(afterDestroy.empty()) << "a destroyed handler hears nothing more";
+    EXPECT_EQ(late.Sequence(), "S");
+    EXPECT_EQ(late.notices.back().step, Loop::fixedStepCount());
 }
 
 }

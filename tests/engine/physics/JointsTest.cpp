@@ -13,8 +13,9 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/IJointBreakHandler.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/physics/PhysicsTestContext.h"
 
 namespace engine::tests
 {
@@ -22,38 +23,24 @@ namespace engine::tests
 namespace
 {
 
-constexpr float kStep = 0.02f;
 constexpr float kInf = Mathf::Infinity;
 
 /// Counts the break notices of its object.
-class BreakRecorder : public Behaviour
+class BreakRecorder : public Behaviour, public IJointBreakHandler
 {
 public:
     void OnJointBreak(float breakForce) override { forces.push_back(breakForce); }
     std::vector<float> forces;
 };
 
-class JointsTest : public EngineTest
+class JointsTest : public PhysicsTestContext
 {
 protected:
     /// A 0.5 m box with a body at `position`.
     Rigidbody& Body(const Vector3& position, const RigidbodySettings& settings = {})
     {
-        GameObject& go = GameObject::Create("Body");
-        go.transform().SetPosition(position);
-        go.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
-        return go.AddComponent<Rigidbody>(settings);
+        return Box(position, settings, {.size = {0.5f, 0.5f, 0.5f}, .name = "Body"});
     }
-
-    /// A clean world for the next row of a table.
-    void Restart()
-    {
-        TearDown();
-        SetUp();
-    }
-
-    /// Steps one fixed step per frame.
-    void Steps(int count) { Frames(count, kStep); }
 };
 
 /// Signed rotation angle (degrees) of a rotation about one principal axis (0 x, 1 y, 2 z).
@@ -106,7 +93,7 @@ TEST_F(JointsTest, FixedJointHoldsUnderItsLimitsAndBreaksOnceAbove)
         joint.SetBreakTorque(c.breakTorque);
         const Ref<FixedJoint> handle(joint);
 
-        Steps(50);
+        Step(50);
         if (c.breaks)
         {
             ASSERT_EQ(recorder.forces.size(), 1u);
@@ -162,8 +149,8 @@ TEST_F(JointsTest, DestroyingEitherSideRemovesTheJointCleanly)
         const Ref<FixedJoint> handle(joint);
         const Ref<HingeJoint> backHandle(back);
         const Ref<Rigidbody> bodyHandle(body);
-        Steps(5);
-        ASSERT_NE(joint.constraint(), nullptr);
+        Step(5);
+        ASSERT_TRUE(joint.IsInWorld());
 
         switch (c.target)
         {
@@ -184,7 +171,7 @@ TEST_F(JointsTest, DestroyingEitherSideRemovesTheJointCleanly)
             Object::Destroy(back);
             break;
         }
-        Steps(40);
+        Step(40);
         EXPECT_EQ(handle.TryGet(), nullptr);
         EXPECT_EQ(backHandle.TryGet(), nullptr);
         if (c.ownBodyFalls)
@@ -205,17 +192,17 @@ TEST_F(JointsTest, KinematicSwitchOnEitherSideKeepsTheJoint)
         Rigidbody& body = Body({0.0f, 5.0f, 0.0f});
         auto& joint = body.gameObject().AddComponent<FixedJoint>();
         joint.SetConnectedBody(&anchor);
-        Steps(5);
+        Step(5);
 
         // Own side: kinematic for a while, then dynamic again. Connected side: let the pair
         // fall together, then pin the anchor again.
         Rigidbody& switched = switchOwn ? body : anchor;
         switched.SetKinematic(!switched.isKinematic());
-        Steps(20);
+        Step(20);
         switched.SetKinematic(!switched.isKinematic());
-        Steps(40);
+        Step(40);
 
-        ASSERT_NE(joint.constraint(), nullptr);
+        ASSERT_TRUE(joint.IsInWorld());
         const Vector3 offset = body.transform().position() - anchor.transform().position();
         EXPECT_LT(Vector3::Distance(offset, {0.0f, -1.0f, 0.0f}), 0.02f);
         if (!switchOwn)
@@ -255,7 +242,7 @@ TEST_F(JointsTest, HingeSwingsAboutItsAxisWithinItsLimits)
         float highest = 0.0f;
         for (int i = 0; i < 150; ++i)
         {
-            Steps(1);
+            Step(1);
             const Vector3 arm = body.transform().position() - pivot;
             const float armAngle = std::atan2(arm.y, arm.x) * Mathf::Rad2Deg;
             ASSERT_NEAR(arm.magnitude(), 1.0f, 0.02f);
@@ -283,7 +270,7 @@ TEST_F(JointsTest, HingeMotorTurnsTheBodyAtItsTargetVelocity)
     hinge.SetAxis({0.0f, 1.0f, 0.0f});
     hinge.SetMotor({.targetVelocity = 90.0f, .force = 50.0f});
     hinge.SetUseMotor(true);
-    Steps(25);
+    Step(25);
     EXPECT_NEAR(hinge.velocity(), 90.0f, 2.0f);
     EXPECT_NEAR(AngleAbout(body.transform().rotation(), 1), hinge.angle(), 1.0f);
     EXPECT_GT(hinge.angle(), 30.0f);
@@ -322,7 +309,7 @@ TEST_F(JointsTest, CharacterJointStopsTwistAndSwingAtTheirLimits)
         for (int i = 0; i < 150; ++i)
         {
             body.AddTorque(c.torque * 0.5f);
-            Steps(1);
+            Step(1);
             furthest = std::max(furthest, std::abs(AngleAbout(body.transform().rotation(), c.axis)));
         }
         EXPECT_NEAR(AngleAbout(body.transform().rotation(), c.axis), c.limit, 3.0f);
@@ -358,7 +345,7 @@ TEST_F(JointsTest, RearmingAtANewPoseHoldsThatPose)
         Rigidbody& body = Body(start);
         auto& joint = body.gameObject().AddComponent<FixedJoint>();
         joint.SetConnectedBody(&anchor);
-        Steps(5);
+        Step(5);
 
         const Vector3 moved{0.6f, 4.8f, 0.3f};
         const Quaternion turned = Quaternion::Euler(0.0f, 0.0f, 30.0f);
@@ -367,7 +354,7 @@ TEST_F(JointsTest, RearmingAtANewPoseHoldsThatPose)
             joint.ResetConnectedAnchorFromPose();
         else if (c.rearm == Rearm::ReconnectSameBody)
             joint.SetConnectedBody(&anchor);
-        Steps(100);
+        Step(100);
 
         const bool held = c.rearm != Rearm::None;
         const Vector3 expected = held ? moved : start;
@@ -389,7 +376,7 @@ TEST_F(JointsTest, JointedBodiesCollideOnlyWhenAsked)
         auto& joint = body.gameObject().AddComponent<FixedJoint>();
         joint.SetConnectedBody(&anchor);
         joint.SetEnableCollision(enableCollision);
-        Steps(30);
+        Step(30);
         if (enableCollision)
         {
             EXPECT_LT(body.transform().position().y, 5.7f); // pushed out of the overlap

@@ -7,7 +7,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/physics/PhysicsTestContext.h"
 
 namespace engine::tests
 {
@@ -15,31 +15,14 @@ namespace engine::tests
 namespace
 {
 
-constexpr float kStep = 0.02f;
 constexpr int kBoxLayer = 8;
 constexpr int kGroundLayer = 9;
 
-class LayersTest : public EngineTest
+class LayersTest : public PhysicsTestContext
 {
 protected:
-    BoxCollider& Ground(float x = 0.0f)
-    {
-        GameObject& go = GameObject::Create("Ground");
-        go.SetLayer(kGroundLayer);
-        go.transform().SetPosition({x, -0.5f, 0.0f});
-        auto& box = go.AddComponent<BoxCollider>();
-        box.SetSize({20.0f, 1.0f, 20.0f});
-        return box;
-    }
-
-    Rigidbody& Box(float x = 0.0f, float y = 0.5f)
-    {
-        GameObject& go = GameObject::Create("Box");
-        go.SetLayer(kBoxLayer);
-        go.transform().SetPosition({x, y, 0.0f});
-        go.AddComponent<BoxCollider>();
-        return go.AddComponent<Rigidbody>();
-    }
+    BoxCollider& Ground(float x = 0.0f) { return PhysicsTestContext::Ground(x, kGroundLayer); }
+    Rigidbody& Box(float x = 0.0f, float y = 0.5f) { return PhysicsTestContext::Box({x, y, 0.0f}, {}, {.layer = kBoxLayer}); }
 };
 
 }
@@ -79,23 +62,23 @@ TEST_F(LayersTest, IgnoredLayersDoNotCollide)
     Physics::IgnoreLayerCollision(kBoxLayer, kGroundLayer);
     Ground(0.0f);
     Rigidbody& early = Box(0.0f, 2.0f);
-    Frames(50, kStep);
+    Step(50);
     EXPECT_LT(early.transform().position().y, -1.0f);
 
     Physics::IgnoreLayerCollision(kBoxLayer, kGroundLayer, false);
     Ground(50.0f);
     Rigidbody& resting = Box(50.0f);
-    Frames(10, kStep);
+    Step(10);
     ASSERT_NEAR(resting.transform().position().y, 0.5f, 0.02f);
     Physics::IgnoreLayerCollision(kBoxLayer, kGroundLayer);
-    Frames(10, kStep);
+    Step(10);
     EXPECT_LT(resting.transform().position().y, 0.3f);
 
     // Allowed again: a pair that was never formed is found anew.
     Physics::IgnoreLayerCollision(kBoxLayer, kGroundLayer, false);
     resting.SetPosition({50.0f, 0.5f, 0.0f});
     resting.SetVelocity(Vector3::zero);
-    Frames(20, kStep);
+    Step(20);
     EXPECT_NEAR(resting.transform().position().y, 0.5f, 0.02f);
 }
 
@@ -110,13 +93,13 @@ TEST_F(LayersTest, ALayerChangeAndAChildColliderLayerAreHonoured)
     child.SetLayer(kBoxLayer);
     child.AddComponent<BoxCollider>();
     Rigidbody& body = root.AddComponent<Rigidbody>();
-    Frames(50, kStep);
+    Step(50);
     EXPECT_LT(body.transform().position().y, -1.0f);
 
     child.SetLayer(0);
     body.SetPosition({0.0f, 1.0f, 0.0f});
     body.SetVelocity(Vector3::zero);
-    Frames(50, kStep);
+    Step(50);
     EXPECT_NEAR(body.transform().position().y, 0.5f, 0.02f);
 }
 
@@ -129,7 +112,7 @@ TEST_F(LayersTest, IgnoredColliderPairsAndTriggersPassThrough)
     Physics::IgnoreCollision(*ignored.gameObject().GetComponent<BoxCollider>(), ground);
     EXPECT_TRUE(Physics::GetIgnoreCollision(ground, *ignored.gameObject().GetComponent<BoxCollider>()));
     trigger.gameObject().GetComponent<BoxCollider>()->SetTrigger(true);
-    Frames(60, kStep);
+    Step(60);
     EXPECT_LT(ignored.transform().position().y, -1.0f);
     EXPECT_LT(trigger.transform().position().y, -1.0f);
     EXPECT_NEAR(normal.transform().position().y, 0.5f, 0.02f);

@@ -8,7 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/physics/PhysicsTestContext.h"
 
 namespace engine::tests
 {
@@ -16,24 +16,19 @@ namespace engine::tests
 namespace
 {
 
-constexpr float kStep = 0.02f;
-
-class RigidbodyTest : public EngineTest
+class RigidbodyTest : public PhysicsTestContext
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        PhysicsTestContext::SetUp();
         Physics::SetGravity(Vector3::zero);
     }
 
     /// A unit box with a body, no drag.
     Rigidbody& Box(const Vector3& position = Vector3::zero, float mass = 1.0f)
     {
-        GameObject& go = GameObject::Create("Box");
-        go.transform().SetPosition(position);
-        go.AddComponent<BoxCollider>();
-        return go.AddComponent<Rigidbody>(RigidbodySettings{.mass = mass, .drag = 0.0f, .angularDrag = 0.0f});
+        return PhysicsTestContext::Box(position, {.mass = mass, .drag = 0.0f, .angularDrag = 0.0f});
     }
 };
 
@@ -63,14 +58,14 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityOverOneStep)
         body.AddTorque({0.0f, 0.1f, 0.0f}, c.mode);
         // Queued until the step.
         EXPECT_EQ(body.velocity(), Vector3::zero);
-        Frames(1, kStep);
+        Step(1);
         EXPECT_NEAR(body.velocity().x, c.linear, 1e-5f);
         EXPECT_NEAR(body.angularVelocity().y, c.angular, 1e-5f);
         // Applied once only.
-        Frames(1, kStep);
+        Step(1);
         EXPECT_NEAR(body.velocity().x, c.linear, 1e-5f);
         Object::Destroy(body.gameObject());
-        Frames(1, kStep);
+        Step(1);
     }
 }
 
@@ -80,7 +75,7 @@ TEST_F(RigidbodyTest, RelativeForcesAndTorquesUseTheBodyAxes)
     body.transform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f)); // local forward = world right
     body.AddRelativeForce(Vector3::forward, ForceMode::VelocityChange);
     body.AddRelativeTorque({0.0f, 0.0f, 0.5f}, ForceMode::VelocityChange);
-    Frames(1, kStep);
+    Step(1);
     EXPECT_NEAR(body.velocity().x, 1.0f, 1e-5f);
     EXPECT_NEAR(body.velocity().z, 0.0f, 1e-5f);
     EXPECT_NEAR(body.angularVelocity().x, 0.5f, 1e-5f);
@@ -109,12 +104,12 @@ TEST_F(RigidbodyTest, DragFollowsTheDocumentedLawEveryStep)
             body.SetDrag(c.drag);
             body.SetVelocity({2.0f, 0.0f, 0.0f});
         }
-        Frames(10, kStep);
+        Step(10);
         const float expected = 2.0f * std::pow(std::max(0.0f, 1.0f - c.drag * kStep), 10.0f);
         const float actual = c.angular ? body.angularVelocity().y : body.velocity().x;
         EXPECT_NEAR(actual, expected, 1e-4f);
         Object::Destroy(body.gameObject());
-        Frames(1, kStep);
+        Step(1);
     }
 }
 
@@ -122,11 +117,11 @@ TEST_F(RigidbodyTest, AngularVelocityIsCappedAtMaxAngularVelocity)
 {
     Rigidbody& body = Box();
     body.SetAngularVelocity({0.0f, 100.0f, 0.0f});
-    Frames(1, kStep);
+    Step(1);
     EXPECT_NEAR(body.angularVelocity().magnitude(), 7.0f, 1e-4f);
     body.SetMaxAngularVelocity(50.0f);
     body.SetAngularVelocity({0.0f, 100.0f, 0.0f});
-    Frames(1, kStep);
+    Step(1);
     EXPECT_NEAR(body.angularVelocity().magnitude(), 50.0f, 1e-3f);
 }
 
@@ -136,14 +131,14 @@ TEST_F(RigidbodyTest, KinematicBodySwitchedToDynamicKeepsItsPoseAndFalls)
     Rigidbody& body = Box({1.0f, 5.0f, 2.0f});
     body.SetKinematic(true);
     body.transform().SetRotation(Quaternion::Euler(0.0f, 30.0f, 0.0f));
-    Frames(10, kStep);
+    Step(10);
     EXPECT_EQ(body.transform().position(), Vector3(1.0f, 5.0f, 2.0f));
     EXPECT_EQ(body.velocity(), Vector3::zero);
 
     body.SetKinematic(false);
     EXPECT_EQ(body.position(), Vector3(1.0f, 5.0f, 2.0f));
     EXPECT_TRUE(body.rotation() == Quaternion::Euler(0.0f, 30.0f, 0.0f));
-    Frames(10, kStep);
+    Step(10);
     EXPECT_NEAR(body.velocity().y, -9.81f * 10.0f * kStep, 1e-4f);
     EXPECT_LT(body.transform().position().y, 5.0f);
     EXPECT_NEAR(body.transform().position().x, 1.0f, 1e-5f);
@@ -168,11 +163,11 @@ TEST_F(RigidbodyTest, CentreOfMassOffsetMakesAPushAtTheOriginTurnTheBody)
         EXPECT_EQ(body.position(), Vector3::zero);
         EXPECT_EQ(body.worldCenterOfMass(), c.centerOfMass);
         body.AddForceAtPosition({1.0f, 0.0f, 0.0f}, body.position(), ForceMode::Impulse);
-        Frames(1, kStep);
+        Step(1);
         EXPECT_NEAR(body.angularVelocity().z, c.expectedSpinZ, 1e-4f);
         EXPECT_NEAR(body.velocity().x, 1.0f, 1e-5f);
         Object::Destroy(body.gameObject());
-        Frames(1, kStep);
+        Step(1);
     }
 }
 
@@ -213,7 +208,7 @@ TEST_F(RigidbodyTest, ConstraintsFreezeTheirAxes)
         body.SetConstraints(c.constraints);
         body.AddForce({1.0f, 1.0f, 1.0f}, ForceMode::VelocityChange);
         body.AddTorque({1.0f, 1.0f, 1.0f}, ForceMode::VelocityChange);
-        Frames(5, kStep);
+        Step(5);
         const Vector3 p = body.transform().position();
         const Vector3 w = body.angularVelocity();
         for (int axis = 0; axis < 3; ++axis)
@@ -226,7 +221,7 @@ TEST_F(RigidbodyTest, ConstraintsFreezeTheirAxes)
             EXPECT_TRUE(body.transform().rotation() == Quaternion::identity);
         }
         Object::Destroy(body.gameObject());
-        Frames(1, kStep);
+        Step(1);
     }
 }
 
@@ -237,12 +232,12 @@ TEST_F(RigidbodyTest, SleepAndWake)
     body.Sleep();
     EXPECT_TRUE(body.IsSleeping());
     EXPECT_EQ(body.velocity(), Vector3::zero);
-    Frames(3, kStep);
+    Step(3);
     EXPECT_TRUE(body.IsSleeping());
     EXPECT_EQ(body.transform().position(), Vector3::zero);
 
     body.AddForce({1.0f, 0.0f, 0.0f}, ForceMode::VelocityChange);
-    Frames(1, kStep);
+    Step(1);
     EXPECT_FALSE(body.IsSleeping());
     EXPECT_NEAR(body.velocity().x, 1.0f, 1e-5f);
 }
@@ -259,14 +254,14 @@ TEST_F(RigidbodyTest, PositionAndMoveSemantics)
     body.SetVelocity({1.0f, 0.0f, 0.0f});
     body.MovePosition({0.0f, 4.0f, 0.0f});
     EXPECT_EQ(body.transform().position(), Vector3(3.0f, 0.0f, 0.0f));
-    Frames(1, kStep);
+    Step(1);
     EXPECT_NEAR(body.transform().position().y, 4.0f, 1e-5f);
     EXPECT_NEAR(body.transform().position().x, kStep, 1e-5f);
 
     // A kinematic body's MoveRotation turns it through the step, with the matching spin.
     body.SetKinematic(true);
     body.MoveRotation(Quaternion::Euler(0.0f, 90.0f * kStep, 0.0f));
-    Frames(1, kStep);
+    Step(1);
     EXPECT_TRUE(body.transform().rotation() == Quaternion::Euler(0.0f, 90.0f * kStep, 0.0f));
     EXPECT_NEAR(body.angularVelocity().y, Mathf::Deg2Rad * 90.0f, 1e-3f);
 }
@@ -283,7 +278,7 @@ TEST_F(RigidbodyTest, KinematicMoveHoldsWhileAChildColliderMovesLocally)
     {
         part.transform().SetLocalPosition({0.0f, 0.1f * static_cast<float>(i), 0.0f});
         body.MovePosition({0.2f * static_cast<float>(i), 0.0f, 0.0f});
-        Frames(1, kStep);
+        Step(1);
         EXPECT_NEAR(go.transform().position().x, 0.2f * static_cast<float>(i), 1e-5f) << "step " << i;
     }
     EXPECT_NEAR(body.velocity().x, 0.2f / kStep, 1e-3f);
@@ -293,7 +288,7 @@ TEST_F(RigidbodyTest, KinematicMoveHoldsWhileAChildColliderMovesLocally)
     body.MovePosition({2.0f, 0.0f, 0.0f});
     Physics::SyncTransforms();
     body.SetCenterOfMass({0.0f, -1.0f, 0.0f});
-    Frames(1, kStep);
+    Step(1);
     EXPECT_NEAR(go.transform().position().x, 2.0f, 1e-5f);
 }
 

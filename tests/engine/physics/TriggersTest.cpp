@@ -12,7 +12,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/physics/ContactRecorder.h"
+#include "tests/support/physics/PhysicsTestContext.h"
 
 namespace engine::tests
 {
@@ -20,69 +21,12 @@ namespace engine::tests
 namespace
 {
 
-constexpr float kStep = 0.02f;
-
-struct Notice
-{
-    std::string what; // "TE", "TS", "TX" for triggers, "CE", "CS", "CX" for collisions
-    Collider* other = nullptr;
-    float otherX = 0.0f; // the other object's x at the time
-    std::int64_t step = 0;
-};
-
-/// Records trigger and collision notices of its object.
-class NoticeLog : public Behaviour
-{
-public:
-    std::vector<Notice> notices;
-
-    void OnTriggerEnter(Collider& other) override { Add("TE", &other); }
-    void OnTriggerStay(Collider& other) override { Add("TS", &other); }
-    void OnTriggerExit(Collider& other) override { Add("TX", &other); }
-    void OnCollisionEnter(const Collision& c) override { Add("CE", c.collider()); }
-    void OnCollisionStay(const Collision& c) override { Add("CS", c.collider()); }
-    void OnCollisionExit(const Collision& c) override { Add("CX", c.collider()); }
-
-    /// Notices in order, runs of the same stay folded, separated by spaces.
-    std::string Sequence() const
-    {
-        std::string out;
-        std::string last;
-        for (const Notice& n : notices)
-        {
-            if (n.what == last && n.what[1] == 'S')
-                continue;
-            if (!out.empty())
-                out += ' ';
-            out += n.what;
-            last = n.what;
-        }
-        return out;
-    }
-    const Notice* First(const std::string& what) const
-    {
-        for (const Notice& n : notices)
-        {
-            if (n.what == what)
-                return &n;
-        }
-        return nullptr;
-    }
-
-private:
-    void Add(const char* what, Collider* other)
-    {
-        notices.push_back({what, other, other != nullptr ? other->transform().position().x : 0.0f,
-                           Loop::fixedStepCount()});
-    }
-};
-
-class TriggersTest : public EngineTest
+class TriggersTest : public PhysicsTestContext
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        PhysicsTestContext::SetUp();
         Physics::SetGravity(Vector3::zero);
     }
 
@@ -109,28 +53,28 @@ TEST_F(TriggersTest, BodyPassingThroughEntersAndExitsOnceUnlessItsLayerIsIgnored
         if (ignored)
             Physics::IgnoreLayerCollision(8, 9);
         BoxCollider& zone = Zone(true, 8);
-        NoticeLog& zoneLog = zone.gameObject().AddComponent<NoticeLog>();
+        ContactRecorder& zoneLog = zone.gameObject().AddComponent<ContactRecorder>();
         GameObject& ball = GameObject::Create("Ball");
         ball.SetLayer(9);
         ball.transform().SetPosition({-3.0f, 0.0f, 0.0f});
         SphereCollider& sphere = ball.AddComponent<SphereCollider>();
         sphere.SetRadius(0.25f);
         Rigidbody& body = ball.AddComponent<Rigidbody>();
-        NoticeLog& ballLog = ball.AddComponent<NoticeLog>();
+        ContactRecorder& ballLog = ball.AddComponent<ContactRecorder>();
         body.SetVelocity({5.0f, 0.0f, 0.0f});
-        Frames(80, kStep);
+        Step(80);
 
         EXPECT_NEAR(body.velocity().x, 5.0f, 1e-4f); // a trigger does not push
         EXPECT_GT(ball.transform().position().x, 4.0f);
         if (ignored)
         {
-            EXPECT_EQ(zoneLog.Sequence(), "");
-            EXPECT_EQ(ballLog.Sequence(), "");
+            EXPECT_EQ(zoneLog.Notices(), "");
+            EXPECT_EQ(ballLog.Notices(), "");
         }
         else
         {
-            EXPECT_EQ(zoneLog.Sequence(), "TE TS TX");
-            EXPECT_EQ(ballLog.Sequence(), "TE TS TX");
+            EXPECT_EQ(zoneLog.Notices(), "TE TS TX");
+            EXPECT_EQ(ballLog.Notices(), "TE TS TX");
             EXPECT_EQ(zoneLog.First("TE")->other, &sphere);
             EXPECT_EQ(ballLog.First("TE")->other, &zone);
             // Overlap from the ball's front reaching the zone until its back leaves it (one
@@ -164,7 +108,7 @@ TEST_F(TriggersTest, TriggerPairsNeedABodyOnOneSide)
         SCOPED_TRACE(c.name);
         SetUp();
         BoxCollider& zone = Zone(c.zoneIsTrigger);
-        NoticeLog& zoneLog = zone.gameObject().AddComponent<NoticeLog>();
+        ContactRecorder& zoneLog = zone.gameObject().AddComponent<ContactRecorder>();
         GameObject& mover = GameObject::Create("Mover");
         mover.transform().SetPosition({-3.0f, 0.0f, 0.0f});
         mover.AddComponent<SphereCollider>().SetTrigger(c.moverIsTrigger);
@@ -176,9 +120,9 @@ TEST_F(TriggersTest, TriggerPairsNeedABodyOnOneSide)
                 body->MovePosition(target);
             else
                 mover.transform().SetPosition(target);
-            Frames(1, kStep);
+            Step(1);
         }
-        EXPECT_EQ(zoneLog.Sequence(), c.expected);
+        EXPECT_EQ(zoneLog.Notices(), c.expected);
         TearDown();
     }
 }
@@ -189,45 +133,45 @@ TEST_F(TriggersTest, SwitchingToTriggerEndsTheCollisionBeforeTheTriggerBegins)
     GameObject& ground = GameObject::Create("Ground");
     ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
     ground.AddComponent<BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
-    NoticeLog& groundLog = ground.AddComponent<NoticeLog>();
+    ContactRecorder& groundLog = ground.AddComponent<ContactRecorder>();
     GameObject& box = GameObject::Create("Box");
     box.transform().SetPosition({0.0f, 0.6f, 0.0f});
     BoxCollider& collider = box.AddComponent<BoxCollider>();
     box.AddComponent<Rigidbody>();
-    Frames(20, kStep);
-    ASSERT_EQ(groundLog.Sequence(), "CE CS");
+    Step(20);
+    ASSERT_EQ(groundLog.Notices(), "CE CS");
 
     collider.SetTrigger(true); // the box now falls through the ground
-    Frames(60, kStep);
+    Step(60);
     EXPECT_LT(box.transform().position().y, -1.5f);
-    EXPECT_EQ(groundLog.Sequence(), "CE CS CX TE TS TX");
+    EXPECT_EQ(groundLog.Notices(), "CE CS CX TE TS TX");
     EXPECT_EQ(groundLog.First("CX")->step, groundLog.First("TE")->step);
 }
 
 TEST_F(TriggersTest, DeactivatedTriggerExitsForTheOtherSideAndReentersWhenBack)
 {
     BoxCollider& zone = Zone(true);
-    NoticeLog& zoneLog = zone.gameObject().AddComponent<NoticeLog>();
+    ContactRecorder& zoneLog = zone.gameObject().AddComponent<ContactRecorder>();
     GameObject& ball = GameObject::Create("Ball");
     ball.AddComponent<SphereCollider>().SetRadius(0.25f);
     Rigidbody& body = ball.AddComponent<Rigidbody>();
-    NoticeLog& ballLog = ball.AddComponent<NoticeLog>();
-    Frames(150, kStep);
+    ContactRecorder& ballLog = ball.AddComponent<ContactRecorder>();
+    Step(150);
     // Both sides asleep (a static trigger and a resting body): the overlap still stays.
     EXPECT_TRUE(body.IsSleeping());
-    EXPECT_EQ(ballLog.Sequence(), "TE TS");
+    EXPECT_EQ(ballLog.Notices(), "TE TS");
     EXPECT_EQ(ballLog.notices.back().step, Loop::fixedStepCount());
 
     zone.gameObject().SetActive(false);
-    Frames(2, kStep);
-    EXPECT_EQ(ballLog.Sequence(), "TE TS TX");
+    Step(2);
+    EXPECT_EQ(ballLog.Notices(), "TE TS TX");
     EXPECT_EQ(ballLog.notices.back().other, &zone);
-    EXPECT_EQ(zoneLog.Sequence(), "TE TS"); // an inactive object hears nothing
+    EXPECT_EQ(zoneLog.Notices(), "TE TS"); // an inactive object hears nothing
 
     zone.gameObject().SetActive(true);
     body.WakeUp();
-    Frames(2, kStep);
-    EXPECT_EQ(ballLog.Sequence(), "TE TS TX TE TS");
+    Step(2);
+    EXPECT_EQ(ballLog.Notices(), "TE TS TX TE TS");
 }
 
 }

@@ -1,0 +1,87 @@
+#pragma once
+
+// Internal to the physics world's own files (PhysicsWorld.cpp and the files it is split into):
+// what one concern of the world hands to another.
+
+#include <vector>
+
+#include "engine/physics/detail/PhysicsWorld.h"
+
+namespace engine
+{
+struct ShapeDescription;
+}
+
+namespace engine::detail
+{
+
+inline bool Exact(const Vector3& a, const Vector3& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+inline bool Exact(const Quaternion& a, const Quaternion& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+inline bool Exact(const btTransform& a, const btTransform& b)
+{
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+/// The broadphase filter (PairFilter.cpp): layers, ignored pairs, static pairs, one body.
+class LayerFilter final : public btOverlapFilterCallback
+{
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+/// Bullet's contact-added callback (Materials.cpp): mixes the two colliders' materials into
+/// the new point.
+bool MixMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int partId0, int index0,
+                  const btCollisionObjectWrapper* wrap1, int partId1, int index1);
+
+/// Sets the body's continuous-collision threshold and swept sphere from its mode and its
+/// compound's size (ContinuousCollision.cpp).
+void ApplyContinuousCollision(BodyRecord& body);
+
+/// Pose of a collider's shape origin relative to its body's origin, in the body's axes, from
+/// local values only, so it is exactly constant while nothing moves locally (MassProperties.cpp).
+void RelativePose(const Rigidbody& body, const ColliderRecord& collider, Vector3& position, Quaternion& rotation);
+
+/// The Bullet shape of a description (ShapeBuilder.cpp); no shape for ShapeKind::None.
+BuiltShape BuildShape(ShapeDescription description);
+
+/// Bullet's world with a hook between collision detection and the solver, and the
+/// continuous-collision clamp for compound bodies (ContinuousCollision.cpp).
+class SolverHookWorld final : public btDiscreteDynamicsWorld
+{
+public:
+    SolverHookWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                    btCollisionConfiguration* config, PhysicsWorld& owner)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _owner(owner)
+    {
+    }
+
+protected:
+    void solveConstraints(btContactSolverInfo& solverInfo) override
+    {
+        _owner.BeforeSolve();
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    }
+
+    /// Bullet clamps the motion of fast bodies to their time of impact only for convex
+    /// shapes; every body of ours is a compound, so the clamp for those is done here, the
+    /// same way (the body stops where the swept sphere meets the surface, keeps its
+    /// velocity, and the contact is solved in the next step). Other bodies integrate as usual.
+    void integrateTransforms(btScalar timeStep) override;
+
+private:
+    bool ClampToImpact(btRigidBody& body, btScalar timeStep);
+
+    PhysicsWorld& _owner;
+    std::vector<btRigidBody*> _unclamped;
+};
+
+}
