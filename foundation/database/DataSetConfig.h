@@ -63,7 +63,7 @@ public:
     void SetKeys(std::vector<std::string> keys) { _serializedKeys = std::move(keys); }
     const std::vector<std::string>& customData() const { return _customData; }
 
-    /// Reads the asset's JSON (see foundation/README.md, "Configuration database").
+    /// Reads the asset's JSON (see foundation/database/README.md, "Configuration database").
     friend void ReadAsset(const engine::JsonReader& reader, DataSetConfig& config);
 
 private:

@@ -11,7 +11,7 @@ namespace snowsling
 
 /// One typed view (int, float, std::string or bool) of a data set: every row of the data set's
 /// Entries holds every expected key, a cell that is missing or does not convert holding T's
-/// default (0, 0.0, "", false). Conversions follow the invariant culture (foundation/README.md).
+/// default (0, 0.0, "", false). Conversions follow the invariant culture (foundation/database/README.md).
 template <class T>
 struct DataSetParsedData
 {
