@@ -11,7 +11,7 @@ namespace snowsling::app
 /// the game with defaults silently.
 struct CommandLine
 {
-    std::string command;                 // "play", "sim", "help"
+    std::string command; // "play", "sim", "help"
     std::optional<long long> frames;
     std::optional<long long> runs;
     std::optional<unsigned> seed;
@@ -19,7 +19,7 @@ struct CommandLine
     /// --dev (true) or --no-dev (false): stored as the developer-mode flag before start-up, so it
     /// also holds for later runs; absent leaves the stored flag as it is.
     std::optional<bool> dev;
-    std::string error;                   // non-empty when parsing failed
+    std::string error; // non-empty when parsing failed
 
     static CommandLine Parse(const std::vector<std::string>& args);
     static std::string Usage();

@@ -3,23 +3,23 @@
 #include <ostream>
 #include <string>
 
+#include "content/DatabaseScene.h"
+#include "content/Scenes.h"
+#include "devtools/GameplayLogger.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/core/text/Format.h"
 #include "engine/storage/DataFolderLock.h"
-#include "content/DatabaseScene.h"
-#include "content/Scenes.h"
-#include "engine/core/StartupHooks.h"
-#include "devtools/GameplayLogger.h"
 #include "foundation/database/DatabaseController.h"
+#include "foundation/settings/Settings.h"
 #include "foundation/startup/FoundationLoadTimeHooks.h"
 #include "foundation/storage/LocalStorage.h"
-#include "foundation/settings/Settings.h"
 #include "kit/KitRecorder.h"
 #include "services/ServicesLoadTimeHooks.h"
 
@@ -59,9 +59,10 @@ struct StartupProgress
         {
             const DatabaseController* database = DatabaseController::instance();
             const DatabaseConfig* config = database != nullptr ? database->config().get() : nullptr;
-            out << engine::Format("sim: configuration database ready at frame {0}: {1} data sets, main data set \"{2}\"",
-                                  databaseFrame, config != nullptr ? config->allDataSets.size() : 0,
-                                  config != nullptr ? config->mainDataSetId : std::string())
+            out << engine::Format(
+                       "sim: configuration database ready at frame {0}: {1} data sets, main data set \"{2}\"",
+                       databaseFrame, config != nullptr ? config->allDataSets.size() : 0,
+                       config != nullptr ? config->mainDataSetId : std::string())
                 << "\n";
         }
         if (gameSceneFrame < 0)
@@ -74,14 +75,15 @@ struct StartupProgress
         {
             const kit::Value* seconds = completed->params.Find("seconds");
             out << "sim: loading completed"
-                << (seconds != nullptr && seconds->IsInt() ? engine::Format(" in {0} s", seconds->AsInt()) : std::string())
+                << (seconds != nullptr && seconds->IsInt() ? engine::Format(" in {0} s", seconds->AsInt())
+                                                           : std::string())
                 << "\n";
         }
         if (const kit::KitRecorder::Event* failed = kit::KitRecorder::Last("loadingFailed"))
         {
             const kit::Value* reason = failed->params.Find("failReason");
-            out << "sim: loading failed: " << (reason != nullptr && reason->IsString() ? reason->AsString() : std::string())
-                << "\n";
+            out << "sim: loading failed: "
+                << (reason != nullptr && reason->IsString() ? reason->AsString() : std::string()) << "\n";
         }
     }
 };
@@ -167,9 +169,10 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
     }
 
     const int objects = CountObjects();
-    out << engine::Format("sim: {0} frames, {1:F2} s of game time, {2} fixed steps, {3} objects, data folder {4}",
-                          engine::Time::frameCount(), engine::Time::timeAsDouble(), engine::Loop::fixedStepCount(),
-                          objects, engine::Application::persistentDataPath().string())
+    out << engine::Format(
+               "sim: {0} frames, {1:F2} s of game time, {2} fixed steps, {3} objects, data folder {4}",
+               engine::Time::frameCount(), engine::Time::timeAsDouble(), engine::Loop::fixedStepCount(),
+               objects, engine::Application::persistentDataPath().string())
         << "\n";
     progress.Print(out);
     if (const std::string& logFile = GameplayLogger::LogFilePath(); !logFile.empty())

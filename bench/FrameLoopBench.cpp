@@ -16,7 +16,10 @@ namespace
 class Spinner final : public engine::Behaviour
 {
 public:
-    void Update() override { transform().Rotate(engine::Vector3(0.0f, 90.0f * engine::Time::deltaTime(), 0.0f)); }
+    void Update() override
+    {
+        transform().Rotate(engine::Vector3(0.0f, 90.0f * engine::Time::deltaTime(), 0.0f));
+    }
 };
 
 class Faller final : public engine::Behaviour
@@ -55,9 +58,9 @@ void BM_FrameWithObjects(benchmark::State& state)
     for (auto _ : state)
         engine::Loop::Frame(0.02f);
 
-    state.counters["per_object"] = benchmark::Counter(static_cast<double>(count),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     engine::ResetAllStatics();
 }
 

@@ -19,7 +19,8 @@ void RegisterDatabaseScene()
         std::shared_ptr<DatabaseConfig> config = engine::Resources::Load<DatabaseConfig>(kDatabaseConfigPath);
         if (!config)
         {
-            engine::Debug::LogError("[Database] The database configuration did not load; no data set is served");
+            engine::Debug::LogError(
+                "[Database] The database configuration did not load; no data set is served");
             config = std::make_shared<DatabaseConfig>();
         }
         engine::GameObject& holder = engine::GameObject::Create("DatabaseController", scene);

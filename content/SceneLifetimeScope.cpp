@@ -5,13 +5,13 @@
 #include "engine/core/Debug.h"
 #include "engine/core/text/Format.h"
 #include "foundation/services/AppLifecycleService.h"
-#include "foundation/toolkit/ColliderComponentService.h"
 #include "foundation/services/ITimeProvider.h"
 #include "foundation/services/PlayerProvider.h"
 #include "foundation/services/PlaytimeService.h"
-#include "foundation/toolkit/PoolSystem.h"
 #include "foundation/services/SystemTimeProvider.h"
 #include "foundation/services/TimeProviderCheatOffset.h"
+#include "foundation/toolkit/ColliderComponentService.h"
+#include "foundation/toolkit/PoolSystem.h"
 #include "gameplay/GameManager.h"
 #include "services/VFXService.h"
 
@@ -29,7 +29,8 @@ void RegisterSceneComponent(T* component, std::string_view field, engine::Contai
 {
     if (component == nullptr)
     {
-        engine::Debug::LogError(engine::Format("[SceneLifetimeScope] {0} is not set; it is not registered", field));
+        engine::Debug::LogError(
+            engine::Format("[SceneLifetimeScope] {0} is not set; it is not registered", field));
         return;
     }
     auto registration = builder.RegisterComponent(*component);

@@ -9,14 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/startup/LevelPreloadModule.h"
-#include "foundation/toolkit/PoolSystem.h"
 #include "foundation/startup/PreloadManager.h"
 #include "foundation/startup/QNDatabasePreloadModule.h"
 #include "foundation/startup/SkinPreloadModule.h"
 #include "foundation/startup/SledPreloadModule.h"
-#include "ui/TweenWindow.h"
+#include "foundation/toolkit/PoolSystem.h"
 #include "gameplay/GameManager.h"
 #include "services/HapticsPreloadModule.h"
+#include "ui/TweenWindow.h"
 
 namespace snowsling
 {

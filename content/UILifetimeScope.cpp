@@ -3,8 +3,6 @@
 namespace snowsling
 {
 
-void UILifetimeScope::Configure(engine::ContainerBuilder&)
-{
-}
+void UILifetimeScope::Configure(engine::ContainerBuilder&) {}
 
 }

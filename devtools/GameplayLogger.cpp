@@ -9,9 +9,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Statics.h"
 #include "engine/core/text/Culture.h"
 #include "engine/core/text/Format.h"
-#include "engine/core/Statics.h"
 #include "engine/storage/Files.h"
 #include "foundation/settings/Settings.h"
 

@@ -47,7 +47,8 @@ constexpr bool SameVirtualMethod(const VirtualIdentity& a, const VirtualIdentity
 /// the registered one. For a virtual member function that holds whatever class the
 /// member pointer was spelled through (`&Derived::OnX` and `&Base::OnX` are one
 /// handler). The bus never owns the receiver.
-template <typename T> class EventBinding
+template <typename T>
+class EventBinding
 {
 public:
     using Call = void (*)(void* receiver, const T& event);
@@ -84,7 +85,8 @@ private:
 };
 
 /// The parameterless handler form.
-template <> class EventBinding<void>
+template <>
+class EventBinding<void>
 {
 public:
     using Call = void (*)(void* receiver);
@@ -117,19 +119,23 @@ private:
 namespace detail
 {
 
-template <typename F> struct HandlerTraits;
+template <typename F>
+struct HandlerTraits;
 
-template <typename R, bool NE> struct HandlerTraits<R (*)() noexcept(NE)>
+template <typename R, bool NE>
+struct HandlerTraits<R (*)() noexcept(NE)>
 {
     using Event = void;
 };
 
-template <typename R, typename A, bool NE> struct HandlerTraits<R (*)(A) noexcept(NE)>
+template <typename R, typename A, bool NE>
+struct HandlerTraits<R (*)(A) noexcept(NE)>
 {
     using Event = std::remove_cvref_t<A>;
 };
 
-template <typename R, typename C, bool NE> struct HandlerTraits<R (C::*)() noexcept(NE)>
+template <typename R, typename C, bool NE>
+struct HandlerTraits<R (C::*)() noexcept(NE)>
 {
     using Event = void;
     using Receiver = C;
@@ -137,7 +143,8 @@ template <typename R, typename C, bool NE> struct HandlerTraits<R (C::*)() noexc
     static constexpr bool ConstMethod = false;
 };
 
-template <typename R, typename C, bool NE> struct HandlerTraits<R (C::*)() const noexcept(NE)>
+template <typename R, typename C, bool NE>
+struct HandlerTraits<R (C::*)() const noexcept(NE)>
 {
     using Event = void;
     using Receiver = const C;
@@ -145,7 +152,8 @@ template <typename R, typename C, bool NE> struct HandlerTraits<R (C::*)() const
     static constexpr bool ConstMethod = true;
 };
 
-template <typename R, typename C, typename A, bool NE> struct HandlerTraits<R (C::*)(A) noexcept(NE)>
+template <typename R, typename C, typename A, bool NE>
+struct HandlerTraits<R (C::*)(A) noexcept(NE)>
 {
     using Event = std::remove_cvref_t<A>;
     using Receiver = C;
@@ -153,7 +161,8 @@ template <typename R, typename C, typename A, bool NE> struct HandlerTraits<R (C
     static constexpr bool ConstMethod = false;
 };
 
-template <typename R, typename C, typename A, bool NE> struct HandlerTraits<R (C::*)(A) const noexcept(NE)>
+template <typename R, typename C, typename A, bool NE>
+struct HandlerTraits<R (C::*)(A) const noexcept(NE)>
 {
     using Event = std::remove_cvref_t<A>;
     using Receiver = const C;
@@ -164,7 +173,8 @@ template <typename R, typename C, typename A, bool NE> struct HandlerTraits<R (C
 /// The method's form within its channel's list (the event type is the channel's):
 /// the event by lvalue reference (1) or rvalue reference (2), const (4), on a const
 /// `this` (8). noexcept is left out: an override may add it.
-template <typename Traits> constexpr std::uint8_t FormOf()
+template <typename Traits>
+constexpr std::uint8_t FormOf()
 {
     using A = typename Traits::Argument;
     std::uint8_t form = Traits::ConstMethod ? 8 : 0;
@@ -217,7 +227,8 @@ constexpr std::string_view UnqualifiedMemberName(std::string_view pretty)
 }
 
 // The template parameter must keep the name "Method": UnqualifiedMemberName looks for it.
-template <auto Method> constexpr std::string_view MethodName()
+template <auto Method>
+constexpr std::string_view MethodName()
 {
     return UnqualifiedMemberName(__PRETTY_FUNCTION__);
 }
@@ -233,7 +244,8 @@ inline constexpr VirtualMethod kVirtualMethod{MethodName<Method>(),
 /// Whether a member function pointer names a virtual function. The Itanium C++ ABI
 /// stores {ptr, adj}: the virtual flag is the low bit of ptr (a vtable offset + 1),
 /// or, in the ARM variant (also MIPS and WebAssembly), the low bit of adj.
-template <typename P> inline bool IsVirtualMember(P method) noexcept
+template <typename P>
+inline bool IsVirtualMember(P method) noexcept
 {
     struct Layout
     {
@@ -252,7 +264,8 @@ template <typename P> inline bool IsVirtualMember(P method) noexcept
 
 /// The identity Bind gives a member handler: for a virtual function, the receiver as
 /// its most-derived object and the method by name and form; empty otherwise.
-template <auto Method, typename Receiver> inline VirtualIdentity IdentityOf(Receiver* receiver)
+template <auto Method, typename Receiver>
+inline VirtualIdentity IdentityOf(Receiver* receiver)
 {
     if constexpr (std::is_polymorphic_v<Receiver>)
     {
@@ -263,32 +276,38 @@ template <auto Method, typename Receiver> inline VirtualIdentity IdentityOf(Rece
 }
 
 // One call function per bound operation: its address is the operation's identity.
-template <auto Method, typename Receiver, typename Event> void CallMember(void* receiver, const Event& event)
+template <auto Method, typename Receiver, typename Event>
+void CallMember(void* receiver, const Event& event)
 {
     (static_cast<Receiver*>(receiver)->*Method)(event);
 }
 
-template <auto Method, typename Receiver> void CallMemberWithoutArgs(void* receiver)
+template <auto Method, typename Receiver>
+void CallMemberWithoutArgs(void* receiver)
 {
     (static_cast<Receiver*>(receiver)->*Method)();
 }
 
-template <auto Function, typename Event> void CallFunction(void*, const Event& event)
+template <auto Function, typename Event>
+void CallFunction(void*, const Event& event)
 {
     Function(event);
 }
 
-template <auto Function> void CallFunctionWithoutArgs(void*)
+template <auto Function>
+void CallFunctionWithoutArgs(void*)
 {
     Function();
 }
 
-template <typename Handler> inline ErasedHandler Erase(Handler handler)
+template <typename Handler>
+inline ErasedHandler Erase(Handler handler)
 {
     return {handler.Receiver(), reinterpret_cast<void (*)()>(handler.Function()), handler.Identity()};
 }
 
-template <typename Handler> inline Handler Unerase(ErasedHandler handler)
+template <typename Handler>
+inline Handler Unerase(ErasedHandler handler)
 {
     return Handler(handler.receiver, reinterpret_cast<typename Handler::Call>(handler.call),
                    handler.identity);
@@ -297,7 +316,8 @@ template <typename Handler> inline Handler Unerase(ErasedHandler handler)
 /// One list of registrations, in two arrays of the same length and order: what a delivery
 /// reads (receiver and call, 16 bytes a slot; the call is null once deregistered) and what
 /// only registration, deregistration and sorting read (identity and priority).
-template <typename Handler> struct BindingList
+template <typename Handler>
+struct BindingList
 {
     using Call = typename Handler::Call;
 
@@ -443,7 +463,8 @@ auto Bind(typename detail::HandlerTraits<decltype(Method)>::Receiver* receiver)
 
 /// Builds the handler for a free function or a captureless lambda:
 /// `Bind<&OnRestart>()`, `Bind<[](const RestartEvent&) { ... }>()`.
-template <auto Function> auto Bind()
+template <auto Function>
+auto Bind()
 {
     using F = decltype(Function);
     if constexpr (std::is_class_v<F>)
@@ -481,7 +502,8 @@ template <auto Function> auto Bind()
 ///
 /// Each type's state is a set of static members, reached without lookup, created
 /// empty on first use and alive for the whole process; a raise allocates nothing.
-template <typename T = void> class EventBus
+template <typename T = void>
+class EventBus
 {
     static_assert(EventRecord<T>, "EventBus<T>: T must be a copyable value record deriving from IEvent");
 
@@ -664,19 +686,25 @@ private:
 
 /// The static facade: the same operations as generic functions, each forwarding to
 /// `EventBus<T>`, plus Raise<T>(), which raises the value-initialised (all-zero) `T{}`.
-template <> class EventBus<void>
+template <>
+class EventBus<void>
 {
 public:
     EventBus() = delete;
 
-    template <EventRecord T> static void Raise(T event) { EventBus<T>::Raise(std::move(event)); }
+    template <EventRecord T>
+    static void Raise(T event)
+    {
+        EventBus<T>::Raise(std::move(event));
+    }
 
     template <EventRecord T>
     requires std::default_initializable<T>
     static void Raise() { EventBus<T>::Raise(T{}); }
 
     /// `EventBus<>::Register(Bind<&Foo::OnLaunched>(this))`: the type comes from the handler.
-    template <EventRecord T> static Subscription Register(EventBinding<T> binding, std::int32_t priority = 0)
+    template <EventRecord T>
+    static Subscription Register(EventBinding<T> binding, std::int32_t priority = 0)
     {
         return EventBus<T>::Register(binding, priority);
     }
@@ -688,17 +716,23 @@ public:
         return EventBus<T>::Register(binding, priority);
     }
 
-    template <EventRecord T> static void Deregister(EventBinding<T> binding)
+    template <EventRecord T>
+    static void Deregister(EventBinding<T> binding)
     {
         EventBus<T>::Deregister(binding);
     }
 
-    template <EventRecord T> static void Deregister(EventBinding<void> binding)
+    template <EventRecord T>
+    static void Deregister(EventBinding<void> binding)
     {
         EventBus<T>::Deregister(binding);
     }
 
-    template <EventRecord T> static void Clear() { EventBus<T>::Clear(); }
+    template <EventRecord T>
+    static void Clear()
+    {
+        EventBus<T>::Clear();
+    }
 };
 
 }

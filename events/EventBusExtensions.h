@@ -23,7 +23,8 @@ public:
     /// Whatever Register returns (a registration handle) is kept with the
     /// subscription, so a handle that unregisters on destruction stays alive until
     /// the token drops the callback.
-    template <typename Token> static void AddTo(Subscription subscription, Token&& token)
+    template <typename Token>
+    static void AddTo(Subscription subscription, Token&& token)
     {
         using Registration = decltype(token.Register(std::declval<Disposer<void>>()));
         using Held =
@@ -39,7 +40,8 @@ public:
     }
 
 private:
-    template <typename Registration> struct Holder
+    template <typename Registration>
+    struct Holder
     {
         Subscription subscription;
         std::optional<Registration> registration;
@@ -52,7 +54,8 @@ private:
         Subscription subscription;
     };
 
-    template <typename Registration> struct Disposer
+    template <typename Registration>
+    struct Disposer
     {
         std::shared_ptr<Holder<Registration>> holder;
 

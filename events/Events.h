@@ -63,7 +63,8 @@ namespace snowsling
 {
 
 /// A compile-time list of event types.
-template <typename... T> struct EventTypeList
+template <typename... T>
+struct EventTypeList
 {
     static constexpr std::size_t Count = sizeof...(T);
 };

@@ -19,7 +19,8 @@ namespace detail
 /// The object a field names: the field itself, or what it points at when it is a
 /// pointer (raw or smart). Lets the daily tasks hold their definition, progress and
 /// reward definition by value or by pointer.
-template <typename T> decltype(auto) Deref(const T& value)
+template <typename T>
+decltype(auto) Deref(const T& value)
 {
     if constexpr (requires { *value; })
         return *value;
@@ -28,7 +29,8 @@ template <typename T> decltype(auto) Deref(const T& value)
 }
 
 /// False only for a pointer-like field that is null.
-template <typename T> bool IsPresent(const T& value)
+template <typename T>
+bool IsPresent(const T& value)
 {
     if constexpr (requires { value == nullptr; })
         return !(value == nullptr);
@@ -87,7 +89,8 @@ std::shared_ptr<const QuestDefinitionData> MakeQuestDefinition(const TTask& task
                                                        static_cast<std::int32_t>(definition.SatisfyValue));
 }
 
-template <QuestTaskLike TTask> std::shared_ptr<const QuestProgressData> MakeQuestProgress(const TTask& task)
+template <QuestTaskLike TTask>
+std::shared_ptr<const QuestProgressData> MakeQuestProgress(const TTask& task)
 {
     if (!IsPresent(task.progress))
         return std::make_shared<const QuestProgressData>();
@@ -96,7 +99,8 @@ template <QuestTaskLike TTask> std::shared_ptr<const QuestProgressData> MakeQues
         static_cast<float>(progress.Value), ToTicks(progress.LastProgressTime)));
 }
 
-template <QuestTaskLike TTask> RewardData MakeReward(const TTask& task)
+template <QuestTaskLike TTask>
+RewardData MakeReward(const TTask& task)
 {
     if (!IsPresent(task.definition) || !IsPresent(Deref(task.definition).RewardDefinition))
         return {};

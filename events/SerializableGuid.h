@@ -60,14 +60,14 @@ struct SerializableGuid
 
 }
 
-template <> struct std::hash<snowsling::SerializableGuid>
+template <>
+struct std::hash<snowsling::SerializableGuid>
 {
     std::size_t operator()(const snowsling::SerializableGuid& guid) const noexcept
     {
         // Each word is mixed before it is folded in, so guids that differ only by a
         // permutation of their words, or in one bit, land far apart.
-        auto mix = [](std::uint64_t value)
-        {
+        auto mix = [](std::uint64_t value) {
             value ^= value >> 33;
             value *= 0xff51afd7ed558ccdULL;
             value ^= value >> 33;

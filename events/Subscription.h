@@ -5,7 +5,8 @@
 namespace snowsling
 {
 
-template <typename T> class EventBus;
+template <typename T>
+class EventBus;
 
 namespace detail
 {
@@ -78,7 +79,8 @@ public:
 private:
     using DeregisterFn = void (*)(detail::ErasedHandler withArgs, detail::ErasedHandler withoutArgs);
 
-    template <typename T> friend class EventBus;
+    template <typename T>
+    friend class EventBus;
 
     Subscription(detail::ErasedHandler withArgs, detail::ErasedHandler withoutArgs, DeregisterFn deregister)
         : _callbackWithArgs(withArgs), _callbackWithoutArgs(withoutArgs), _deregister(deregister)

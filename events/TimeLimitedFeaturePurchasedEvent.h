@@ -50,7 +50,8 @@ struct TimeLimitedFeaturePurchasedEvent : IEvent
     }
 
 private:
-    template <typename TProduct> static std::string ReadFeatureId(const TProduct& product)
+    template <typename TProduct>
+    static std::string ReadFeatureId(const TProduct& product)
     {
         if constexpr (requires { product.FeatureId(); })
             return std::string(product.FeatureId());

@@ -3,8 +3,6 @@
 namespace snowsling
 {
 
-void LevelLifetimeScope::Configure(engine::ContainerBuilder&)
-{
-}
+void LevelLifetimeScope::Configure(engine::ContainerBuilder&) {}
 
 }

@@ -3,8 +3,6 @@
 namespace snowsling
 {
 
-void PlayerLifetimeScope::Configure(engine::ContainerBuilder&)
-{
-}
+void PlayerLifetimeScope::Configure(engine::ContainerBuilder&) {}
 
 }

@@ -6,8 +6,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "engine/core/text/Culture.h"
 #include "engine/core/Debug.h"
+#include "engine/core/text/Culture.h"
 #include "engine/core/text/Format.h"
 #include "engine/storage/Files.h"
 #include "kit/KitState.h"
@@ -85,15 +85,16 @@ void YRBAnalytics::LogEvent(std::string_view name, const ValueMap& params, bool 
     {
         data.writeWarned = true;
         engine::Debug::LogWarning(engine::Format(
-            "[YRB] analytics events are not written to {0} ({1}); they are kept in memory only", kAnalyticsFile,
-            failure));
+            "[YRB] analytics events are not written to {0} ({1}); they are kept in memory only",
+            kAnalyticsFile, failure));
     }
 }
 
 void YRBAnalytics::GetGeoCodeWhenReady(std::function<void(const std::string&)> callback)
 {
     std::string region = engine::Application::deviceRegion();
-    std::ranges::transform(region, region.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::ranges::transform(region, region.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     detail::PostToNextFrameGuarded([callback = std::move(callback), region = std::move(region)] {
         if (callback)
             callback(region);

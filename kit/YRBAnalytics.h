@@ -20,7 +20,8 @@ struct YRBAnalytics
     static std::string GetStringValue(std::string_view key);
     /// Records the event and appends it to "analytics.jsonl" in the data folder. Accepted before
     /// Setup. "ad_impression" is refused with a warning. `timed` and `internal` are recorded only.
-    static void LogEvent(std::string_view name, const ValueMap& params, bool timed = false, bool internal = false);
+    static void LogEvent(std::string_view name, const ValueMap& params, bool timed = false,
+                         bool internal = false);
     /// Calls back later (the next frame's Update stage) with the device's two-letter country code.
     static void GetGeoCodeWhenReady(std::function<void(const std::string&)> callback);
 };

@@ -46,8 +46,8 @@ std::optional<Json> ReadObject(const std::filesystem::path& file)
     bool tooDeep = false;
     // The parser itself does not recurse; containers past the limit are dropped as they are read.
     const auto limitDepth = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
-        const bool opens = event == Json::parse_event_t::object_start ||
-                           event == Json::parse_event_t::array_start;
+        const bool opens =
+            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
         if (opens && depth >= kMaxDepth)
             tooDeep = true;
         return !tooDeep;
@@ -55,13 +55,14 @@ std::optional<Json> ReadObject(const std::filesystem::path& file)
     Json json = Json::parse(text.value, limitDepth, false);
     if (tooDeep)
     {
-        engine::Debug::LogError(engine::Format("[YRB] {0} nests deeper than {1} levels; it is ignored", file.string(),
-                                               kMaxDepth));
+        engine::Debug::LogError(engine::Format("[YRB] {0} nests deeper than {1} levels; it is ignored",
+                                               file.string(), kMaxDepth));
         return std::nullopt;
     }
     if (json.is_discarded() || !json.is_object())
     {
-        engine::Debug::LogError(engine::Format("[YRB] {0} is not a JSON object; it is ignored", file.string()));
+        engine::Debug::LogError(
+            engine::Format("[YRB] {0} is not a JSON object; it is ignored", file.string()));
         return std::nullopt;
     }
     return json;
@@ -132,14 +133,16 @@ void ApplySettingsFile(KitSettings& settings)
         }
         else
         {
-            engine::Debug::LogWarning(engine::Format("[YRB] {0}: unknown key \"{1}\" is ignored", kSettingsFile, key));
+            engine::Debug::LogWarning(
+                engine::Format("[YRB] {0}: unknown key \"{1}\" is ignored", kSettingsFile, key));
         }
     }
 }
 
 void ReadRemoteConfig(detail::KitState::Data& data)
 {
-    const std::optional<Json> json = ReadObject(engine::Application::persistentDataPath() / kRemoteConfigFile);
+    const std::optional<Json> json =
+        ReadObject(engine::Application::persistentDataPath() / kRemoteConfigFile);
     if (!json)
         return;
     for (const auto& [key, value] : json->items())

@@ -17,7 +17,8 @@ void SendKeptMiniLevel(std::string_view eventName)
     std::shared_ptr<ValueMap>& kept = detail::State().data.miniLevel;
     if (!kept)
     {
-        engine::Debug::LogWarning(std::string("[YRB] ") + std::string(eventName) + " without a started mini level");
+        engine::Debug::LogWarning(std::string("[YRB] ") + std::string(eventName) +
+                                  " without a started mini level");
         return;
     }
     const std::shared_ptr<ValueMap> params = std::exchange(kept, nullptr);

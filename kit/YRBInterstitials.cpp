@@ -12,7 +12,8 @@ std::string_view InterstitialLocationName(InterstitialLocation location)
 {
     switch (location)
     {
-    case InterstitialLocation::Unknown: return "Unknown";
+    case InterstitialLocation::Unknown:
+        return "Unknown";
     }
     return "Unknown";
 }
@@ -29,8 +30,8 @@ bool YRBInterstitials::Show(InterstitialLocation location, std::function<void()>
     }
     // Without a reward to lose, an interstitial that fails just closes: the game goes on as after
     // a shown one.
-    data.adverts.push_back({KitRecorder::AdKind::Interstitial, std::string(InterstitialLocationName(location)),
-                            data.settings.interstitial});
+    data.adverts.push_back({KitRecorder::AdKind::Interstitial,
+                            std::string(InterstitialLocationName(location)), data.settings.interstitial});
     detail::OpenAdvertUntilClosed(data.settings.adSeconds, std::move(onContinue));
     return true;
 }

@@ -84,13 +84,27 @@ void WriteText(std::string& out, std::string_view text)
         ++i;
         switch (c)
         {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
             {
@@ -138,7 +152,8 @@ void Write(std::string& out, const Value& value)
                 out += std::to_string(held);
             else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
                 // JSON has no NaN or infinity; the invariant culture keeps '.' whatever the game's culture.
-                out += std::isfinite(held) ? engine::ToString(held, {}, engine::CultureInfo::Invariant()) : "null";
+                out += std::isfinite(held) ? engine::ToString(held, {}, engine::CultureInfo::Invariant())
+                                           : "null";
             else if constexpr (std::is_same_v<T, std::string>)
                 WriteText(out, held);
             else if constexpr (std::is_same_v<T, Value::EnumName>)

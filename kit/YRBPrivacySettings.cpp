@@ -9,11 +9,16 @@ std::string_view ConsentTypeName(ConsentType type)
 {
     switch (type)
     {
-    case ConsentType::UA: return "UA";
-    case ConsentType::NPA: return "NPA";
-    case ConsentType::PA: return "PA";
-    case ConsentType::NE: return "NE";
-    case ConsentType::UNKNOWN: return "UNKNOWN";
+    case ConsentType::UA:
+        return "UA";
+    case ConsentType::NPA:
+        return "NPA";
+    case ConsentType::PA:
+        return "PA";
+    case ConsentType::NE:
+        return "NE";
+    case ConsentType::UNKNOWN:
+        return "UNKNOWN";
     }
     return "UNKNOWN";
 }

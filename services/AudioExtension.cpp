@@ -41,8 +41,8 @@ engine::AudioSource* AudioExtension::Play(AudioClipAsset* clip, engine::AudioSou
     return source;
 }
 
-engine::AudioSource* AudioExtension::Play(AudioClipAsset* clip, const engine::Vector3& position, float distance,
-                                          float minDistance, float volume, float pitch)
+engine::AudioSource* AudioExtension::Play(AudioClipAsset* clip, const engine::Vector3& position,
+                                          float distance, float minDistance, float volume, float pitch)
 {
     engine::AudioSource* source = nullptr;
     if (Play(clip, source, volume, pitch) == nullptr)
@@ -54,8 +54,8 @@ engine::AudioSource* AudioExtension::Play(AudioClipAsset* clip, const engine::Ve
     return source;
 }
 
-engine::AudioSource* AudioExtension::PlayOnUI(AudioClipAsset* clip, engine::RectTransform& targetRect, float volume,
-                                              float pitch)
+engine::AudioSource* AudioExtension::PlayOnUI(AudioClipAsset* clip, engine::RectTransform& targetRect,
+                                              float volume, float pitch)
 {
     engine::AudioSource* source = nullptr;
     return PlayOnUI(clip, targetRect, source, volume, pitch);

@@ -33,13 +33,15 @@ struct AudioExtension
                                      float pitch = -1.0f);
     /// A positional one-shot at `position`: spatial blend 1, heard fully up to `minDistance` and
     /// not at all from `distance` on.
-    static engine::AudioSource* Play(AudioClipAsset* clip, const engine::Vector3& position, float distance = 500.0f,
-                                     float minDistance = 10.0f, float volume = -1.0f, float pitch = -1.0f);
+    static engine::AudioSource* Play(AudioClipAsset* clip, const engine::Vector3& position,
+                                     float distance = 500.0f, float minDistance = 10.0f, float volume = -1.0f,
+                                     float pitch = -1.0f);
 
     static engine::AudioSource* PlayOnUI(AudioClipAsset* clip, engine::RectTransform& targetRect,
                                          float volume = -1.0f, float pitch = -1.0f);
     static engine::AudioSource* PlayOnUI(AudioClipAsset* clip, engine::RectTransform& targetRect,
-                                         engine::AudioSource*& source, float volume = -1.0f, float pitch = -1.0f);
+                                         engine::AudioSource*& source, float volume = -1.0f,
+                                         float pitch = -1.0f);
 
     /// A clip picked at random (engine::Random); null for none.
     static Clip Random(const std::vector<Clip>& clips);

@@ -9,7 +9,6 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
@@ -17,6 +16,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "engine/core/text/Format.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "services/AudioClipAsset.h"
@@ -47,7 +47,8 @@ engine::ProcessState<AudioManagerState> g_state{[](AudioManagerState& state) {
     // Sources point at groups of the config's mixer: unhook them before the mixer can go.
     if (engine::Transform* root = state.poolTransform.TryGet())
     {
-        for (engine::AudioSource* source : root->gameObject().GetComponentsInChildren<engine::AudioSource>(true))
+        for (engine::AudioSource* source :
+             root->gameObject().GetComponentsInChildren<engine::AudioSource>(true))
             source->SetOutputAudioMixerGroup(nullptr);
         engine::Object::Destroy(root->gameObject());
     }
@@ -173,7 +174,8 @@ engine::AudioSource* AudioManager::Play(AudioClipAsset* clip)
 
     AudioSourcePoolable& item = TakeItem();
     engine::AudioSource& source = *item.AudioSource();
-    source.SetOutputAudioMixerGroup(g_state->config ? g_state->config->GetGroup(clip->OutputGroup()).Group : nullptr);
+    source.SetOutputAudioMixerGroup(g_state->config ? g_state->config->GetGroup(clip->OutputGroup()).Group
+                                                    : nullptr);
     source.SetClip(clip->AudioClip());
     source.SetPitch(clip->Pitch());
     source.SetVolume(clip->Volume());
@@ -207,12 +209,14 @@ engine::AudioSource* AudioManager::PlayOnUI(AudioClipAsset* clip, engine::RectTr
             source->transform().SetPosition(position);
         return source;
     }
-    const engine::Vector2 point = canvas != nullptr ? StereoPoint(*canvas, targetRect) : engine::Vector2::zero;
+    const engine::Vector2 point =
+        canvas != nullptr ? StereoPoint(*canvas, targetRect) : engine::Vector2::zero;
     engine::AudioSource* source = Play(clip);
     if (source == nullptr)
         return nullptr;
     const engine::Vector3 local{point.x, point.y, 0.0f};
-    source->transform().SetPosition(listener != nullptr ? listener->transform().TransformPoint(local) : local);
+    source->transform().SetPosition(listener != nullptr ? listener->transform().TransformPoint(local)
+                                                        : local);
     return source;
 }
 

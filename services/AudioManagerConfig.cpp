@@ -95,7 +95,8 @@ std::unique_ptr<engine::AudioMixer> BuildMixer(const engine::JsonReader& reader,
     return mixer;
 }
 
-void ReadBus(const engine::JsonReader& reader, std::string_view key, const engine::AudioMixer* mixer, MixerGroup& bus)
+void ReadBus(const engine::JsonReader& reader, std::string_view key, const engine::AudioMixer* mixer,
+             MixerGroup& bus)
 {
     const auto member = reader.json().find(key);
     if (member == reader.json().end() || !member->is_object())

@@ -43,7 +43,8 @@ engine::Template SourceOf(const engine::GameObject& templateObject)
 }
 
 /// Order does not matter in the lists, so removal moves the last entry into the gap.
-template <typename T> void RemoveAt(std::vector<T>& list, std::size_t index)
+template <typename T>
+void RemoveAt(std::vector<T>& list, std::size_t index)
 {
     list[index] = std::move(list.back());
     list.pop_back();
@@ -115,20 +116,18 @@ VFXService::EffectPool* VFXService::PoolFor(engine::ParticleSystem& effectTempla
     }
 
     engine::PoolCallbacks<Handle> callbacks;
-    callbacks.create = [this, source, key, name = templateObject.name()]
-    { return Create(source, key, name); };
-    callbacks.onGet = [](Handle& instance)
-    {
+    callbacks.create = [this, source, key, name = templateObject.name()] {
+        return Create(source, key, name);
+    };
+    callbacks.onGet = [](Handle& instance) {
         if (engine::ParticleSystem* system = instance.TryGetAlive())
             system->gameObject().SetActive(true);
     };
-    callbacks.onRelease = [](Handle& instance)
-    {
+    callbacks.onRelease = [](Handle& instance) {
         if (engine::ParticleSystem* system = instance.TryGetAlive())
             system->gameObject().SetActive(false);
     };
-    callbacks.onDestroy = [this](Handle& instance)
-    {
+    callbacks.onDestroy = [this](Handle& instance) {
         if (engine::ParticleSystem* system = instance.TryGetAlive())
             engine::Object::Destroy(system->gameObject());
         Forget(instance);

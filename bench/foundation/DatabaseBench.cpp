@@ -65,12 +65,14 @@ std::shared_ptr<DatabaseConfig> MakeConfig()
             {
                 const int value = r * kColumns + c;
                 line += ',';
-                line += c % 3 == 0 ? std::to_string(value) : c % 3 == 1 ? std::to_string(value) + ".25" : "word" + std::to_string(value);
+                line += c % 3 == 0   ? std::to_string(value)
+                        : c % 3 == 1 ? std::to_string(value) + ".25"
+                                     : "word" + std::to_string(value);
             }
             lines.push_back(std::move(line));
         }
-        auto dataSet = std::make_shared<DataSetConfig>(DataSetName(d), nullptr, snowsling::EDataSetSeparatorType::Csv,
-                                                       std::move(keys));
+        auto dataSet = std::make_shared<DataSetConfig>(
+            DataSetName(d), nullptr, snowsling::EDataSetSeparatorType::Csv, std::move(keys));
         dataSet->OverrideData(std::move(lines));
         config->allDataSets.push_back(std::move(dataSet));
     }

@@ -22,7 +22,8 @@ TimerList HundredTimers()
 {
     TimerList timers;
     for (int i = 0; i < kTimers; ++i)
-        timers.push_back(std::make_shared<Timer>("free_chest_" + std::to_string(i), 3600.0f + static_cast<float>(i)));
+        timers.push_back(
+            std::make_shared<Timer>("free_chest_" + std::to_string(i), 3600.0f + static_cast<float>(i)));
     return timers;
 }
 
@@ -37,7 +38,8 @@ BENCHMARK(BM_NrbfWrite100)->Unit(benchmark::kMicrosecond);
 
 void BM_NrbfRead100(benchmark::State& state)
 {
-    const auto bytes = snowsling::Nrbf::WriteTimers(snowsling::BinaryLegacyTraits<TimerList>::ToNrbf(HundredTimers()));
+    const auto bytes =
+        snowsling::Nrbf::WriteTimers(snowsling::BinaryLegacyTraits<TimerList>::ToNrbf(HundredTimers()));
     for (auto _ : state)
         benchmark::DoNotOptimize(snowsling::Nrbf::ReadTimers(bytes));
     state.counters["bytes"] = static_cast<double>(bytes.size());

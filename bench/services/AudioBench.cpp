@@ -45,8 +45,8 @@ void BM_AudioOneShotBurst(benchmark::State& state)
     const std::size_t before = AllocationCount();
     for (auto _ : state)
         burst();
-    state.counters["allocs/play"] = benchmark::Counter(
-        static_cast<double>(AllocationCount() - before) / static_cast<double>(sounds * state.iterations()));
+    state.counters["allocs/play"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
+                                                       static_cast<double>(sounds * state.iterations()));
 }
 BENCHMARK(BM_AudioOneShotBurst)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
@@ -65,8 +65,8 @@ void BM_ObjectPoolGetRelease(benchmark::State& state)
         benchmark::DoNotOptimize(item);
         pool.Release(item);
     }
-    state.counters["allocs/op"] =
-        benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
+                                                     static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ObjectPoolGetRelease);
 

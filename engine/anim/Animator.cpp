@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/core/text/Format.h"
 #include "engine/math/Mathf.h"
 
 namespace engine
@@ -75,9 +75,7 @@ std::string_view TypeName(AnimatorControllerParameterType type)
 
 }
 
-AnimatorKey::AnimatorKey(std::string_view text) : hash(Animator::StringToHash(text)), name(text)
-{
-}
+AnimatorKey::AnimatorKey(std::string_view text) : hash(Animator::StringToHash(text)), name(text) {}
 
 int Animator::StringToHash(std::string_view name)
 {
@@ -97,7 +95,8 @@ void Animator::SetController(const AnimatorController& controller)
     _hasController = true;
     _parameters.clear();
     for (const AnimatorControllerParameter& p : _controller.parameters)
-        _parameters.push_back(Parameter{StringToHash(p.name), p.type, p.defaultFloat, p.defaultInt, p.defaultBool, 0.0f});
+        _parameters.push_back(
+            Parameter{StringToHash(p.name), p.type, p.defaultFloat, p.defaultInt, p.defaultBool, 0.0f});
 
     const auto fail = [&](std::string_view what) {
         Debug::LogError(Format("Animator controller {0}: {1}", _controller.name, what));
@@ -132,9 +131,11 @@ void Animator::SetController(const AnimatorController& controller)
             {
                 state.speedParameter = FindParameterIndex(s.speedParameter);
                 if (state.speedParameter < 0 ||
-                    _parameters[static_cast<std::size_t>(state.speedParameter)].type != AnimatorControllerParameterType::Float)
+                    _parameters[static_cast<std::size_t>(state.speedParameter)].type !=
+                        AnimatorControllerParameterType::Float)
                 {
-                    fail(Format("state {0}: speed parameter {1} is not a float parameter", s.name, s.speedParameter));
+                    fail(Format("state {0}: speed parameter {1} is not a float parameter", s.name,
+                                s.speedParameter));
                     state.speedParameter = -1;
                 }
             }
@@ -223,11 +224,12 @@ const Animator::Parameter* Animator::FindParameter(AnimatorKey key, AnimatorCont
             continue;
         if (p.type == type)
             return &p;
-        Debug::LogWarning(
-            Format("Animator {0}: {1}: parameter {2} is a {3}", name(), action, Describe(key), TypeName(p.type)));
+        Debug::LogWarning(Format("Animator {0}: {1}: parameter {2} is a {3}", name(), action, Describe(key),
+                                 TypeName(p.type)));
         return nullptr;
     }
-    Debug::LogWarning(Format("Animator {0}: {1}: parameter {2} does not exist", name(), action, Describe(key)));
+    Debug::LogWarning(
+        Format("Animator {0}: {1}: parameter {2} does not exist", name(), action, Describe(key)));
     return nullptr;
 }
 
@@ -268,7 +270,8 @@ void Animator::SetFloat(AnimatorKey parameter, float value, float dampTime, floa
             p->dampVelocity = 0.0f;
             return;
         }
-        p->floatValue = Mathf::SmoothDamp(p->floatValue, value, p->dampVelocity, dampTime, Mathf::Infinity, deltaTime);
+        p->floatValue =
+            Mathf::SmoothDamp(p->floatValue, value, p->dampVelocity, dampTime, Mathf::Infinity, deltaTime);
     }
 }
 
@@ -328,9 +331,11 @@ void Animator::Play(AnimatorKey state, int layer, float normalizedTime)
     Enqueue(state, layer, Request{-1, false, false, 0.0f, normalizedTime}, "Play");
 }
 
-void Animator::CrossFade(AnimatorKey state, float normalizedTransitionDuration, int layer, float normalizedTimeOffset)
+void Animator::CrossFade(AnimatorKey state, float normalizedTransitionDuration, int layer,
+                         float normalizedTimeOffset)
 {
-    Enqueue(state, layer, Request{-1, true, false, normalizedTransitionDuration, normalizedTimeOffset}, "CrossFade");
+    Enqueue(state, layer, Request{-1, true, false, normalizedTransitionDuration, normalizedTimeOffset},
+            "CrossFade");
 }
 
 void Animator::CrossFadeInFixedTime(AnimatorKey state, float fixedTransitionDuration, int layer,
@@ -413,10 +418,12 @@ void Animator::Advance(Layer& layer, float deltaTime)
 {
     if (layer.current < 0)
         return;
-    layer.currentTime += static_cast<double>(deltaTime) * StateRate(layer.states[static_cast<std::size_t>(layer.current)]);
+    layer.currentTime +=
+        static_cast<double>(deltaTime) * StateRate(layer.states[static_cast<std::size_t>(layer.current)]);
     if (layer.next < 0)
         return;
-    layer.nextTime += static_cast<double>(deltaTime) * StateRate(layer.states[static_cast<std::size_t>(layer.next)]);
+    layer.nextTime +=
+        static_cast<double>(deltaTime) * StateRate(layer.states[static_cast<std::size_t>(layer.next)]);
     layer.transitionElapsed += std::fabs(deltaTime);
     if (layer.transitionElapsed >= layer.transitionDuration)
     {
@@ -431,10 +438,10 @@ bool Animator::ConditionsHold(const Transition& transition) const
     for (const Condition& c : transition.conditions)
     {
         const Parameter& p = _parameters[static_cast<std::size_t>(c.parameter)];
-        const bool isBool =
-            p.type == AnimatorControllerParameterType::Bool || p.type == AnimatorControllerParameterType::Trigger;
-        const float number = p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.intValue)
-                                                                           : p.floatValue;
+        const bool isBool = p.type == AnimatorControllerParameterType::Bool ||
+                            p.type == AnimatorControllerParameterType::Trigger;
+        const float number =
+            p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.intValue) : p.floatValue;
         bool holds = false;
         switch (c.mode)
         {
@@ -451,10 +458,12 @@ bool Animator::ConditionsHold(const Transition& transition) const
             holds = !isBool && number < c.threshold;
             break;
         case AnimatorConditionMode::Equals:
-            holds = p.type == AnimatorControllerParameterType::Int && p.intValue == static_cast<int>(c.threshold);
+            holds =
+                p.type == AnimatorControllerParameterType::Int && p.intValue == static_cast<int>(c.threshold);
             break;
         case AnimatorConditionMode::NotEqual:
-            holds = p.type == AnimatorControllerParameterType::Int && p.intValue != static_cast<int>(c.threshold);
+            holds =
+                p.type == AnimatorControllerParameterType::Int && p.intValue != static_cast<int>(c.threshold);
             break;
         }
         if (!holds)
@@ -476,9 +485,10 @@ void Animator::EvaluateTransitions(Layer& layer, double previousTime)
             continue;
         if (t.hasExitTime)
         {
-            const bool reached = current.loop && t.exitTime < 1.0f
-                                     ? std::floor(layer.currentTime - t.exitTime) > std::floor(previousTime - t.exitTime)
-                                     : layer.currentTime >= t.exitTime;
+            const bool reached =
+                current.loop && t.exitTime < 1.0f
+                    ? std::floor(layer.currentTime - t.exitTime) > std::floor(previousTime - t.exitTime)
+                    : layer.currentTime >= t.exitTime;
             if (!reached)
                 continue;
         }
@@ -526,8 +536,9 @@ AnimatorStateInfo Animator::Info(const Layer& layer, int stateIndex, double time
     info.normalizedTime = static_cast<float>(time);
     info.length = state.length;
     info.speed = state.speed;
-    info.speedMultiplier =
-        state.speedParameter >= 0 ? _parameters[static_cast<std::size_t>(state.speedParameter)].floatValue : 1.0f;
+    info.speedMultiplier = state.speedParameter >= 0
+                               ? _parameters[static_cast<std::size_t>(state.speedParameter)].floatValue
+                               : 1.0f;
     info.loop = state.loop;
     return info;
 }

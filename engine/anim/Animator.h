@@ -189,7 +189,8 @@ private:
     };
 
     Parameter* FindParameter(AnimatorKey key, AnimatorControllerParameterType type, std::string_view action);
-    const Parameter* FindParameter(AnimatorKey key, AnimatorControllerParameterType type, std::string_view action) const;
+    const Parameter* FindParameter(AnimatorKey key, AnimatorControllerParameterType type,
+                                   std::string_view action) const;
     int FindParameterIndex(std::string_view name) const;
     void Enqueue(AnimatorKey state, int layer, const Request& request, std::string_view action);
     void ApplyPending(Layer& layer);

@@ -23,7 +23,8 @@ struct ReadError
     std::string text;
 };
 
-template <typename T> T Field(const json& object, const char* key, T fallback)
+template <typename T>
+T Field(const json& object, const char* key, T fallback)
 {
     const auto it = object.find(key);
     if (it == object.end() || it->is_null())

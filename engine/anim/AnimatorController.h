@@ -95,7 +95,8 @@ struct AnimatorController
 
     /// Reads the JSON form (see engine/anim/README.md). Malformed text or a wrong field type
     /// logs an error naming `source` and gives nothing.
-    static std::optional<AnimatorController> FromJson(std::string_view text, std::string_view source = "controller");
+    static std::optional<AnimatorController> FromJson(std::string_view text,
+                                                      std::string_view source = "controller");
 };
 
 }

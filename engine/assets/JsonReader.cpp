@@ -88,7 +88,8 @@ std::string_view JsonReader::Describe(const nlohmann::json& value)
 namespace detail
 {
 
-bool ReadFloatComponents(const JsonReader& at, float* components, const char* const* names, int count, int minArray)
+bool ReadFloatComponents(const JsonReader& at, float* components, const char* const* names, int count,
+                         int minArray)
 {
     const nlohmann::json& j = at.json();
     if (j.is_object())
@@ -139,7 +140,8 @@ bool JsonValue<Color>::Read(const JsonReader& at, Color& value)
         Color parsed;
         if (!ColorUtility::TryParseHtmlString(at.json().get_ref<const std::string&>(), parsed))
         {
-            at.Warn("\"" + at.json().get_ref<const std::string&>() + "\" is not a colour (#RRGGBB or #RRGGBBAA)");
+            at.Warn("\"" + at.json().get_ref<const std::string&>() +
+                    "\" is not a colour (#RRGGBB or #RRGGBBAA)");
             return false;
         }
         value = parsed;
@@ -157,7 +159,8 @@ bool JsonValue<Color>::Read(const JsonReader& at, Color& value)
 
 bool JsonValue<Keyframe>::Read(const JsonReader& at, Keyframe& value)
 {
-    static constexpr const char* names[] = {"time", "value", "inTangent", "outTangent", "inWeight", "outWeight"};
+    static constexpr const char* names[] = {"time",       "value",    "inTangent",
+                                            "outTangent", "inWeight", "outWeight"};
     Keyframe key = value;
     float* fields[] = {&key.time, &key.value, &key.inTangent, &key.outTangent, &key.inWeight, &key.outWeight};
     const nlohmann::json& j = at.json();
@@ -200,10 +203,8 @@ bool ReadWrapMode(const JsonReader& at, std::string_view name, WrapMode& mode)
     if (!member.json().is_string())
         return member.WrongType("Clamp, Loop, PingPong, ClampForever or Once");
     static constexpr std::pair<std::string_view, WrapMode> modes[] = {
-        {"Clamp", WrapMode::Clamp},
-        {"Loop", WrapMode::Loop},
-        {"PingPong", WrapMode::PingPong},
-        {"ClampForever", WrapMode::ClampForever},
+        {"Clamp", WrapMode::Clamp},       {"Loop", WrapMode::Loop},
+        {"PingPong", WrapMode::PingPong}, {"ClampForever", WrapMode::ClampForever},
         {"Once", WrapMode::Once},
     };
     const auto& text = member.json().get_ref<const std::string&>();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <concepts>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
@@ -40,8 +40,7 @@ class JsonReader;
 template <class T>
 struct AssetTraits
 {
-    static void Read(const JsonReader& reader, T& asset)
-        requires requires { ReadAsset(reader, asset); }
+    static void Read(const JsonReader& reader, T& asset) requires requires { ReadAsset(reader, asset); }
     {
         ReadAsset(reader, asset);
     }
@@ -49,7 +48,8 @@ struct AssetTraits
 
 /// A type that Resources::Load and JsonReader can fill from a JSON object.
 template <class T>
-concept ReadableAsset = std::default_initializable<T> && requires(const JsonReader& reader, T& asset) {
+concept ReadableAsset = std::default_initializable<T> && requires(const JsonReader& reader, T& asset)
+{
     AssetTraits<T>::Read(reader, asset);
 };
 
@@ -142,8 +142,7 @@ struct JsonValue<bool>
 
 /// Integers accept whole numbers (3 or 3.0) that fit the target type.
 template <class V>
-    requires(std::is_integral_v<V> && !std::is_same_v<V, bool>)
-struct JsonValue<V>
+requires(std::is_integral_v<V> && !std::is_same_v<V, bool>) struct JsonValue<V>
 {
     static bool Read(const JsonReader& at, V& value)
     {
@@ -229,7 +228,7 @@ struct JsonValue<std::string>
 
 /// Enums read as their underlying number unless JsonValue is specialised for them.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct JsonValue<E>
 {
     static bool Read(const JsonReader& at, E& value)
@@ -403,8 +402,7 @@ struct JsonValue<std::optional<V>>
 
 /// A nested configuration struct, filled field by field in place.
 template <ReadableAsset V>
-    requires(!std::is_arithmetic_v<V>)
-struct JsonValue<V>
+requires(!std::is_arithmetic_v<V>) struct JsonValue<V>
 {
     static bool Read(const JsonReader& at, V& value)
     {

@@ -10,8 +10,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
+#include "engine/core/text/Format.h"
 
 namespace engine
 {
@@ -103,7 +103,8 @@ std::filesystem::path Resources::root()
     if (state.root)
         return *state.root;
     const ProductIdentity& identity = Application::productIdentity();
-    if (std::optional<std::string> fromEnvironment = Application::EnvironmentValue(identity.resourcesDirVariable))
+    if (std::optional<std::string> fromEnvironment =
+            Application::EnvironmentValue(identity.resourcesDirVariable))
         return std::filesystem::path(*fromEnvironment);
     return identity.defaultResourcesDir;
 }
@@ -161,7 +162,8 @@ Task<std::shared_ptr<const TextAsset>> Resources::LoadTextAsync(std::string path
     co_return LoadText(path);
 }
 
-bool JsonValue<std::shared_ptr<const TextAsset>>::Read(const JsonReader& at, std::shared_ptr<const TextAsset>& value)
+bool JsonValue<std::shared_ptr<const TextAsset>>::Read(const JsonReader& at,
+                                                       std::shared_ptr<const TextAsset>& value)
 {
     if (!at.json().is_string())
         return at.WrongType("a resource path");
@@ -204,7 +206,8 @@ std::optional<nlohmann::json> ReadAssetDocument(const std::string& key, bool rep
     std::optional<std::string> text = ReadWholeFile(file, error);
     if (!text)
     {
-        Debug::LogError("Resources: cannot read the asset " + Quoted(key) + " (" + file.string() + "): " + error);
+        Debug::LogError("Resources: cannot read the asset " + Quoted(key) + " (" + file.string() +
+                        "): " + error);
         return std::nullopt;
     }
     nlohmann::json document;
@@ -233,7 +236,8 @@ AssetLoadScope::AssetLoadScope(std::type_index type, const std::string& key) : _
     auto& loading = State().loading;
     if (std::find(loading.begin(), loading.end(), AssetKey(type, key)) != loading.end())
     {
-        Debug::LogError("Resources: the asset " + Quoted(key) + " refers back to itself through the assets it names");
+        Debug::LogError("Resources: the asset " + Quoted(key) +
+                        " refers back to itself through the assets it names");
         return;
     }
     loading.emplace_back(type, key);

@@ -5,8 +5,6 @@
 namespace engine
 {
 
-TextAsset::TextAsset(std::string name, std::string text) : _name(std::move(name)), _text(std::move(text))
-{
-}
+TextAsset::TextAsset(std::string name, std::string text) : _name(std::move(name)), _text(std::move(text)) {}
 
 }

@@ -37,7 +37,8 @@ public:
     }
 
     bool await_ready();
-    template <typename Promise> void await_suspend(std::coroutine_handle<Promise> handle)
+    template <typename Promise>
+    void await_suspend(std::coroutine_handle<Promise> handle)
     {
         AsyncScheduler::Suspend(*this, handle);
     }
@@ -83,7 +84,8 @@ struct Async
     /// Ends when every task has ended, right after the last. Faulted with the first failure in
     /// argument order if any failed, else Cancelled if any was cancelled. Values stay in the
     /// given tasks (read them with Result()).
-    template <typename... Ts> static Task<> WhenAll(Task<Ts>... tasks)
+    template <typename... Ts>
+    static Task<> WhenAll(Task<Ts>... tasks)
     {
         (co_await tasks.Settled(), ...);
         std::exception_ptr failure;
@@ -123,7 +125,8 @@ struct Async
 
 private:
     /// Keeps the first fault; a cancellation only when nothing faulted.
-    template <typename T> static void FirstFailure(std::exception_ptr& failure, const Task<T>& task)
+    template <typename T>
+    static void FirstFailure(std::exception_ptr& failure, const Task<T>& task)
     {
         if (task.IsFaulted() && (!failure || IsCancellation(failure)))
             failure = task.Exception();

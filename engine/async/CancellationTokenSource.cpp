@@ -28,12 +28,10 @@ CancellationTokenSource::CreateLinkedTokenSource(std::initializer_list<Cancellat
     {
         if (linked.IsCancellationRequested())
             break;
-        linked._state->links.push_back(token.Register(
-            [weak]
-            {
-                if (auto state = weak.lock())
-                    state->Cancel();
-            }));
+        linked._state->links.push_back(token.Register([weak] {
+            if (auto state = weak.lock())
+                state->Cancel();
+        }));
     }
     return linked;
 }

@@ -38,12 +38,10 @@ CancellationToken GetCancellationTokenOnDestroy(Object& object)
     CancellationTokenSource source;
     sources.emplace(id, source);
     object.destroyNotice()
-        .Connect(
-            [source, id]() mutable
-            {
-                g_destroyTokens->sources.erase(id);
-                AsyncScheduler::CancelAndEndAtOnce(source);
-            })
+        .Connect([source, id]() mutable {
+            g_destroyTokens->sources.erase(id);
+            AsyncScheduler::CancelAndEndAtOnce(source);
+        })
         .Release();
     return source.Token();
 }

@@ -61,12 +61,10 @@ CancellationToken GetCancellationTokenOnDisable(Component& component)
         component.disableNotice().Connect([id] { EndPeriod(id); }).Release();
         // A component freed without its OnDisable (objects made while a scene is torn down).
         component.destroyNotice()
-            .Connect(
-                [id]
-                {
-                    g_disableTokens->watched.erase(id);
-                    EndPeriod(id);
-                })
+            .Connect([id] {
+                g_disableTokens->watched.erase(id);
+                EndPeriod(id);
+            })
             .Release();
     }
     return source.Token();

@@ -15,25 +15,30 @@
 namespace engine
 {
 
-template <typename T> class Task;
-template <typename T> class TaskCompletionSource;
+template <typename T>
+class Task;
+template <typename T>
+class TaskCompletionSource;
 
 namespace detail
 {
 
-template <typename T> struct TaskState : TaskStateBase
+template <typename T>
+struct TaskState : TaskStateBase
 {
     std::optional<T> value;
 };
 
-template <> struct TaskState<void> : TaskStateBase
+template <>
+struct TaskState<void> : TaskStateBase
 {
 };
 
 struct FinalAwaiter
 {
     bool await_ready() noexcept { return false; }
-    template <typename Promise> void await_suspend(std::coroutine_handle<Promise> handle) noexcept
+    template <typename Promise>
+    void await_suspend(std::coroutine_handle<Promise> handle) noexcept
     {
         // The frame is freed before the awaiters run; the state outlives it.
         std::shared_ptr<TaskStateBase> state = std::move(handle.promise().state);
@@ -43,7 +48,8 @@ struct FinalAwaiter
     void await_resume() noexcept {}
 };
 
-template <typename T> class TaskPromiseCommon : public PromiseBase
+template <typename T>
+class TaskPromiseCommon : public PromiseBase
 {
 public:
     TaskPromiseCommon() : PromiseBase(std::make_shared<TaskState<T>>()) {}
@@ -58,13 +64,15 @@ protected:
     TaskState<T>& typedState() { return static_cast<TaskState<T>&>(*state); }
 };
 
-template <typename T> class TaskPromise : public TaskPromiseCommon<T>
+template <typename T>
+class TaskPromise : public TaskPromiseCommon<T>
 {
 public:
     void return_value(T value) { this->typedState().value.emplace(std::move(value)); }
 };
 
-template <> class TaskPromise<void> : public TaskPromiseCommon<void>
+template <>
+class TaskPromise<void> : public TaskPromiseCommon<void>
 {
 public:
     void return_void() {}
@@ -78,7 +86,8 @@ enum class AwaitMode
 };
 
 /// Awaits a task: resumes right when it ends (at once if it already has).
-template <typename T, AwaitMode Mode> class TaskAwaiter : public AsyncWait
+template <typename T, AwaitMode Mode>
+class TaskAwaiter : public AsyncWait
 {
 public:
     TaskAwaiter(std::shared_ptr<TaskState<T>> state, CancellationToken token)
@@ -92,7 +101,8 @@ public:
                (_state == nullptr || _state->status != TaskStatus::Pending);
     }
 
-    template <typename Promise> void await_suspend(std::coroutine_handle<Promise> handle)
+    template <typename Promise>
+    void await_suspend(std::coroutine_handle<Promise> handle)
     {
         if (_state != nullptr && _state->status == TaskStatus::Pending)
             _state->continuations.PushBack(*this);
@@ -154,7 +164,8 @@ private:
 ///
 /// Failures: an exception escaping the body ends the task Faulted; awaiting it or reading
 /// Result() rethrows. Nobody hears of a failure of a task that is neither awaited nor forgotten.
-template <typename T = void> class [[nodiscard]] Task
+template <typename T = void>
+class [[nodiscard]] Task
 {
 public:
     using promise_type = detail::TaskPromise<T>;
@@ -252,7 +263,8 @@ private:
     std::shared_ptr<detail::TaskState<T>> _state;
 };
 
-template <typename T> Task<T> detail::TaskPromiseCommon<T>::get_return_object()
+template <typename T>
+Task<T> detail::TaskPromiseCommon<T>::get_return_object()
 {
     frame = std::coroutine_handle<TaskPromise<T>>::from_promise(static_cast<TaskPromise<T>&>(*this));
     return Task<T>(std::static_pointer_cast<TaskState<T>>(state));

@@ -14,7 +14,8 @@ namespace engine
 /// A task finished by hand, for bridging callbacks into tasks. Copies share one task.
 /// The first TrySet... wins; the awaiters resume in the next Async stage (this frame's if it
 /// has not run yet), never inside the call.
-template <typename T = void> class TaskCompletionSource
+template <typename T = void>
+class TaskCompletionSource
 {
 public:
     TaskCompletionSource() : _state(std::make_shared<detail::TaskState<T>>()) {}

@@ -13,7 +13,8 @@ AudioClip::AudioClip(std::string name, float lengthSeconds, int frequency, int c
 {
     if (!std::isfinite(_length) || _length < 0.0f)
     {
-        Debug::LogError(Format("AudioClip {0}: length {1} is not a duration; read as 0", _name, lengthSeconds));
+        Debug::LogError(
+            Format("AudioClip {0}: length {1} is not a duration; read as 0", _name, lengthSeconds));
         _length = 0.0f;
     }
 }

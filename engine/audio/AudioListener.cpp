@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
+#include "engine/core/text/Format.h"
 #include "engine/math/Mathf.h"
 
 namespace engine

@@ -29,7 +29,8 @@ AudioMixer::AudioMixer(std::string name) : _name(std::move(name))
 AudioMixerGroup& AudioMixer::AddGroup(std::string name, AudioMixerGroup* parent)
 {
     AudioMixerGroup* owner = parent != nullptr ? parent : &master();
-    ENGINE_ASSERT_MSG(&owner->audioMixer() == this, "AudioMixer::AddGroup: the parent belongs to another mixer");
+    ENGINE_ASSERT_MSG(&owner->audioMixer() == this,
+                      "AudioMixer::AddGroup: the parent belongs to another mixer");
     _groups.push_back(std::make_unique<AudioMixerGroup>(*this, std::move(name), owner));
     owner->_children.push_back(_groups.back().get());
     return *_groups.back();
@@ -42,8 +43,9 @@ std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view su
     for (const auto& group : _groups)
     {
         const std::string path = group->path();
-        const std::string_view belowRoot =
-            std::string_view(path).starts_with(rootPrefix) ? std::string_view(path).substr(rootPrefix.size()) : "";
+        const std::string_view belowRoot = std::string_view(path).starts_with(rootPrefix)
+                                               ? std::string_view(path).substr(rootPrefix.size())
+                                               : "";
         if (subPath.empty() || StartsOnBoundary(path, subPath) || StartsOnBoundary(belowRoot, subPath))
             found.push_back(group.get());
     }

@@ -9,9 +9,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/IAudioOutput.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/text/Format.h"
 #include "engine/math/Mathf.h"
 
 namespace engine

@@ -84,7 +84,8 @@ void Application::SetPersistentDataPath(std::filesystem::path path)
     g_app.hasPersistentDataPath = true;
 }
 
-std::filesystem::path Application::ResolvePersistentDataPath(const std::optional<std::string>& fromCommandLine)
+std::filesystem::path
+Application::ResolvePersistentDataPath(const std::optional<std::string>& fromCommandLine)
 {
     if (fromCommandLine && !fromCommandLine->empty())
         return std::filesystem::absolute(*fromCommandLine);
@@ -99,7 +100,8 @@ bool Application::EnsurePersistentDataPath()
     std::filesystem::create_directories(persistentDataPath(), error);
     if (error)
     {
-        Debug::LogError("Cannot create the data folder " + persistentDataPath().string() + ": " + error.message());
+        Debug::LogError("Cannot create the data folder " + persistentDataPath().string() + ": " +
+                        error.message());
         return false;
     }
     return true;

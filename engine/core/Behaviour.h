@@ -10,8 +10,11 @@ namespace engine
 /// A type that declares an execution order key: a public static member `kExecutionOrder`
 /// convertible to int (see Behaviour).
 template <typename T>
-concept DeclaresExecutionOrder = requires {
-    { T::kExecutionOrder } -> std::convertible_to<int>;
+concept DeclaresExecutionOrder = requires
+{
+    {
+        T::kExecutionOrder
+        } -> std::convertible_to<int>;
 };
 
 /// The execution order key of type T: its `kExecutionOrder` (declared or inherited), else 0.

@@ -53,7 +53,8 @@ void Component::OnDestroyRequested()
 {
     if (dynamic_cast<Transform*>(this) != nullptr)
     {
-        Debug::LogError("Destroying the transform component is not permitted. Destroy the GameObject instead.");
+        Debug::LogError(
+            "Destroying the transform component is not permitted. Destroy the GameObject instead.");
         return;
     }
     _destroyMarked = true;

@@ -70,10 +70,10 @@ private:
     GameObject* _gameObject = nullptr;
     bool _awoken = false;
     bool _enableNotified = false;
-    bool _pendingWake = false;   // created inside an open creation batch
-    bool _destroyed = false;     // OnDestroy has run
+    bool _pendingWake = false; // created inside an open creation batch
+    bool _destroyed = false; // OnDestroy has run
     bool _isBehaviour = false;
-    int _listIndex = -1;         // position in the behaviour update list, or -1
+    int _listIndex = -1; // position in the behaviour update list, or -1
     std::unique_ptr<Signal<>> _disableNotice;
 };
 

@@ -258,8 +258,7 @@ bool ParseToken(Reader& reader, std::string_view format, std::size_t& i, const C
     const DateTimeFormatInfo& info = culture.DateTimeFormat();
     const char c = format[i];
     const int count = RepeatCount(format, i);
-    auto digits = [&](int& target, int maxValue)
-    {
+    auto digits = [&](int& target, int maxValue) {
         const auto value = count == 1 ? reader.Digits(1, 2) : reader.Digits(2, 2);
         if (!value || *value > maxValue)
             return false;

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/text/Culture.h"
 #include "engine/core/Debug.h"
 #include "engine/core/TimeSpan.h"
+#include "engine/core/text/Culture.h"
 
 namespace engine
 {

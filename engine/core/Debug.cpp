@@ -75,7 +75,8 @@ void CompactSinks()
 }
 
 /// Runs `action` under the log lock unless this thread already holds it (a call from inside a sink).
-template <typename Action> void Locked(Action&& action)
+template <typename Action>
+void Locked(Action&& action)
 {
     if (tDelivering)
     {
@@ -182,32 +183,28 @@ void Debug::AddSink(ILogSink* sink)
 {
     if (sink == nullptr)
         return;
-    Locked(
-        [&]
-        {
-            if (std::find(gDebug.sinks.begin(), gDebug.sinks.end(), sink) == gDebug.sinks.end())
-                gDebug.sinks.push_back(sink);
-        });
+    Locked([&] {
+        if (std::find(gDebug.sinks.begin(), gDebug.sinks.end(), sink) == gDebug.sinks.end())
+            gDebug.sinks.push_back(sink);
+    });
 }
 
 void Debug::RemoveSink(ILogSink* sink)
 {
-    Locked(
-        [&]
+    Locked([&] {
+        auto found = std::find(gDebug.sinks.begin(), gDebug.sinks.end(), sink);
+        if (found == gDebug.sinks.end())
+            return;
+        if (tDelivering)
         {
-            auto found = std::find(gDebug.sinks.begin(), gDebug.sinks.end(), sink);
-            if (found == gDebug.sinks.end())
-                return;
-            if (tDelivering)
-            {
-                *found = nullptr;
-                gDebug.hasTombstones = true;
-            }
-            else
-            {
-                gDebug.sinks.erase(found);
-            }
-        });
+            *found = nullptr;
+            gDebug.hasTombstones = true;
+        }
+        else
+        {
+            gDebug.sinks.erase(found);
+        }
+    });
 }
 
 void Debug::SetConsoleOutput(bool enabled)
@@ -224,22 +221,20 @@ bool Debug::IsConsoleOutput()
 
 void Debug::ResetForTests()
 {
-    Locked(
-        [&]
+    Locked([&] {
+        gDebug.enabled = true;
+        gDebug.console = true;
+        if (tDelivering)
         {
-            gDebug.enabled = true;
-            gDebug.console = true;
-            if (tDelivering)
-            {
-                std::fill(gDebug.sinks.begin(), gDebug.sinks.end(), nullptr);
-                gDebug.hasTombstones = !gDebug.sinks.empty();
-            }
-            else
-            {
-                gDebug.sinks.clear();
-                gDebug.hasTombstones = false;
-            }
-        });
+            std::fill(gDebug.sinks.begin(), gDebug.sinks.end(), nullptr);
+            gDebug.hasTombstones = !gDebug.sinks.empty();
+        }
+        else
+        {
+            gDebug.sinks.clear();
+            gDebug.hasTombstones = false;
+        }
+    });
 }
 
 void Debug::FailAssertion(std::string_view condition, std::string_view message, std::source_location where)

@@ -110,11 +110,11 @@ public:
     std::vector<LogMessage> messages;
 };
 
-
 /// Runs `call`; an exception it throws is logged instead of passed on, so one failing
 /// callback cannot stop the loop or the callbacks after it. Assertion failures (programmer
 /// errors) still propagate. Returns false when `call` threw.
-template <typename F> bool Guarded(F&& call)
+template <typename F>
+bool Guarded(F&& call)
 {
     try
     {

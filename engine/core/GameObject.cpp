@@ -62,7 +62,8 @@ void GameObject::SetLayer(int layer)
 {
     if (layer < 0 || layer >= kLayerCount)
     {
-        Debug::LogError("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        Debug::LogError(
+            "A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
     _layer = layer;

@@ -245,7 +245,8 @@ void Lifecycle::Activate(Component& component)
         Guarded([&] { component.Awake(); });
     }
     // Awake may have switched the object off or destroyed it.
-    if (!component._enableNotified && component.IsEnabledSelf() && object.activeInHierarchy() && component.IsAlive())
+    if (!component._enableNotified && component.IsEnabledSelf() && object.activeInHierarchy() &&
+        component.IsAlive())
     {
         component._enableNotified = true;
         Guarded([&] { component.OnEnable(); });

@@ -161,9 +161,10 @@ void Loop::AddSystem(LoopStage stage, ILoopSystem* system, int order)
     }
     SystemEntry entry{system, order, g_loop.nextSequence++};
     // Keep the list sorted by (order, sequence); a system added mid-stage runs next frame.
-    auto it = std::upper_bound(list.entries.begin(), list.entries.end(), entry, [](const auto& a, const auto& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
+    auto it =
+        std::upper_bound(list.entries.begin(), list.entries.end(), entry, [](const auto& a, const auto& b) {
+            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+        });
     if (list.depth > 0)
     {
         // Inserting would shift indices of the running walk; append so it runs next frame,

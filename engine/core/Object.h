@@ -50,8 +50,9 @@ public:
 
     /// Raised once, as the object goes away: for a component at the end of the frame it was
     /// destroyed in, just before its OnDestroy (the component is still whole); for other
-    /// objects as they are freed, when handlers must not use the object any more. Allocated on first use, so objects that never ask pay one null pointer; a handler
-    /// connected after the notice was raised is never called.
+    /// objects as they are freed, when handlers must not use the object any more. Allocated on first use, so
+    /// objects that never ask pay one null pointer; a handler connected after the notice was raised is never
+    /// called.
     Signal<>& destroyNotice();
     bool IsDestroyNoticeRaised() const { return _destroyNoticeRaised; }
 

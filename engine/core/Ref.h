@@ -26,8 +26,7 @@ public:
     Ref(std::nullptr_t) {}
 
     template <typename U>
-        requires std::derived_from<U, Object> && std::convertible_to<U*, T*>
-    Ref(U* object)
+    requires std::derived_from<U, Object> && std::convertible_to<U*, T*> Ref(U* object)
     {
         if (object != nullptr)
         {
@@ -38,10 +37,7 @@ public:
     }
 
     template <typename U>
-        requires std::derived_from<U, Object> && std::convertible_to<U*, T*>
-    Ref(U& object) : Ref(&object)
-    {
-    }
+    requires std::derived_from<U, Object> && std::convertible_to<U*, T*> Ref(U& object) : Ref(&object) {}
 
     Ref(const Object& owner, T* pointer)
     {
@@ -54,8 +50,8 @@ public:
     }
 
     template <typename U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : _index(other.RawIndex()), _generation(other.RawGeneration()), _pointer(other.RawPointer())
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other)
+        : _index(other.RawIndex()), _generation(other.RawGeneration()), _pointer(other.RawPointer())
     {
     }
 

@@ -218,7 +218,8 @@ bool SceneManager::SetActiveScene(Scene& scene)
 {
     if (!scene.isLoaded() || &scene == g_scenes.keptAcrossLoads.get())
     {
-        Debug::LogError("SceneManager.SetActiveScene failed; scene '" + scene.name() + "' is not loaded and therefore cannot be set active");
+        Debug::LogError("SceneManager.SetActiveScene failed; scene '" + scene.name() +
+                        "' is not loaded and therefore cannot be set active");
         return false;
     }
     ChangeActive(&scene);
@@ -273,7 +274,8 @@ void SceneManager::DontDestroyOnLoad(GameObject& root)
 {
     if (root.parentObject() != nullptr)
     {
-        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        Debug::LogWarning(
+            "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
         return;
     }
     if (!g_scenes.keptAcrossLoads)

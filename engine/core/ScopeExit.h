@@ -16,7 +16,8 @@ namespace engine
 /// Movable (the moved-from guard no longer runs anything), not copyable or assignable. The
 /// callable runs from a destructor, so it must not throw: an exception escaping it ends the
 /// program. Wrap game code that may throw in engine::Guarded (Debug.h).
-template <typename F> class [[nodiscard]] ScopeExit
+template <typename F>
+class [[nodiscard]] ScopeExit
 {
 public:
     explicit ScopeExit(F onExit) noexcept(std::is_nothrow_move_constructible_v<F>)
@@ -48,6 +49,7 @@ private:
     bool _active = true;
 };
 
-template <typename F> ScopeExit(F) -> ScopeExit<F>;
+template <typename F>
+ScopeExit(F) -> ScopeExit<F>;
 
 }

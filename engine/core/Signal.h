@@ -25,10 +25,14 @@ class Connection
 {
 public:
     Connection() = default;
-    Connection(std::weak_ptr<detail::SignalCoreBase> core, std::uint64_t id) : _core(std::move(core)), _id(id) {}
+    Connection(std::weak_ptr<detail::SignalCoreBase> core, std::uint64_t id) : _core(std::move(core)), _id(id)
+    {
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    Connection(Connection&& other) noexcept : _core(std::move(other._core)), _id(std::exchange(other._id, 0)) {}
+    Connection(Connection&& other) noexcept : _core(std::move(other._core)), _id(std::exchange(other._id, 0))
+    {
+    }
     Connection& operator=(Connection&& other) noexcept
     {
         if (this != &other)

@@ -23,7 +23,8 @@ TemplateRegistry g_templates;
 }
 
 Template::Template(std::string name, TemplateBuilder builder)
-    : _name(std::move(name)), _builder(builder ? std::make_shared<const TemplateBuilder>(std::move(builder)) : nullptr)
+    : _name(std::move(name)),
+      _builder(builder ? std::make_shared<const TemplateBuilder>(std::move(builder)) : nullptr)
 {
 }
 

@@ -71,7 +71,10 @@ public:
     void RotateAround(const Vector3& point, const Vector3& axis, float angle);
     /// Points forward at the target with up as close to worldUp as possible.
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
-    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up)
+    {
+        LookAt(target.position(), worldUp);
+    }
 
     // Hierarchy.
     Transform* parent() const;

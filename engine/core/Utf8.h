@@ -10,12 +10,16 @@ namespace engine::Utf8
 {
 
 /// A byte that continues the code point before it (10xxxxxx).
-constexpr bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u; }
+constexpr bool IsContinuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u;
+}
 
 /// Code points in `text`: every byte that starts one.
 inline std::size_t CodePointCount(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
 }
 
 /// Lines of `text` separated by '\n' (0 for empty text).

@@ -39,15 +39,15 @@ public:
     /// called right after the constructor, with the same registration parameters. Owned,
     /// disposed when the scope ends (IDisposable) and deleted in reverse creation order; an
     /// object whose injection fails is deleted at once.
-    template <typename T> RegistrationBuilder<T> Register()
+    template <typename T>
+    RegistrationBuilder<T> Register()
     {
         static_assert(!std::is_abstract_v<T>,
                       "register a concrete class and answer for its interfaces with As<I>()");
         static_assert(!std::is_base_of_v<Component, T>,
                       "components are added to objects; use RegisterComponent");
         Registration& r = Add<T>(RegistrationKind::Created);
-        r.create = [](const InjectContext& context) -> void*
-        {
+        r.create = [](const InjectContext& context) -> void* {
             T* object = detail::CreateInstance<T>(context);
             if constexpr (HasInjectMethod<T>)
             {
@@ -70,7 +70,8 @@ public:
     /// A ready object, served and driven like the others and injected (its injection
     /// methods, when it has any) when the container is built, but never disposed or
     /// deleted by the container; the caller keeps it alive for as long as the container.
-    template <typename T> RegistrationBuilder<T> RegisterInstance(T& instance)
+    template <typename T>
+    RegistrationBuilder<T> RegisterInstance(T& instance)
     {
         static_assert(!std::is_const_v<T>, "register a mutable instance");
         Registration& r = Add<T>(RegistrationKind::Instance);
@@ -83,7 +84,8 @@ public:
 
     /// A ready object shared with the caller: kept alive by the container, injected at build
     /// as above, never disposed.
-    template <typename T> RegistrationBuilder<T> RegisterInstance(std::shared_ptr<T> instance)
+    template <typename T>
+    RegistrationBuilder<T> RegisterInstance(std::shared_ptr<T> instance)
     {
         static_assert(!std::is_const_v<T>, "register a mutable instance");
         ENGINE_ASSERT_MSG(instance != nullptr, "RegisterInstance needs an object");
@@ -97,7 +99,8 @@ public:
     /// An existing scene component: served as a single instance, injected (its injection
     /// methods) when the container is built, never disposed. Once the component is
     /// destroyed, resolving it throws and its entry points stop.
-    template <typename T> RegistrationBuilder<T> RegisterComponent(T& component)
+    template <typename T>
+    RegistrationBuilder<T> RegisterComponent(T& component)
     {
         static_assert(std::is_base_of_v<Component, T>, "RegisterComponent takes a Component");
         Registration& r = Add<T>(RegistrationKind::Component);
@@ -113,7 +116,8 @@ public:
     /// calls engine::InjectInto when it wants that). A factory returning
     /// std::unique_ptr<T> hands the object to the container (disposed and deleted with it);
     /// one returning T* keeps ownership. A null result throws.
-    template <typename T, typename F> RegistrationBuilder<T> RegisterFactory(F factory)
+    template <typename T, typename F>
+    RegistrationBuilder<T> RegisterFactory(F factory)
     {
         using Result = std::invoke_result_t<F&, IObjectResolver&>;
         Registration& r = Add<T>(RegistrationKind::Factory);
@@ -121,8 +125,7 @@ public:
         {
             static_assert(std::is_convertible_v<Result, T*>,
                           "the factory must return T* or std::unique_ptr<T>");
-            r.create = [f = std::move(factory)](const InjectContext& context) mutable -> void*
-            {
+            r.create = [f = std::move(factory)](const InjectContext& context) mutable -> void* {
                 T* object = f(context.resolver);
                 return NotNull<T>(object);
             };
@@ -131,8 +134,7 @@ public:
         {
             static_assert(std::is_convertible_v<Result, std::unique_ptr<T>>,
                           "the factory must return T* or std::unique_ptr<T>");
-            r.create = [f = std::move(factory)](const InjectContext& context) mutable -> void*
-            {
+            r.create = [f = std::move(factory)](const InjectContext& context) mutable -> void* {
                 std::unique_ptr<T> object = f(context.resolver);
                 return NotNull<T>(object.release());
             };
@@ -150,7 +152,11 @@ public:
 
     /// True when a registration of this builder answers for T (what AsSelf/As said so far;
     /// a registration with no As... call counts for its own type).
-    template <typename T> bool Exists() const { return Exists(TypeIdOf<T>()); }
+    template <typename T>
+    bool Exists() const
+    {
+        return Exists(TypeIdOf<T>());
+    }
     bool Exists(TypeId type) const;
 
     /// A container of these registrations, resolving what it lacks from `parent`. Injects
@@ -162,7 +168,8 @@ public:
 private:
     friend class LifetimeScope;
 
-    template <typename T> Registration& Add(RegistrationKind kind)
+    template <typename T>
+    Registration& Add(RegistrationKind kind)
     {
         using S = std::remove_cv_t<T>;
         auto r = std::make_unique<Registration>();
@@ -177,7 +184,8 @@ private:
 
     /// How a ready object (instance or scene component) is injected at build: its mix-in, its
     /// named method, or, for a polymorphic type, a mix-in found at run time.
-    template <typename T> static void SetInjector(Registration& r)
+    template <typename T>
+    static void SetInjector(Registration& r)
     {
         if constexpr (std::is_base_of_v<IInjectable, T>)
         {
@@ -186,26 +194,29 @@ private:
                           "would not be called: override it in T, "
                           "void InjectFrom(engine::IObjectResolver& resolver) override { "
                           "engine::InjectInto(*this, resolver); }");
-            r.inject = [](void* object, IObjectResolver& resolver)
-            { static_cast<T*>(object)->InjectFrom(resolver); };
+            r.inject = [](void* object, IObjectResolver& resolver) {
+                static_cast<T*>(object)->InjectFrom(resolver);
+            };
         }
         else if constexpr (HasInjectMethod<T>)
-            r.inject = [](void* object, IObjectResolver& resolver)
-            { InjectInto(*static_cast<T*>(object), resolver); };
+            r.inject = [](void* object, IObjectResolver& resolver) {
+                InjectInto(*static_cast<T*>(object), resolver);
+            };
         else if constexpr (std::is_polymorphic_v<T>)
-            r.inject = [](void* object, IObjectResolver& resolver)
-            {
+            r.inject = [](void* object, IObjectResolver& resolver) {
                 if (auto* injectable = dynamic_cast<IInjectable*>(static_cast<T*>(object)))
                     injectable->InjectFrom(resolver);
             };
     }
 
-    template <typename T> static void MarkOwned(Registration& r)
+    template <typename T>
+    static void MarkOwned(Registration& r)
     {
         r.destroy = [](void* object) { delete static_cast<T*>(object); };
     }
 
-    template <typename T> static void* NotNull(T* object)
+    template <typename T>
+    static void* NotNull(T* object)
     {
         if (object == nullptr)
             ThrowNullFactory(TypeIdOf<T>());

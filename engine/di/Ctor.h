@@ -15,7 +15,8 @@ namespace engine
 ///   std::vector<S*>        every registration answering for S, parents' first;
 ///   IObjectResolver&       the container that holds the registration.
 /// A class without `Inject` is default-constructed.
-template <typename... Args> struct Ctor
+template <typename... Args>
+struct Ctor
 {
 };
 

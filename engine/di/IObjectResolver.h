@@ -26,7 +26,8 @@ public:
     /// The object answering for T here or in a parent scope, made on first need (single
     /// instance). When several registrations answer for T, the last one made in the nearest
     /// scope wins. Throws ContainerException when nothing answers, or when building it fails.
-    template <typename T> T& Resolve()
+    template <typename T>
+    T& Resolve()
     {
         void* object = ResolveErased(TypeIdOf<T>());
         if (object == nullptr)
@@ -36,14 +37,16 @@ public:
 
     /// Like Resolve, but null when nothing answers for T. Failures while building the object
     /// still throw.
-    template <typename T> T* TryResolve()
+    template <typename T>
+    T* TryResolve()
     {
         return static_cast<std::remove_cv_t<T>*>(ResolveErased(TypeIdOf<T>()));
     }
 
     /// Every object answering for T: the parents' registrations first, each scope in
     /// registration order.
-    template <typename T> std::vector<T*> ResolveAll()
+    template <typename T>
+    std::vector<T*> ResolveAll()
     {
         std::vector<void*> objects;
         ResolveAllErased(TypeIdOf<T>(), objects);

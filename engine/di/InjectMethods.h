@@ -14,31 +14,36 @@ namespace engine
 namespace detail
 {
 
-template <typename T> struct AlwaysFalse : std::false_type
+template <typename T>
+struct AlwaysFalse : std::false_type
 {
 };
 
 /// What the container needs of an injection method: its class and its signature.
-template <typename M> struct MethodTraits
+template <typename M>
+struct MethodTraits
 {
     static constexpr bool isMethod = false;
 };
 
-template <typename C, typename R, typename... A> struct MethodTraits<R (C::*)(A...)>
+template <typename C, typename R, typename... A>
+struct MethodTraits<R (C::*)(A...)>
 {
     static constexpr bool isMethod = true;
     using Class = C;
     using Signature = R(A...);
 };
 
-template <typename C, typename R, typename... A> struct MethodTraits<R (C::*)(A...) noexcept>
+template <typename C, typename R, typename... A>
+struct MethodTraits<R (C::*)(A...) noexcept>
 {
     static constexpr bool isMethod = true;
     using Class = C;
     using Signature = R(A...);
 };
 
-template <typename M0, typename... M> constexpr bool AllOfOneClass()
+template <typename M0, typename... M>
+constexpr bool AllOfOneClass()
 {
     using First = typename MethodTraits<M0>::Class;
     return (std::is_same_v<typename MethodTraits<M>::Class, First> && ...);
@@ -49,7 +54,8 @@ template <typename M0, typename... M> constexpr bool AllOfOneClass()
 /// The injection methods one class declares, in call order: what `InjectMethods` returns
 /// (made by engine::Methods). `Base`, when not void, names the nearest base class whose
 /// injection methods come before these.
-template <typename Base, typename... M> struct MethodList
+template <typename Base, typename... M>
+struct MethodList
 {
     using BaseClass = Base;
     std::tuple<M...> methods;
@@ -67,7 +73,8 @@ template <typename Base, typename... M> struct MethodList
 /// these without being listed (see README, "Injection methods"); a base that cannot be seen
 /// from here, because this class's declarations hide its own, is named first:
 /// `engine::Methods<Base>(&Derived::Setup)`.
-template <typename Base = void, typename... M> constexpr MethodList<Base, M...> Methods(M... methods)
+template <typename Base = void, typename... M>
+constexpr MethodList<Base, M...> Methods(M... methods)
 {
     static_assert(sizeof...(M) > 0, "engine::Methods lists at least one method");
     static_assert((detail::MethodTraits<M>::isMethod && ...),
@@ -86,23 +93,26 @@ template <typename Base = void, typename... M> constexpr MethodList<Base, M...> 
 namespace detail
 {
 
-template <typename L> struct IsMethodList : std::false_type
+template <typename L>
+struct IsMethodList : std::false_type
 {
 };
 
-template <typename B, typename... M> struct IsMethodList<MethodList<B, M...>> : std::true_type
+template <typename B, typename... M>
+struct IsMethodList<MethodList<B, M...>> : std::true_type
 {
 };
 
 /// A list engine::Methods accepted (it reports the others).
-template <typename L> struct IsValidMethodList : std::false_type
+template <typename L>
+struct IsValidMethodList : std::false_type
 {
 };
 
-template <typename B, typename M0, typename... M> struct IsValidMethodList<MethodList<B, M0, M...>>
+template <typename B, typename M0, typename... M>
+struct IsValidMethodList<MethodList<B, M0, M...>>
 {
-    static constexpr bool value = []
-    {
+    static constexpr bool value = [] {
         if constexpr (MethodTraits<M0>::isMethod && (MethodTraits<M>::isMethod && ...))
             return AllOfOneClass<M0, M...>();
         else
@@ -118,29 +128,35 @@ struct NoMethods
 };
 
 /// The class declaring a form's methods (void for none).
-template <typename L> struct OwnerOf
+template <typename L>
+struct OwnerOf
 {
     using type = void;
 };
 
-template <typename B, typename M0, typename... M> struct OwnerOf<MethodList<B, M0, M...>>
+template <typename B, typename M0, typename... M>
+struct OwnerOf<MethodList<B, M0, M...>>
 {
     using type = typename MethodTraits<M0>::Class;
 };
 
-template <typename L> using OwnerClass = typename OwnerOf<std::remove_cv_t<L>>::type;
+template <typename L>
+using OwnerClass = typename OwnerOf<std::remove_cv_t<L>>::type;
 
-template <typename T> constexpr bool HasMethodList = requires
+template <typename T>
+constexpr bool HasMethodList = requires
 {
     T::InjectMethods;
 };
 
-template <typename T> constexpr bool HasNamedInjectMethod = requires
+template <typename T>
+constexpr bool HasNamedInjectMethod = requires
 {
     T::InjectMethod;
 };
 
-template <typename T> constexpr bool HasConstructMethod = requires
+template <typename T>
+constexpr bool HasConstructMethod = requires
 {
     &T::Construct;
 };
@@ -148,14 +164,14 @@ template <typename T> constexpr bool HasConstructMethod = requires
 /// `T::InjectMethods` and `T::InjectMethod` are static functions returning the list or the
 /// member pointer (the class is complete inside a function body, which an in-class
 /// initialiser is not), or, where the compiler allows it, static constants holding them.
-template <typename T> constexpr auto MethodListOf()
+template <typename T>
+constexpr auto MethodListOf()
 {
     if constexpr (!HasMethodList<T>)
         return NoMethods{};
     else
     {
-        constexpr auto list = []
-        {
+        constexpr auto list = [] {
             if constexpr (requires { T::InjectMethods(); })
                 return T::InjectMethods();
             else
@@ -177,14 +193,14 @@ template <typename T> constexpr auto MethodListOf()
     }
 }
 
-template <typename T> constexpr auto NamedInjectMethodOf()
+template <typename T>
+constexpr auto NamedInjectMethodOf()
 {
     if constexpr (!HasNamedInjectMethod<T>)
         return NoMethods{};
     else
     {
-        constexpr auto method = []
-        {
+        constexpr auto method = [] {
             if constexpr (requires { T::InjectMethod(); })
                 return T::InjectMethod();
             else
@@ -205,7 +221,8 @@ template <typename T> constexpr auto NamedInjectMethodOf()
     }
 }
 
-template <typename T> constexpr auto ConstructMethodOf()
+template <typename T>
+constexpr auto ConstructMethodOf()
 {
     if constexpr (!HasConstructMethod<T>)
         return NoMethods{};
@@ -227,7 +244,8 @@ struct Unrelated
 {
 };
 
-template <typename A, typename B> constexpr auto MoreDerivedOf()
+template <typename A, typename B>
+constexpr auto MoreDerivedOf()
 {
     if constexpr (std::is_void_v<A>)
         return std::type_identity<B>{};
@@ -244,14 +262,16 @@ template <typename A, typename B> constexpr auto MoreDerivedOf()
 }
 
 /// The more derived of two classes on one line of inheritance; void counts as none.
-template <typename A, typename B> using MoreDerived = typename decltype(MoreDerivedOf<A, B>())::type;
+template <typename A, typename B>
+using MoreDerived = typename decltype(MoreDerivedOf<A, B>())::type;
 
 template <typename Base, typename Derived>
 constexpr bool IsProperBase = std::is_class_v<Base>&& std::is_class_v<Derived> &&
                               !std::is_same_v<Base, Derived> && std::is_base_of_v<Base, Derived>;
 
 /// The class named by T's Injectable mix-in (void for none, or for an ambiguous two).
-template <typename T> constexpr auto InjectableClassOf()
+template <typename T>
+constexpr auto InjectableClassOf()
 {
     if constexpr (requires { typename T::InjectableClass; })
         return std::type_identity<typename T::InjectableClass>{};
@@ -259,48 +279,59 @@ template <typename T> constexpr auto InjectableClassOf()
         return std::type_identity<void>{};
 }
 
-template <typename... T> struct TypeList
+template <typename... T>
+struct TypeList
 {
 };
 
-template <typename List, typename T> struct Append;
+template <typename List, typename T>
+struct Append;
 
-template <typename... T, typename U> struct Append<TypeList<T...>, U>
+template <typename... T, typename U>
+struct Append<TypeList<T...>, U>
 {
     using type = TypeList<T..., U>;
 };
 
-template <typename List, typename T> struct Contains;
+template <typename List, typename T>
+struct Contains;
 
-template <typename... T, typename U> struct Contains<TypeList<T...>, U>
+template <typename... T, typename U>
+struct Contains<TypeList<T...>, U>
 {
     static constexpr bool value = std::is_void_v<U> || (std::is_same_v<T, U> || ...);
 };
 
 /// True when the list holds a method of type M. Used to check that a class's own Construct is
 /// in the list it declares: the types tell all methods apart except those of one signature.
-template <typename M, typename L> struct HasMethodOfType : std::false_type
+template <typename M, typename L>
+struct HasMethodOfType : std::false_type
 {
 };
 
-template <typename M, typename B, typename... N> struct HasMethodOfType<M, MethodList<B, N...>>
+template <typename M, typename B, typename... N>
+struct HasMethodOfType<M, MethodList<B, N...>>
 {
     static constexpr bool value = (std::is_same_v<M, N> || ...);
 };
 
-template <typename L> struct FirstMethod
+template <typename L>
+struct FirstMethod
 {
     using type = void;
 };
 
-template <typename B, typename M0, typename... M> struct FirstMethod<MethodList<B, M0, M...>>
+template <typename B, typename M0, typename... M>
+struct FirstMethod<MethodList<B, M0, M...>>
 {
     using type = M0;
 };
 
-template <typename T> struct InjectionChain;
+template <typename T>
+struct InjectionChain;
 
-template <> struct InjectionChain<void>
+template <>
+struct InjectionChain<void>
 {
     using Class = void;
     using Classes = TypeList<>;
@@ -314,7 +345,8 @@ template <> struct InjectionChain<void>
 /// class of T's Injectable mix-in, and the classes of the other forms visible in T (a base's
 /// Construct when Class declares InjectMethods, say). The nearest of them is the next link,
 /// and every one of them must be on the chain that link gives.
-template <typename T> struct InjectionChain
+template <typename T>
+struct InjectionChain
 {
 private:
     static constexpr auto list = MethodListOf<T>();
@@ -333,8 +365,7 @@ private:
 public:
     using Class = std::conditional_t<std::is_same_v<Most, Unrelated>, void, Most>;
 
-    static constexpr auto own = []
-    {
+    static constexpr auto own = [] {
         if constexpr (std::is_void_v<Class>)
             return NoMethods{};
         else if constexpr (std::is_same_v<ListClass, Class>)
@@ -374,7 +405,8 @@ private:
         typename InjectionChain<std::conditional_t<IsProperBase<Mixed, T>, Mixed, void>>::Class, void>;
     using FromMixin = std::conditional_t<IsProperBase<FromMixed, Class>, FromMixed, void>;
 
-    template <typename C> using Below = std::conditional_t<IsProperBase<C, Class>, C, void>;
+    template <typename C>
+    using Below = std::conditional_t<IsProperBase<C, Class>, C, void>;
     using Next = MoreDerived<MoreDerived<MoreDerived<FromNamed, FromMixin>, Below<ListClass>>,
                              MoreDerived<Below<NamedClass>, Below<ConstructClass>>>;
     static_assert(

@@ -34,7 +34,8 @@ public:
 /// overrides InjectFrom with `engine::InjectInto(*this, resolver);` (which calls the base's
 /// methods first) instead of mixing in Injectable again: two mix-ins would make the interface
 /// ambiguous. Registering such a class without the override does not compile.
-template <typename T> class Injectable : public IInjectable
+template <typename T>
+class Injectable : public IInjectable
 {
 public:
     /// The class this mix-in injects as; where a base's injection methods start.

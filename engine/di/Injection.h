@@ -18,25 +18,30 @@
 namespace engine
 {
 
-template <typename T> class Injectable;
+template <typename T>
+class Injectable;
 
 namespace detail
 {
 
-template <typename T> struct PointerVector : std::false_type
+template <typename T>
+struct PointerVector : std::false_type
 {
 };
 
-template <typename S, typename Allocator> struct PointerVector<std::vector<S*, Allocator>> : std::true_type
+template <typename S, typename Allocator>
+struct PointerVector<std::vector<S*, Allocator>> : std::true_type
 {
     using Element = S;
 };
 
-template <typename T> struct IsCtor : std::false_type
+template <typename T>
+struct IsCtor : std::false_type
 {
 };
 
-template <typename... Args> struct IsCtor<Ctor<Args...>> : std::true_type
+template <typename... Args>
+struct IsCtor<Ctor<Args...>> : std::true_type
 {
 };
 
@@ -50,7 +55,8 @@ using ArgStorage =
 /// value, or a reference meets a null pointer.
 void* ParameterObject(const InjectParameter& parameter, bool wantsMutable, bool allowsNull);
 
-template <typename A> ArgStorage<A> ResolveArg(const InjectContext& context)
+template <typename A>
+ArgStorage<A> ResolveArg(const InjectContext& context)
 {
     using Bare = std::remove_cvref_t<A>;
     if constexpr (std::is_same_v<Bare, IObjectResolver>)
@@ -90,7 +96,8 @@ T* ConstructFrom(std::tuple<ArgStorage<A>...>&& args, std::index_sequence<I...>)
     return new T(std::get<I>(std::move(args))...);
 }
 
-template <typename T, typename... A> T* ConstructWith(const InjectContext& context, Ctor<A...>)
+template <typename T, typename... A>
+T* ConstructWith(const InjectContext& context, Ctor<A...>)
 {
     // Braced initialisation resolves the arguments left to right, so objects are made (and
     // later disposed) in an order that follows the declaration.
@@ -99,7 +106,8 @@ template <typename T, typename... A> T* ConstructWith(const InjectContext& conte
 }
 
 /// A new T, its constructor arguments resolved through the context.
-template <typename T> T* CreateInstance(const InjectContext& context)
+template <typename T>
+T* CreateInstance(const InjectContext& context)
 {
     if constexpr (requires { typename T::Inject; })
     {
@@ -141,9 +149,11 @@ void CallInjectMethod(T& target, R (C::*method)(A...) noexcept, const InjectCont
     CallWith<T, R (C::*)(A...) noexcept, A...>(target, method, context);
 }
 
-template <typename T, typename Signature> struct MemberPointerOf;
+template <typename T, typename Signature>
+struct MemberPointerOf;
 
-template <typename T, typename R, typename... A> struct MemberPointerOf<T, R(A...)>
+template <typename T, typename R, typename... A>
+struct MemberPointerOf<T, R(A...)>
 {
     using type = R (T::*)(A...);
 };
@@ -151,7 +161,8 @@ template <typename T, typename R, typename... A> struct MemberPointerOf<T, R(A..
 /// True when a and b, both injection methods of T, are one method: same signature and equal
 /// as members of T (a base's virtual method and the override T's class lists compare equal
 /// when that base is a primary base, as under single inheritance).
-template <typename T, typename A, typename B> bool SameMethod(A a, B b)
+template <typename T, typename A, typename B>
+bool SameMethod(A a, B b)
 {
     using Signature = typename MethodTraits<A>::Signature;
     if constexpr (!std::is_same_v<Signature, typename MethodTraits<B>::Signature>)
@@ -186,14 +197,16 @@ void CallEach(T& target, const Tuple& all, const InjectContext& context, std::in
 }
 
 /// Every injection method of T's chain, bases first.
-template <typename T, typename... C> constexpr auto AllInjectMethods(TypeList<C...>)
+template <typename T, typename... C>
+constexpr auto AllInjectMethods(TypeList<C...>)
 {
     return std::tuple_cat(InjectionChain<C>::own.methods...);
 }
 
 /// Calls T's injection methods and its bases' (see InjectionChain), bases first, each once,
 /// their arguments resolved through `context`.
-template <typename T> void CallInjectMethods(T& target, const InjectContext& context)
+template <typename T>
+void CallInjectMethods(T& target, const InjectContext& context)
 {
     static constexpr auto all = AllInjectMethods<T>(typename InjectionChain<T>::Classes{});
     CallEach(target, all, context,
@@ -202,7 +215,8 @@ template <typename T> void CallInjectMethods(T& target, const InjectContext& con
 
 /// False when T mixes in Injectable (or overrides InjectFrom) above the most derived class
 /// declaring its injection methods, so that InjectFrom would inject it as that base only.
-template <typename T> constexpr bool InjectFromReachesOwnMethods()
+template <typename T>
+constexpr bool InjectFromReachesOwnMethods()
 {
     using From = typename MethodTraits<decltype(&T::InjectFrom)>::Class;
     using Own = typename InjectionChain<T>::Class;
@@ -228,7 +242,8 @@ constexpr bool HasInjectMethod =
 
 /// Calls target's injection methods, its bases' first, with their arguments resolved through
 /// `resolver` (see Ctor for the rules per argument type). See InjectMethods.h and the README.
-template <typename T> void InjectInto(T& target, IObjectResolver& resolver)
+template <typename T>
+void InjectInto(T& target, IObjectResolver& resolver)
 {
     static_assert(HasInjectMethod<T>, "T has no Construct method and names no InjectMethod or InjectMethods");
     InjectContext context{resolver, TypeIdOf<T>(), nullptr, detail::CurrentInjectContext()};

@@ -8,7 +8,8 @@ namespace engine
 /// class's bases, so the class states them:
 ///
 ///     using Interfaces = engine::InterfaceList<ILevelProgressService>;
-template <typename... Interfaces> struct InterfaceList
+template <typename... Interfaces>
+struct InterfaceList
 {
 };
 

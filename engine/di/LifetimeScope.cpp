@@ -116,17 +116,15 @@ void LifetimeScope::Build()
     ContainerBuilder builder;
     // First callback: this scope's own tree is injected before any other callback or
     // entry point runs.
-    builder.RegisterBuildCallback(
-        [this](IObjectResolver& resolver)
+    builder.RegisterBuildCallback([this](IObjectResolver& resolver) {
+        auto& container = static_cast<ObjectResolver&>(resolver);
+        container.InjectTree(gameObject());
+        for (const Ref<GameObject>& object : _autoInject)
         {
-            auto& container = static_cast<ObjectResolver&>(resolver);
-            container.InjectTree(gameObject());
-            for (const Ref<GameObject>& object : _autoInject)
-            {
-                if (GameObject* o = object.TryGetAlive())
-                    container.InjectGameObject(*o);
-            }
-        });
+            if (GameObject* o = object.TryGetAlive())
+                container.InjectGameObject(*o);
+        }
+    });
     Configure(builder);
     for (const Installer& installer : _installers)
         builder.Install(installer);

@@ -24,11 +24,10 @@ class ObjectResolver;
 ///
 /// Building (Awake when `autoRun`, else Build()): Configure, then the added installers, fill
 /// a builder; the container is built with the parent's container as its parent. At build the
-/// registered components and ready instances are injected, then every injectable component of this scope's own
-/// object and below (parts of the tree that carry another scope are left to that scope),
-/// then the objects added with AutoInject; then the entry points are made and initialised.
-/// Start and the ticks follow from the frame loop (see ObjectResolver and the entry-point
-/// interfaces).
+/// registered components and ready instances are injected, then every injectable component of this scope's
+/// own object and below (parts of the tree that carry another scope are left to that scope), then the objects
+/// added with AutoInject; then the entry points are made and initialised. Start and the ticks follow from the
+/// frame loop (see ObjectResolver and the entry-point interfaces).
 ///
 /// The parent, in order of precedence: SetParent; SetParentType (the first live scope of
 /// that type); the scope whose container instantiated this one; the nearest scope on an
@@ -51,11 +50,13 @@ public:
     void SetParent(LifetimeScope* parent);
     /// The parent is the first live scope whose class is (or derives from) TScope, looked up
     /// at build; building throws when there is none.
-    template <typename TScope> void SetParentType()
+    template <typename TScope>
+    void SetParentType()
     {
         _parentType = TypeIdOf<TScope>();
-        _parentMatches = [](const LifetimeScope& scope)
-        { return dynamic_cast<const TScope*>(&scope) != nullptr; };
+        _parentMatches = [](const LifetimeScope& scope) {
+            return dynamic_cast<const TScope*>(&scope) != nullptr;
+        };
     }
     /// The parent used at build; null for a root scope and before build.
     LifetimeScope* Parent() const { return _builtParent.TryGet(); }

@@ -34,7 +34,8 @@ struct BuildingFlag
 
 /// Calls `call(target)` for each live entry point; stops when the container is disposed
 /// by one of them (the list is cleared then, so it is re-read after every call).
-template <typename I, typename List, typename F> void RunEach(const List& list, const bool& disposed, F call)
+template <typename I, typename List, typename F>
+void RunEach(const List& list, const bool& disposed, F call)
 {
     for (std::size_t i = 0; i < list.size() && !disposed; ++i)
     {

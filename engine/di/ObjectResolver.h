@@ -63,7 +63,8 @@ private:
         void* (*cast)(void* object) = nullptr;
     };
 
-    template <typename I> struct EntryPoint
+    template <typename I>
+    struct EntryPoint
     {
         I* target = nullptr;
         const Registration* registration = nullptr;

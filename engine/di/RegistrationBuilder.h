@@ -20,7 +20,8 @@ namespace engine
 
 /// Refines one registration: what it answers for and the constructor arguments it is given.
 /// Without any As... call a registration answers for its own type only.
-template <typename T> class RegistrationBuilder
+template <typename T>
+class RegistrationBuilder
 {
 public:
     explicit RegistrationBuilder(Registration& registration) : _registration(&registration) {}
@@ -28,7 +29,8 @@ public:
     /// Answers for each listed type, which T must be or derive from. Answering for an
     /// entry-point interface (IInitializable, IStartable, ITickable, ...) makes the container
     /// drive that entry point.
-    template <typename... Interfaces> RegistrationBuilder& As()
+    template <typename... Interfaces>
+    RegistrationBuilder& As()
     {
         (AddService<Interfaces>(), ...);
         return *this;
@@ -62,7 +64,8 @@ public:
     /// kept as a reference to the caller's object; a std::shared_ptr (a loaded asset) gives its
     /// object, kept alive by the registration; any other value is copied and owned by the
     /// registration. Only for classes made by the container (Register<T>).
-    template <typename P> RegistrationBuilder& WithParameter(P value)
+    template <typename P>
+    RegistrationBuilder& WithParameter(P value)
     {
         ENGINE_ASSERT_MSG(_registration->kind == RegistrationKind::Created,
                           "WithParameter applies to classes made by the container");
@@ -109,23 +112,28 @@ public:
     }
 
 private:
-    template <typename P> struct IsReferenceWrapper : std::false_type
+    template <typename P>
+    struct IsReferenceWrapper : std::false_type
     {
     };
 
-    template <typename S> struct IsReferenceWrapper<std::reference_wrapper<S>> : std::true_type
+    template <typename S>
+    struct IsReferenceWrapper<std::reference_wrapper<S>> : std::true_type
     {
     };
 
-    template <typename P> struct IsSharedPtr : std::false_type
+    template <typename P>
+    struct IsSharedPtr : std::false_type
     {
     };
 
-    template <typename S> struct IsSharedPtr<std::shared_ptr<S>> : std::true_type
+    template <typename S>
+    struct IsSharedPtr<std::shared_ptr<S>> : std::true_type
     {
     };
 
-    template <typename I> void AddService()
+    template <typename I>
+    void AddService()
     {
         static_assert(std::is_base_of_v<I, T> || std::is_same_v<I, T>,
                       "a registration answers only for T or its bases");
@@ -139,13 +147,15 @@ private:
             type, [](void* object) -> void* { return static_cast<I*>(static_cast<T*>(object)); }});
     }
 
-    template <typename I> void AddIf()
+    template <typename I>
+    void AddIf()
     {
         if constexpr (std::is_base_of_v<I, T>)
             AddService<I>();
     }
 
-    template <typename... Interfaces> void AddList(InterfaceList<Interfaces...>)
+    template <typename... Interfaces>
+    void AddList(InterfaceList<Interfaces...>)
     {
         (AddService<Interfaces>(), ...);
     }

@@ -16,8 +16,8 @@ std::string TypeName(TypeId type)
 std::string TypeName(const std::type_info& info)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && demangled != nullptr ? std::string(demangled.get()) : std::string(info.name());
 }
 

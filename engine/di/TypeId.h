@@ -13,7 +13,8 @@ namespace detail
 
 // One object per type in the whole program (an inline variable of a class template has
 // a single address), so a key compares and hashes as a plain pointer.
-template <typename T> struct TypeTag
+template <typename T>
+struct TypeTag
 {
     static inline const char key = 0;
 };
@@ -31,7 +32,8 @@ struct TypeId
 };
 
 /// The id of T without top-level const/volatile.
-template <typename T> TypeId TypeIdOf()
+template <typename T>
+TypeId TypeIdOf()
 {
     using S = std::remove_cv_t<T>;
     return TypeId{&detail::TypeTag<S>::key, &typeid(S)};
@@ -42,7 +44,8 @@ std::string TypeName(TypeId type);
 /// The same for a type known at run time (typeid of an object's dynamic type).
 std::string TypeName(const std::type_info& info);
 
-template <typename T> std::string TypeName()
+template <typename T>
+std::string TypeName()
 {
     return TypeName(TypeIdOf<T>());
 }

@@ -54,8 +54,15 @@ public:
         double time = 0.0;
 
         /// float: x of a float action, the length of a vector action; Vector2: the value.
-        template <typename T> T ReadValue() const { return InputAction::Convert<T>(value, action->valueType()); }
-        bool ReadValueAsButton() const { return InputAction::Actuation(value, action->valueType()) >= kPressPoint; }
+        template <typename T>
+        T ReadValue() const
+        {
+            return InputAction::Convert<T>(value, action->valueType());
+        }
+        bool ReadValueAsButton() const
+        {
+            return InputAction::Actuation(value, action->valueType()) >= kPressPoint;
+        }
     };
 
     explicit InputAction(std::string name, InputActionType type = InputActionType::Button,
@@ -77,7 +84,11 @@ public:
     Signal<const CallbackContext&>& canceled() { return _canceled; }
 
     /// Zero while disabled.
-    template <typename T> T ReadValue() const { return Convert<T>(_value, _valueType); }
+    template <typename T>
+    T ReadValue() const
+    {
+        return Convert<T>(_value, _valueType);
+    }
     InputActionPhase phase() const { return _phase; }
     bool IsPressed() const;
     bool WasPressedThisFrame() const;
@@ -100,7 +111,8 @@ public:
 private:
     friend class InputActionMap;
 
-    template <typename T> static T Convert(Vector2 value, InputActionValueType valueType)
+    template <typename T>
+    static T Convert(Vector2 value, InputActionValueType valueType)
     {
         if constexpr (std::is_same_v<T, Vector2>)
             return value;

@@ -3,9 +3,7 @@
 namespace engine
 {
 
-InputActionAsset::InputActionAsset(std::string name) : _name(std::move(name))
-{
-}
+InputActionAsset::InputActionAsset(std::string name) : _name(std::move(name)) {}
 
 std::unique_ptr<InputActionAsset> InputActionAsset::CreateDefault()
 {

@@ -3,9 +3,7 @@
 namespace engine
 {
 
-InputActionMap::InputActionMap(std::string name) : _name(std::move(name))
-{
-}
+InputActionMap::InputActionMap(std::string name) : _name(std::move(name)) {}
 
 InputAction& InputActionMap::AddAction(std::string name, InputActionType type, InputActionValueType valueType)
 {

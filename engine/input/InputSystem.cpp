@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Statics.h"
+#include "engine/core/text/Format.h"
 #include "engine/input/BackKey.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/Pointer.h"

@@ -169,8 +169,7 @@ Color32 Color32::Lerp(Color32 a, Color32 b, float t)
 
 Color32 Color32::LerpUnclamped(Color32 a, Color32 b, float t)
 {
-    auto channel = [t](std::uint8_t from, std::uint8_t to)
-    {
+    auto channel = [t](std::uint8_t from, std::uint8_t to) {
         float value = Mathf::Clamp(from + (to - from) * t, 0.0f, 255.0f);
         return static_cast<std::uint8_t>(value);
     };

@@ -34,7 +34,8 @@ bool Normalise(std::vector<Key>& keys, const Key& fallback)
 
 /// The value of a sorted, non-empty key list at t (already clamped to 0..1).
 template <typename Key, typename Value, typename Lerp>
-Value EvaluateKeys(const std::vector<Key>& keys, float t, GradientMode mode, Value (*value)(const Key&), Lerp lerp)
+Value EvaluateKeys(const std::vector<Key>& keys, float t, GradientMode mode, Value (*value)(const Key&),
+                   Lerp lerp)
 {
     // The first key later than t; a key exactly at t counts as passed.
     const auto after = std::upper_bound(keys.begin(), keys.end(), t,
@@ -49,8 +50,14 @@ Value EvaluateKeys(const std::vector<Key>& keys, float t, GradientMode mode, Val
     return lerp(value(before), value(*after), f);
 }
 
-Color ColorOf(const GradientColorKey& key) { return key.color; }
-float AlphaOf(const GradientAlphaKey& key) { return key.alpha; }
+Color ColorOf(const GradientColorKey& key)
+{
+    return key.color;
+}
+float AlphaOf(const GradientAlphaKey& key)
+{
+    return key.alpha;
+}
 
 }
 
@@ -73,7 +80,8 @@ Color Gradient::Evaluate(float t) const
     const float at = Mathf::Clamp01(t);
     Color color = EvaluateKeys(_colorKeys, at, _mode, &ColorOf,
                                [](Color a, Color b, float f) { return Color::LerpUnclamped(a, b, f); });
-    color.a = EvaluateKeys(_alphaKeys, at, _mode, &AlphaOf, [](float a, float b, float f) { return a + (b - a) * f; });
+    color.a = EvaluateKeys(_alphaKeys, at, _mode, &AlphaOf,
+                           [](float a, float b, float f) { return a + (b - a) * f; });
     return color;
 }
 

@@ -10,7 +10,8 @@ namespace engine
 namespace
 {
 
-template <typename T> T MinOf(std::initializer_list<T> values)
+template <typename T>
+T MinOf(std::initializer_list<T> values)
 {
     if (values.size() == 0)
         return T{};
@@ -20,7 +21,8 @@ template <typename T> T MinOf(std::initializer_list<T> values)
     return result;
 }
 
-template <typename T> T MaxOf(std::initializer_list<T> values)
+template <typename T>
+T MaxOf(std::initializer_list<T> values)
 {
     if (values.size() == 0)
         return T{};

@@ -13,7 +13,6 @@ namespace engine
 namespace
 {
 
-
 // Quaternion of the orthonormal basis whose columns are right, up and forward.
 Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f)
 {

@@ -13,7 +13,6 @@ namespace engine
 namespace
 {
 
-
 // Turns unit vector from by stepRadians in the plane it shares with unit vector
 // to (towards to for a positive step). For parallel or opposite vectors the
 // plane is arbitrary.

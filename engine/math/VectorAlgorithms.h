@@ -14,7 +14,8 @@ namespace engine::detail
 {
 
 /// Component `index` (0..3) of a type with x, y, z and w.
-template <typename V> float& XyzwComponent(V& v, int index)
+template <typename V>
+float& XyzwComponent(V& v, int index)
 {
     assert(index >= 0 && index < 4);
     switch (index)
@@ -30,13 +31,15 @@ template <typename V> float& XyzwComponent(V& v, int index)
     }
 }
 
-template <typename V> V NormalizeOrZero(V v)
+template <typename V>
+V NormalizeOrZero(V v)
 {
     const float mag = v.magnitude();
     return mag > 1e-5f ? v / mag : V{};
 }
 
-template <typename V> V MoveTowardsVector(V current, V target, float maxDistanceDelta)
+template <typename V>
+V MoveTowardsVector(V current, V target, float maxDistanceDelta)
 {
     const V delta = target - current;
     const float sqrDistance = delta.sqrMagnitude();
@@ -46,7 +49,8 @@ template <typename V> V MoveTowardsVector(V current, V target, float maxDistance
     return current + delta / std::sqrt(sqrDistance) * maxDistanceDelta;
 }
 
-template <typename V> V ClampMagnitudeVector(V vector, float maxLength)
+template <typename V>
+V ClampMagnitudeVector(V vector, float maxLength)
 {
     const float sqrMag = vector.sqrMagnitude();
     if (sqrMag > maxLength * maxLength)

@@ -18,9 +18,7 @@ std::uint32_t g_nextColliderId = 1;
 
 }
 
-Collider::Collider() : _colliderId(g_nextColliderId++)
-{
-}
+Collider::Collider() : _colliderId(g_nextColliderId++) {}
 
 Collider::~Collider()
 {
@@ -65,8 +63,8 @@ Bounds Collider::bounds() const
     btVector3 lo;
     btVector3 hi;
     const btTransform pose = _record->ShapeWorldTransform();
-    _record->built.shape->getAabb(detail::ToBt(detail::FromBt(pose.getOrigin()), detail::FromBt(pose.getRotation())),
-                                  lo, hi);
+    _record->built.shape->getAabb(
+        detail::ToBt(detail::FromBt(pose.getOrigin()), detail::FromBt(pose.getRotation())), lo, hi);
     Bounds b;
     b.SetMinMax(detail::FromBt(lo), detail::FromBt(hi));
     return b;

@@ -12,8 +12,8 @@ namespace engine
 
 Collision::Collision(Collider* other, Rigidbody* otherBody, std::vector<ContactPoint> contacts,
                      const Vector3& relativeVelocity, const Vector3& impulse)
-    : _collider(other), _rigidbody(otherBody), _contacts(std::move(contacts)), _relativeVelocity(relativeVelocity),
-      _impulse(impulse)
+    : _collider(other), _rigidbody(otherBody), _contacts(std::move(contacts)),
+      _relativeVelocity(relativeVelocity), _impulse(impulse)
 {
 }
 

@@ -48,8 +48,7 @@ void DebugDraw::Sphere(const Vector3& center, float radius, const Color& color, 
     constexpr float kStep = 2.0f * Mathf::PI / static_cast<float>(kSphereSegments);
     for (int axis = 0; axis < 3; ++axis)
     {
-        auto pointAt = [&](int i)
-        {
+        auto pointAt = [&](int i) {
             const float c = std::cos(kStep * static_cast<float>(i)) * radius;
             const float s = std::sin(kStep * static_cast<float>(i)) * radius;
             switch (axis)

@@ -24,9 +24,7 @@ float Threshold(float value)
 
 }
 
-Joint::Joint() : _breakForce(Mathf::Infinity), _breakTorque(Mathf::Infinity)
-{
-}
+Joint::Joint() : _breakForce(Mathf::Infinity), _breakTorque(Mathf::Infinity) {}
 
 Joint::~Joint()
 {
@@ -157,7 +155,8 @@ void Joint::RefreshSettings()
 void Joint::CaptureRestPose(bool connectedAnchorToo)
 {
     const Rigidbody* connected = _connectedBody.TryGet();
-    const Quaternion connectedRotation = connected != nullptr ? connected->transform().rotation() : Quaternion::identity;
+    const Quaternion connectedRotation =
+        connected != nullptr ? connected->transform().rotation() : Quaternion::identity;
     _restRotation = (Quaternion::Inverse(connectedRotation) * transform().rotation()).normalized();
     _restCaptured = true;
     if (connectedAnchorToo)

@@ -152,7 +152,7 @@ private:
     void ComputeConnectedAnchor();
 
     Ref<Rigidbody> _connectedBody;
-    Ref<Rigidbody> _ownBody;        // the body last seen on this object (its loss destroys the joint)
+    Ref<Rigidbody> _ownBody; // the body last seen on this object (its loss destroys the joint)
     bool _hasConnectedBody = false; // a body was set (so its destruction destroys the joint)
     Vector3 _anchor;
     Vector3 _connectedAnchor;
@@ -163,11 +163,11 @@ private:
     bool _enableCollision = false;
     bool _enabled = true;
 
-    Quaternion _restRotation;    // inverse(connected rotation) * own rotation at rest
+    Quaternion _restRotation; // inverse(connected rotation) * own rotation at rest
     bool _restCaptured = false;
 
-    detail::JointRecord* _record = nullptr;   // owned by detail::JointSystem
-    bool _dirty = true;                       // frames changed: rebuild at the next step
+    detail::JointRecord* _record = nullptr; // owned by detail::JointSystem
+    bool _dirty = true; // frames changed: rebuild at the next step
     bool _broken = false;
     bool _warnedNoBody = false;
     Vector3 _currentForce;

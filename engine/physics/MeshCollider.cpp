@@ -49,7 +49,8 @@ ShapeDescription MeshCollider::DescribeShape(const Vector3& lossyScale) const
     }
     for (const Vector3& v : vertices)
         description.points.push_back(Vector3::Scale(v, lossyScale));
-    description.triangles.assign(triangles.begin(), triangles.begin() + static_cast<std::ptrdiff_t>(count * 3));
+    description.triangles.assign(triangles.begin(),
+                                 triangles.begin() + static_cast<std::ptrdiff_t>(count * 3));
     description.kind = ShapeKind::TriangleMesh;
     return description;
 }

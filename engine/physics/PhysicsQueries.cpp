@@ -106,7 +106,8 @@ Segment MakeSegment(btCollisionWorld& world, const Vector3& origin, const Vector
 
 /// Calls onObject(const btCollisionObject*) for every object whose bounds (grown by `inflate`
 /// on every side) the segment crosses.
-template <typename F> struct RayCandidates final : btBroadphaseRayCallback
+template <typename F>
+struct RayCandidates final : btBroadphaseRayCallback
 {
     RayCandidates(const btVector3& from, const btVector3& to, F& onObject) : _onObject(onObject)
     {
@@ -139,7 +140,8 @@ void ForEachObjectAlong(btCollisionWorld& world, const btVector3& from, const bt
     world.getBroadphase()->rayTest(from, to, candidates, -grow, grow);
 }
 
-template <typename F> struct AabbCandidates final : btBroadphaseAabbCallback
+template <typename F>
+struct AabbCandidates final : btBroadphaseAabbCallback
 {
     explicit AabbCandidates(F& onObject) : _onObject(onObject) {}
 
@@ -190,19 +192,15 @@ void CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
         return;
     const btVector3 from = ToBt(segment.origin);
     const btVector3 to = ToBt(segment.origin + segment.direction * segment.length);
-    ForEachObjectAlong(*world, from, to, 0.0f,
-                       [&](const btCollisionObject* object)
-                       {
-                           detail::ForEachPart(object,
-                                               [&](const ColliderPart& part)
-                                               {
-                                                   if (!filter.Accepts(*part.collider))
-                                                       return;
-                                                   PartHit partHit;
-                                                   if (detail::RayTestPart(part, from, to, partHit))
-                                                       onHit(MakeHit(segment, part, partHit));
-                                               });
-                       });
+    ForEachObjectAlong(*world, from, to, 0.0f, [&](const btCollisionObject* object) {
+        detail::ForEachPart(object, [&](const ColliderPart& part) {
+            if (!filter.Accepts(*part.collider))
+                return;
+            PartHit partHit;
+            if (detail::RayTestPart(part, from, to, partHit))
+                onHit(MakeHit(segment, part, partHit));
+        });
+    });
 }
 
 bool RaycastNearest(const Vector3& origin, const Vector3& direction, RaycastHit* hitInfo, float maxDistance,
@@ -210,15 +208,13 @@ bool RaycastNearest(const Vector3& origin, const Vector3& direction, RaycastHit*
 {
     RaycastHit best;
     bool found = false;
-    CastRay(origin, direction, maxDistance, MakeFilter(layerMask, interaction),
-            [&](const RaycastHit& hit)
-            {
-                if (!found || hit.distance < best.distance)
-                {
-                    best = hit;
-                    found = true;
-                }
-            });
+    CastRay(origin, direction, maxDistance, MakeFilter(layerMask, interaction), [&](const RaycastHit& hit) {
+        if (!found || hit.distance < best.distance)
+        {
+            best = hit;
+            found = true;
+        }
+    });
     if (found && hitInfo != nullptr)
         *hitInfo = best;
     return found;
@@ -241,31 +237,26 @@ void CastSphere(const Vector3& origin, float radius, const Vector3& direction, f
     const btVector3 to = ToBt(segment.origin + segment.direction * segment.length);
     const btTransform fromPose(btQuaternion::getIdentity(), from);
     const btTransform toPose(btQuaternion::getIdentity(), to);
-    ForEachObjectAlong(*world, from, to, radius,
-                       [&](const btCollisionObject* object)
-                       {
-                           detail::ForEachPart(
-                               object,
-                               [&](const ColliderPart& part)
-                               {
-                                   if (!filter.Accepts(*part.collider))
-                                       return;
-                                   if (detail::OverlapsPart(*world, part, sphere, fromPose))
-                                   {
-                                       RaycastHit hit;
-                                       hit.collider = part.collider;
-                                       hit.normal = -segment.direction;
-                                       onHit(hit, true);
-                                       return;
-                                   }
-                                   PartHit partHit;
-                                   if (!detail::SweepTestPart(part, sphere, fromPose, toPose, partHit))
-                                       return;
-                                   RaycastHit hit = MakeHit(segment, part, partHit);
-                                   hit.point = FromBt(partHit.point);
-                                   onHit(hit, false);
-                               });
-                       });
+    ForEachObjectAlong(*world, from, to, radius, [&](const btCollisionObject* object) {
+        detail::ForEachPart(object, [&](const ColliderPart& part) {
+            if (!filter.Accepts(*part.collider))
+                return;
+            if (detail::OverlapsPart(*world, part, sphere, fromPose))
+            {
+                RaycastHit hit;
+                hit.collider = part.collider;
+                hit.normal = -segment.direction;
+                onHit(hit, true);
+                return;
+            }
+            PartHit partHit;
+            if (!detail::SweepTestPart(part, sphere, fromPose, toPose, partHit))
+                return;
+            RaycastHit hit = MakeHit(segment, part, partHit);
+            hit.point = FromBt(partHit.point);
+            onHit(hit, false);
+        });
+    });
 }
 
 /// Calls onCollider(Collider*) for every accepted collider touching `shape` at `pose`; stops
@@ -280,26 +271,21 @@ void Overlap(const btCollisionShape& shape, const btTransform& pose, const Filte
     btVector3 queryMax;
     shape.getAabb(pose, queryMin, queryMax);
     bool more = true;
-    ForEachObjectIn(*world, queryMin, queryMax,
-                    [&](const btCollisionObject* object)
-                    {
-                        if (!more)
-                            return;
-                        detail::ForEachPart(
-                            object,
-                            [&](const ColliderPart& part)
-                            {
-                                if (!more || !filter.Accepts(*part.collider))
-                                    return;
-                                btVector3 partMin;
-                                btVector3 partMax;
-                                part.shape->getAabb(part.transform, partMin, partMax);
-                                if (!TestAabbAgainstAabb2(queryMin, queryMax, partMin, partMax))
-                                    return;
-                                if (detail::OverlapsPart(*world, part, shape, pose))
-                                    more = onCollider(part.collider);
-                            });
-                    });
+    ForEachObjectIn(*world, queryMin, queryMax, [&](const btCollisionObject* object) {
+        if (!more)
+            return;
+        detail::ForEachPart(object, [&](const ColliderPart& part) {
+            if (!more || !filter.Accepts(*part.collider))
+                return;
+            btVector3 partMin;
+            btVector3 partMax;
+            part.shape->getAabb(part.transform, partMin, partMax);
+            if (!TestAabbAgainstAabb2(queryMin, queryMax, partMin, partMax))
+                return;
+            if (detail::OverlapsPart(*world, part, shape, pose))
+                more = onCollider(part.collider);
+        });
+    });
 }
 
 /// A box query shape whose margin fits inside even a thin box.
@@ -322,12 +308,10 @@ int CollectInto(const btCollisionShape& shape, const btTransform& pose, std::spa
     std::size_t count = 0;
     if (results.empty())
         return 0;
-    Overlap(shape, pose, filter,
-            [&](Collider* collider)
-            {
-                results[count++] = collider;
-                return count < results.size();
-            });
+    Overlap(shape, pose, filter, [&](Collider* collider) {
+        results[count++] = collider;
+        return count < results.size();
+    });
     return static_cast<int>(count);
 }
 
@@ -335,12 +319,10 @@ std::vector<Collider*> CollectAll(const btCollisionShape& shape, const btTransfo
                                   const Filter& filter)
 {
     std::vector<Collider*> found;
-    Overlap(shape, pose, filter,
-            [&](Collider* collider)
-            {
-                found.push_back(collider);
-                return true;
-            });
+    Overlap(shape, pose, filter, [&](Collider* collider) {
+        found.push_back(collider);
+        return true;
+    });
     return found;
 }
 
@@ -403,8 +385,7 @@ int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDist
     // Keeps the nearest results.size() hits sorted in the caller's buffer.
     std::size_t count = 0;
     CastRay(ray.origin, ray.direction, maxDistance, MakeFilter(layerMask, queryTriggerInteraction),
-            [&](const RaycastHit& hit)
-            {
+            [&](const RaycastHit& hit) {
                 if (count == results.size() && !(hit.distance < results[count - 1].distance))
                     return;
                 std::size_t at = count < results.size() ? count++ : count - 1;
@@ -424,8 +405,7 @@ bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, R
     RaycastHit best;
     bool found = false;
     CastSphere(origin, radius, direction, maxDistance, MakeFilter(layerMask, queryTriggerInteraction),
-               [&](const RaycastHit& hit, bool startedInside)
-               {
+               [&](const RaycastHit& hit, bool startedInside) {
                    if (startedInside)
                        return;
                    if (!found || hit.distance < best.distance)

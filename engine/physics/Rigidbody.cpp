@@ -47,9 +47,7 @@ btRigidBody& BulletBody(const Rigidbody& body)
 
 }
 
-Rigidbody::Rigidbody() : _sleepThreshold(detail::Settings().sleepThreshold)
-{
-}
+Rigidbody::Rigidbody() : _sleepThreshold(detail::Settings().sleepThreshold) {}
 
 Rigidbody::Rigidbody(const RigidbodySettings& settings)
     : _mass(std::max(settings.mass, kMinMass)), _drag(std::max(0.0f, settings.drag)),

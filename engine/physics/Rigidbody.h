@@ -110,7 +110,10 @@ public:
     void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
     /// A world-axes torque.
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
-    void AddTorque(float x, float y, float z, ForceMode mode = ForceMode::Force) { AddTorque({x, y, z}, mode); }
+    void AddTorque(float x, float y, float z, ForceMode mode = ForceMode::Force)
+    {
+        AddTorque({x, y, z}, mode);
+    }
     void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
     /// Velocity of the body at a world point.

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
+#include "engine/core/text/Format.h"
 #include "engine/platform/detail/NextFrameCalls.h"
 
 namespace engine
@@ -92,7 +92,8 @@ int LocalNotifications::Schedule(LocalNotification notification)
 
 bool LocalNotifications::Cancel(int id)
 {
-    return std::erase_if(g_notifications->scheduled, [&](const LocalNotification& n) { return n.id == id; }) > 0;
+    return std::erase_if(g_notifications->scheduled, [&](const LocalNotification& n) { return n.id == id; }) >
+           0;
 }
 
 void LocalNotifications::CancelAll()
@@ -133,8 +134,8 @@ void LocalNotifications::RequestPermission(std::function<void(PermissionRequestR
     }
     detail::PostToNextFrame([result, callback = std::move(callback)] {
         NotificationState& state = *g_notifications;
-        state.permission =
-            result == PermissionRequestResult::Granted ? NotificationPermission::Granted : NotificationPermission::Denied;
+        state.permission = result == PermissionRequestResult::Granted ? NotificationPermission::Granted
+                                                                      : NotificationPermission::Denied;
         if (result == PermissionRequestResult::DeniedDontAskAgain)
             state.dontAskAgain = true;
         if (callback)

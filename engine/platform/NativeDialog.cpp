@@ -42,10 +42,14 @@ void NativeDialog::ShowMessage(std::string title, std::string message, std::stri
          });
 }
 
-void NativeDialog::ShowConfirm(std::string title, std::string message, std::string okButton, std::string cancelButton,
-                               std::function<void(bool)> callback)
+void NativeDialog::ShowConfirm(std::string title, std::string message, std::string okButton,
+                               std::string cancelButton, std::function<void(bool)> callback)
 {
-    Show(DialogRequest{DialogKind::Confirm, std::move(title), std::move(message), {}, std::move(okButton),
+    Show(DialogRequest{DialogKind::Confirm,
+                       std::move(title),
+                       std::move(message),
+                       {},
+                       std::move(okButton),
                        std::move(cancelButton)},
          [callback = std::move(callback)](const DialogAnswer& answer) {
              if (callback)
@@ -56,8 +60,8 @@ void NativeDialog::ShowConfirm(std::string title, std::string message, std::stri
 void NativeDialog::ShowTextInput(std::string title, std::string message, std::string placeholder,
                                  std::function<void(std::optional<std::string>)> callback)
 {
-    Show(DialogRequest{DialogKind::TextInput, std::move(title), std::move(message), std::move(placeholder), "OK",
-                       "Cancel"},
+    Show(DialogRequest{DialogKind::TextInput, std::move(title), std::move(message), std::move(placeholder),
+                       "OK", "Cancel"},
          [callback = std::move(callback)](const DialogAnswer& answer) {
              if (callback)
                  callback(answer.confirmed ? std::optional<std::string>(answer.text) : std::nullopt);

@@ -46,8 +46,8 @@ struct NativeDialog
     static void ShowMessage(std::string title, std::string message, std::string button = "OK",
                             std::function<void()> onClosed = {});
     /// `callback(true)` for OK, false for cancel.
-    static void ShowConfirm(std::string title, std::string message, std::string okButton, std::string cancelButton,
-                            std::function<void(bool)> callback);
+    static void ShowConfirm(std::string title, std::string message, std::string okButton,
+                            std::string cancelButton, std::function<void(bool)> callback);
     /// `callback(text)` when confirmed, empty when cancelled.
     static void ShowTextInput(std::string title, std::string message, std::string placeholder,
                               std::function<void(std::optional<std::string>)> callback);

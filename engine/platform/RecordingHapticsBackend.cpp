@@ -1,7 +1,7 @@
 #include "engine/platform/RecordingHapticsBackend.h"
 
-#include "engine/core/text/Format.h"
 #include "engine/core/Time.h"
+#include "engine/core/text/Format.h"
 
 namespace engine
 {

@@ -47,7 +47,10 @@ Camera* Camera::main()
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return RenderSystem::cameras(); }
+const std::vector<Camera*>& Camera::allCameras()
+{
+    return RenderSystem::cameras();
+}
 
 Signal<Camera&>& Camera::onBeginRendering()
 {
@@ -62,10 +65,19 @@ void Camera::SetPixelSize(int width, int height)
     g_cameras.screenHeight = std::max(height, 1);
 }
 
-int Camera::screenWidth() { return g_cameras.screenWidth; }
-int Camera::screenHeight() { return g_cameras.screenHeight; }
+int Camera::screenWidth()
+{
+    return g_cameras.screenWidth;
+}
+int Camera::screenHeight()
+{
+    return g_cameras.screenHeight;
+}
 
-void Camera::SetFieldOfView(float degrees) { _fieldOfView = Mathf::Clamp(degrees, 0.00001f, 179.0f); }
+void Camera::SetFieldOfView(float degrees)
+{
+    _fieldOfView = Mathf::Clamp(degrees, 0.00001f, 179.0f);
+}
 
 float Camera::aspect() const
 {
@@ -74,8 +86,14 @@ float Camera::aspect() const
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
-int Camera::pixelWidth() const { return _targetTexture ? _targetTexture->width() : g_cameras.screenWidth; }
-int Camera::pixelHeight() const { return _targetTexture ? _targetTexture->height() : g_cameras.screenHeight; }
+int Camera::pixelWidth() const
+{
+    return _targetTexture ? _targetTexture->width() : g_cameras.screenWidth;
+}
+int Camera::pixelHeight() const
+{
+    return _targetTexture ? _targetTexture->height() : g_cameras.screenHeight;
+}
 
 Vector2 Camera::HalfExtentsAtUnitDepth() const
 {
@@ -97,15 +115,16 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const
 {
     const Vector2 half = HalfExtentsAtUnitDepth();
     const float scale = _orthographic ? 1.0f : viewport.z;
-    const Vector3 local{(viewport.x * 2.0f - 1.0f) * half.x * scale, (viewport.y * 2.0f - 1.0f) * half.y * scale,
-                        viewport.z};
+    const Vector3 local{(viewport.x * 2.0f - 1.0f) * half.x * scale,
+                        (viewport.y * 2.0f - 1.0f) * half.y * scale, viewport.z};
     const Transform& t = transform();
     return t.position() + t.rotation() * local;
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const
 {
-    return {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), screen.z};
+    return {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()),
+            screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const
@@ -151,9 +170,7 @@ bool Camera::IsInView(const Bounds& worldBounds) const
         const Vector3 offset{(i & 1) != 0 ? e.x : -e.x, (i & 2) != 0 ? e.y : -e.y, (i & 4) != 0 ? e.z : -e.z};
         corners[i] = toLocal * (worldBounds.center + offset - eye);
     }
-    const auto outside = [&](auto inside) {
-        return std::none_of(corners.begin(), corners.end(), inside);
-    };
+    const auto outside = [&](auto inside) { return std::none_of(corners.begin(), corners.end(), inside); };
     if (outside([&](const Vector3& p) { return p.z >= _nearClipPlane; }) ||
         outside([&](const Vector3& p) { return p.z <= _farClipPlane; }))
         return false;
@@ -173,8 +190,14 @@ bool Camera::DrawsLayer(int layer) const
     return (static_cast<std::uint32_t>(_cullingMask) & (1u << static_cast<unsigned>(layer))) != 0;
 }
 
-void Camera::OnEnable() { RenderSystem::Add(*this); }
+void Camera::OnEnable()
+{
+    RenderSystem::Add(*this);
+}
 
-void Camera::OnDisable() { RenderSystem::Remove(*this); }
+void Camera::OnDisable()
+{
+    RenderSystem::Remove(*this);
+}
 
 }

@@ -42,25 +42,29 @@ GraphicsState g_graphics;
 }
 
 int Graphics::DrawMeshInstanced(const std::shared_ptr<Mesh>& mesh, int subMesh,
-                                const std::shared_ptr<Material>& material, std::span<const Matrix4x4> matrices,
-                                int count, const InstancedDrawSettings& settings)
+                                const std::shared_ptr<Material>& material,
+                                std::span<const Matrix4x4> matrices, int count,
+                                const InstancedDrawSettings& settings)
 {
     if (mesh == nullptr || material == nullptr)
     {
-        Debug::LogError("Graphics.DrawMeshInstanced: the mesh and the material must be set; nothing is drawn");
+        Debug::LogError(
+            "Graphics.DrawMeshInstanced: the mesh and the material must be set; nothing is drawn");
         return 0;
     }
     if (subMesh < 0 || subMesh >= mesh->subMeshCount())
     {
-        Debug::LogError(Format("Graphics.DrawMeshInstanced: submesh {0} is outside 0..{1} of mesh {2}; nothing is drawn",
-                               subMesh, mesh->subMeshCount() - 1, mesh->name()));
+        Debug::LogError(
+            Format("Graphics.DrawMeshInstanced: submesh {0} is outside 0..{1} of mesh {2}; nothing is drawn",
+                   subMesh, mesh->subMeshCount() - 1, mesh->name()));
         return 0;
     }
     if (count < 0 || static_cast<std::size_t>(count) > matrices.size())
     {
-        Debug::LogError(Format("Graphics.DrawMeshInstanced: count {0} is outside 0..{1} (the matrices given); nothing "
-                               "is drawn",
-                               count, matrices.size()));
+        Debug::LogError(
+            Format("Graphics.DrawMeshInstanced: count {0} is outside 0..{1} (the matrices given); nothing "
+                   "is drawn",
+                   count, matrices.size()));
         return 0;
     }
     if (count == 0)
@@ -69,9 +73,10 @@ int Graphics::DrawMeshInstanced(const std::shared_ptr<Mesh>& mesh, int subMesh,
     if (count > kMaxInstancesPerDraw && !g_graphics.warnedSplit)
     {
         g_graphics.warnedSplit = true;
-        Debug::LogWarning(Format("Graphics.DrawMeshInstanced: {0} instances of mesh {1} are more than {2} per draw; "
-                                 "they are split into several draws (warned once)",
-                                 count, mesh->name(), kMaxInstancesPerDraw));
+        Debug::LogWarning(
+            Format("Graphics.DrawMeshInstanced: {0} instances of mesh {1} are more than {2} per draw; "
+                   "they are split into several draws (warned once)",
+                   count, mesh->name(), kMaxInstancesPerDraw));
     }
     int draws = 0;
     for (int first = 0; first < count; first += kMaxInstancesPerDraw)
@@ -88,8 +93,14 @@ int Graphics::DrawMeshInstanced(const std::shared_ptr<Mesh>& mesh, int subMesh,
     return draws;
 }
 
-std::span<const InstancedDraw> Graphics::pendingDraws() { return g_graphics.pending.live(); }
-std::span<const InstancedDraw> Graphics::drawsLastFrame() { return g_graphics.lastFrame.live(); }
+std::span<const InstancedDraw> Graphics::pendingDraws()
+{
+    return g_graphics.pending.live();
+}
+std::span<const InstancedDraw> Graphics::drawsLastFrame()
+{
+    return g_graphics.lastFrame.live();
+}
 
 void Graphics::TakePendingDraws()
 {
@@ -103,6 +114,9 @@ void Graphics::TakePendingDraws()
     g_graphics.pending.count = 0;
 }
 
-void Graphics::ResetForTests() { g_graphics = GraphicsState{}; }
+void Graphics::ResetForTests()
+{
+    g_graphics = GraphicsState{};
+}
 
 }

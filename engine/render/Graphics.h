@@ -52,8 +52,9 @@ struct Graphics
     /// draws recorded: 0 for count 0, and (with an error logged) for a null mesh or
     /// material, a submesh outside the mesh's, a negative count or one beyond the matrices.
     static int DrawMeshInstanced(const std::shared_ptr<Mesh>& mesh, int subMesh,
-                                 const std::shared_ptr<Material>& material, std::span<const Matrix4x4> matrices,
-                                 int count, const InstancedDrawSettings& settings = {});
+                                 const std::shared_ptr<Material>& material,
+                                 std::span<const Matrix4x4> matrices, int count,
+                                 const InstancedDrawSettings& settings = {});
 
     /// Draws recorded since the last render stage, in call order. Valid until the next
     /// draw or render stage.

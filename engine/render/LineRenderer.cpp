@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Transform.h"
+#include "engine/core/text/Format.h"
 #include "engine/math/Mathf.h"
 
 namespace engine
@@ -19,7 +19,8 @@ void LineRenderer::SetPosition(int index, const Vector3& position)
 {
     if (index < 0 || index >= positionCount())
     {
-        Debug::LogError(Format("LineRenderer.SetPosition: index {0} is outside 0..{1}", index, positionCount() - 1));
+        Debug::LogError(
+            Format("LineRenderer.SetPosition: index {0} is outside 0..{1}", index, positionCount() - 1));
         return;
     }
     _positions[static_cast<std::size_t>(index)] = position;
@@ -29,7 +30,8 @@ Vector3 LineRenderer::GetPosition(int index) const
 {
     if (index < 0 || index >= positionCount())
     {
-        Debug::LogError(Format("LineRenderer.GetPosition: index {0} is outside 0..{1}", index, positionCount() - 1));
+        Debug::LogError(
+            Format("LineRenderer.GetPosition: index {0} is outside 0..{1}", index, positionCount() - 1));
         return Vector3::zero;
     }
     return _positions[static_cast<std::size_t>(index)];

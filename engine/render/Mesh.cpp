@@ -88,7 +88,8 @@ bool Mesh::ValidSubMesh(int subMesh, std::string_view action) const
 {
     if (subMesh >= 0 && subMesh < subMeshCount())
         return true;
-    Debug::LogError(Format("Mesh {0}.{1}: submesh {2} is outside 0..{3}", _name, action, subMesh, subMeshCount() - 1));
+    Debug::LogError(
+        Format("Mesh {0}.{1}: submesh {2} is outside 0..{3}", _name, action, subMesh, subMeshCount() - 1));
     return false;
 }
 
@@ -109,7 +110,8 @@ void Mesh::SetSubMeshCount(int count)
     if (count < subMeshCount())
     {
         _subMeshes.resize(static_cast<std::size_t>(count));
-        _triangles.resize(static_cast<std::size_t>(count == 0 ? 0 : _subMeshes.back().indexStart + _subMeshes.back().indexCount));
+        _triangles.resize(static_cast<std::size_t>(
+            count == 0 ? 0 : _subMeshes.back().indexStart + _subMeshes.back().indexCount));
         return;
     }
     _subMeshes.resize(static_cast<std::size_t>(count), SubMeshDescriptor{end, 0});
@@ -137,9 +139,10 @@ void Mesh::SetTriangles(std::vector<int> triangles, int subMesh)
         return;
     if (triangles.size() % 3 != 0)
     {
-        Debug::LogError(Format("Mesh {0}.SetTriangles: submesh {1} got {2} indices, not whole triangles; the last {3} "
-                               "are dropped",
-                               _name, subMesh, triangles.size(), triangles.size() % 3));
+        Debug::LogError(
+            Format("Mesh {0}.SetTriangles: submesh {1} got {2} indices, not whole triangles; the last {3} "
+                   "are dropped",
+                   _name, subMesh, triangles.size(), triangles.size() % 3));
         triangles.resize(triangles.size() / 3 * 3);
     }
     SubMeshDescriptor& range = _subMeshes[static_cast<std::size_t>(subMesh)];

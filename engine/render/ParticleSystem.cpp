@@ -96,7 +96,10 @@ void ParticleSystem::Clear(bool withChildren)
         system->_particles.clear();
 }
 
-void ParticleSystem::Emit(int count) { AddParticles(count); }
+void ParticleSystem::Emit(int count)
+{
+    AddParticles(count);
+}
 
 void ParticleSystem::Simulate(float t, bool withChildren, bool restart)
 {

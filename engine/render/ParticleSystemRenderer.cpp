@@ -15,7 +15,8 @@ Bounds ParticleSystemRenderer::bounds() const
     if (system == nullptr || system->particleCount() == 0)
         return Renderer::bounds();
     const ParticleSystem::MainModule& main = system->main();
-    const float reach = std::fabs(main.startSpeed) * std::fmax(main.startLifetime, 0.0f) + std::fabs(main.startSize) * 0.5f;
+    const float reach =
+        std::fabs(main.startSpeed) * std::fmax(main.startLifetime, 0.0f) + std::fabs(main.startSize) * 0.5f;
     return Bounds(transform().position(), Vector3::one * (2.0f * reach));
 }
 

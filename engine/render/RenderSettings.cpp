@@ -15,7 +15,7 @@ namespace
 
 struct SettingsState
 {
-    std::map<int, SceneRenderSettings> byScene;   // by scene handle
+    std::map<int, SceneRenderSettings> byScene; // by scene handle
     SceneRenderSettings withoutScene;
     bool listening = false;
 };

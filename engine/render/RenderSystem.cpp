@@ -73,7 +73,10 @@ bool Contains(const std::vector<T*>& list, const T* item)
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-void RenderStage::RunStage(LoopStage) { RenderSystem::Render(); }
+void RenderStage::RunStage(LoopStage)
+{
+    RenderSystem::Render();
+}
 
 bool SeenByAny(const std::vector<Camera*>& cameras, const Renderer& renderer)
 {
@@ -156,18 +159,51 @@ void RenderSystem::Render()
     Graphics::TakePendingDraws();
 }
 
-int RenderSystem::framesRendered() { return g_render->framesRendered; }
-int RenderSystem::camerasRenderedLastFrame() { return g_render->camerasLastFrame; }
-const std::vector<Camera*>& RenderSystem::cameras() { return g_render->cameras; }
+int RenderSystem::framesRendered()
+{
+    return g_render->framesRendered;
+}
+int RenderSystem::camerasRenderedLastFrame()
+{
+    return g_render->camerasLastFrame;
+}
+const std::vector<Camera*>& RenderSystem::cameras()
+{
+    return g_render->cameras;
+}
 
-void RenderSystem::Add(Camera& camera) { AddTo(g_render->cameras, camera); }
-void RenderSystem::Remove(Camera& camera) { RemoveFrom(g_render->cameras, camera); }
-void RenderSystem::Add(ParticleSystem& system) { AddTo(g_render->particleSystems, system); }
-void RenderSystem::Remove(ParticleSystem& system) { RemoveFrom(g_render->particleSystems, system); }
-void RenderSystem::Add(TrailRenderer& trail) { AddTo(g_render->trails, trail); }
-void RenderSystem::Remove(TrailRenderer& trail) { RemoveFrom(g_render->trails, trail); }
-void RenderSystem::Add(Renderer& renderer) { AddTo(g_render->renderers, renderer); }
-void RenderSystem::Remove(Renderer& renderer) { RemoveFrom(g_render->renderers, renderer); }
+void RenderSystem::Add(Camera& camera)
+{
+    AddTo(g_render->cameras, camera);
+}
+void RenderSystem::Remove(Camera& camera)
+{
+    RemoveFrom(g_render->cameras, camera);
+}
+void RenderSystem::Add(ParticleSystem& system)
+{
+    AddTo(g_render->particleSystems, system);
+}
+void RenderSystem::Remove(ParticleSystem& system)
+{
+    RemoveFrom(g_render->particleSystems, system);
+}
+void RenderSystem::Add(TrailRenderer& trail)
+{
+    AddTo(g_render->trails, trail);
+}
+void RenderSystem::Remove(TrailRenderer& trail)
+{
+    RemoveFrom(g_render->trails, trail);
+}
+void RenderSystem::Add(Renderer& renderer)
+{
+    AddTo(g_render->renderers, renderer);
+}
+void RenderSystem::Remove(Renderer& renderer)
+{
+    RemoveFrom(g_render->renderers, renderer);
+}
 
 void RenderSystem::EnsureResetRegistered()
 {

@@ -80,7 +80,10 @@ Bounds Renderer::LocalToWorld(const Bounds& local) const
     return world;
 }
 
-Bounds Renderer::bounds() const { return Bounds(transform().position(), Vector3::zero); }
+Bounds Renderer::bounds() const
+{
+    return Bounds(transform().position(), Vector3::zero);
+}
 
 std::vector<SubMeshDraw> Renderer::SubMeshDraws() const
 {
@@ -96,7 +99,10 @@ std::vector<SubMeshDraw> Renderer::SubMeshDraws() const
     return draws;
 }
 
-void Renderer::OnEnable() { RenderSystem::Add(*this); }
+void Renderer::OnEnable()
+{
+    RenderSystem::Add(*this);
+}
 
 void Renderer::OnDisable()
 {

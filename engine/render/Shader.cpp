@@ -42,37 +42,112 @@ int Shader::PropertyToID(std::string_view name)
     return static_cast<int>(hash & 0x7FFFFFFFu);
 }
 
-void Shader::SetGlobalFloat(std::string_view name, float value) { Put(PropertyToID(name), name, value); }
-void Shader::SetGlobalFloat(int id, float value) { Put(id, {}, value); }
-void Shader::SetGlobalInt(std::string_view name, int value) { Put(PropertyToID(name), name, value); }
-void Shader::SetGlobalInt(int id, int value) { Put(id, {}, value); }
-void Shader::SetGlobalVector(std::string_view name, const Vector4& value) { Put(PropertyToID(name), name, value); }
-void Shader::SetGlobalVector(int id, const Vector4& value) { Put(id, {}, value); }
-void Shader::SetGlobalColor(std::string_view name, const Color& value) { Put(PropertyToID(name), name, value); }
-void Shader::SetGlobalColor(int id, const Color& value) { Put(id, {}, value); }
-void Shader::SetGlobalMatrix(std::string_view name, const Matrix4x4& value) { Put(PropertyToID(name), name, value); }
-void Shader::SetGlobalMatrix(int id, const Matrix4x4& value) { Put(id, {}, value); }
+void Shader::SetGlobalFloat(std::string_view name, float value)
+{
+    Put(PropertyToID(name), name, value);
+}
+void Shader::SetGlobalFloat(int id, float value)
+{
+    Put(id, {}, value);
+}
+void Shader::SetGlobalInt(std::string_view name, int value)
+{
+    Put(PropertyToID(name), name, value);
+}
+void Shader::SetGlobalInt(int id, int value)
+{
+    Put(id, {}, value);
+}
+void Shader::SetGlobalVector(std::string_view name, const Vector4& value)
+{
+    Put(PropertyToID(name), name, value);
+}
+void Shader::SetGlobalVector(int id, const Vector4& value)
+{
+    Put(id, {}, value);
+}
+void Shader::SetGlobalColor(std::string_view name, const Color& value)
+{
+    Put(PropertyToID(name), name, value);
+}
+void Shader::SetGlobalColor(int id, const Color& value)
+{
+    Put(id, {}, value);
+}
+void Shader::SetGlobalMatrix(std::string_view name, const Matrix4x4& value)
+{
+    Put(PropertyToID(name), name, value);
+}
+void Shader::SetGlobalMatrix(int id, const Matrix4x4& value)
+{
+    Put(id, {}, value);
+}
 void Shader::SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> value)
 {
     Put(PropertyToID(name), name, std::move(value));
 }
-void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture> value) { Put(id, {}, std::move(value)); }
+void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture> value)
+{
+    Put(id, {}, std::move(value));
+}
 
-float Shader::GetGlobalFloat(std::string_view name) { return GetGlobalFloat(PropertyToID(name)); }
-float Shader::GetGlobalFloat(int id) { return g_shader->values.GetFloat(id); }
-int Shader::GetGlobalInt(std::string_view name) { return GetGlobalInt(PropertyToID(name)); }
-int Shader::GetGlobalInt(int id) { return g_shader->values.GetInt(id); }
-Vector4 Shader::GetGlobalVector(std::string_view name) { return GetGlobalVector(PropertyToID(name)); }
-Vector4 Shader::GetGlobalVector(int id) { return g_shader->values.GetVector(id); }
-Color Shader::GetGlobalColor(std::string_view name) { return GetGlobalColor(PropertyToID(name)); }
-Color Shader::GetGlobalColor(int id) { return g_shader->values.GetColor(id); }
-Matrix4x4 Shader::GetGlobalMatrix(std::string_view name) { return GetGlobalMatrix(PropertyToID(name)); }
-Matrix4x4 Shader::GetGlobalMatrix(int id) { return g_shader->values.GetMatrix(id); }
-std::shared_ptr<Texture> Shader::GetGlobalTexture(std::string_view name) { return GetGlobalTexture(PropertyToID(name)); }
-std::shared_ptr<Texture> Shader::GetGlobalTexture(int id) { return g_shader->values.GetTexture(id); }
-bool Shader::HasGlobal(std::string_view name) { return g_shader->values.Has(PropertyToID(name)); }
+float Shader::GetGlobalFloat(std::string_view name)
+{
+    return GetGlobalFloat(PropertyToID(name));
+}
+float Shader::GetGlobalFloat(int id)
+{
+    return g_shader->values.GetFloat(id);
+}
+int Shader::GetGlobalInt(std::string_view name)
+{
+    return GetGlobalInt(PropertyToID(name));
+}
+int Shader::GetGlobalInt(int id)
+{
+    return g_shader->values.GetInt(id);
+}
+Vector4 Shader::GetGlobalVector(std::string_view name)
+{
+    return GetGlobalVector(PropertyToID(name));
+}
+Vector4 Shader::GetGlobalVector(int id)
+{
+    return g_shader->values.GetVector(id);
+}
+Color Shader::GetGlobalColor(std::string_view name)
+{
+    return GetGlobalColor(PropertyToID(name));
+}
+Color Shader::GetGlobalColor(int id)
+{
+    return g_shader->values.GetColor(id);
+}
+Matrix4x4 Shader::GetGlobalMatrix(std::string_view name)
+{
+    return GetGlobalMatrix(PropertyToID(name));
+}
+Matrix4x4 Shader::GetGlobalMatrix(int id)
+{
+    return g_shader->values.GetMatrix(id);
+}
+std::shared_ptr<Texture> Shader::GetGlobalTexture(std::string_view name)
+{
+    return GetGlobalTexture(PropertyToID(name));
+}
+std::shared_ptr<Texture> Shader::GetGlobalTexture(int id)
+{
+    return g_shader->values.GetTexture(id);
+}
+bool Shader::HasGlobal(std::string_view name)
+{
+    return g_shader->values.Has(PropertyToID(name));
+}
 
-void Shader::EnableKeyword(std::string_view keyword) { g_shader->keywords.emplace(keyword); }
+void Shader::EnableKeyword(std::string_view keyword)
+{
+    g_shader->keywords.emplace(keyword);
+}
 
 void Shader::DisableKeyword(std::string_view keyword)
 {
@@ -80,9 +155,15 @@ void Shader::DisableKeyword(std::string_view keyword)
         g_shader->keywords.erase(it);
 }
 
-bool Shader::IsKeywordEnabled(std::string_view keyword) { return g_shader->keywords.contains(keyword); }
+bool Shader::IsKeywordEnabled(std::string_view keyword)
+{
+    return g_shader->keywords.contains(keyword);
+}
 
-const ShaderPropertySet& Shader::globals() { return g_shader->values; }
+const ShaderPropertySet& Shader::globals()
+{
+    return g_shader->values;
+}
 
 void Shader::ResetForTests()
 {

@@ -35,11 +35,26 @@ void ShaderProperties::SetTexture(std::string_view name, std::shared_ptr<Texture
     _properties.Set(Shader::PropertyToID(name), name, std::move(value));
 }
 
-float ShaderProperties::GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
-int ShaderProperties::GetInt(std::string_view name) const { return GetInt(Shader::PropertyToID(name)); }
-Color ShaderProperties::GetColor(std::string_view name) const { return GetColor(Shader::PropertyToID(name)); }
-Vector4 ShaderProperties::GetVector(std::string_view name) const { return GetVector(Shader::PropertyToID(name)); }
-Matrix4x4 ShaderProperties::GetMatrix(std::string_view name) const { return GetMatrix(Shader::PropertyToID(name)); }
+float ShaderProperties::GetFloat(std::string_view name) const
+{
+    return GetFloat(Shader::PropertyToID(name));
+}
+int ShaderProperties::GetInt(std::string_view name) const
+{
+    return GetInt(Shader::PropertyToID(name));
+}
+Color ShaderProperties::GetColor(std::string_view name) const
+{
+    return GetColor(Shader::PropertyToID(name));
+}
+Vector4 ShaderProperties::GetVector(std::string_view name) const
+{
+    return GetVector(Shader::PropertyToID(name));
+}
+Matrix4x4 ShaderProperties::GetMatrix(std::string_view name) const
+{
+    return GetMatrix(Shader::PropertyToID(name));
+}
 std::shared_ptr<Texture> ShaderProperties::GetTexture(std::string_view name) const
 {
     return GetTexture(Shader::PropertyToID(name));

@@ -7,11 +7,20 @@
 namespace engine
 {
 
-void TextMesh::SetFontSize(float value) { _fontSize = std::max(value, 0.0f); }
+void TextMesh::SetFontSize(float value)
+{
+    _fontSize = std::max(value, 0.0f);
+}
 
-int TextMesh::lineCount() const { return Utf8::LineCount(_text); }
+int TextMesh::lineCount() const
+{
+    return Utf8::LineCount(_text);
+}
 
-int TextMesh::longestLineLength() const { return Utf8::LongestLineLength(_text); }
+int TextMesh::longestLineLength() const
+{
+    return Utf8::LongestLineLength(_text);
+}
 
 Vector2 TextMesh::size() const
 {
@@ -27,10 +36,14 @@ Bounds TextMesh::localBounds() const
     const int row = static_cast<int>(_anchor) / 3;
     // The anchor's point of the block sits at the origin: a left anchor puts the block to the
     // right of it, an upper anchor below it.
-    const Vector3 center{static_cast<float>(1 - column) * s.x * 0.5f, static_cast<float>(row - 1) * s.y * 0.5f, 0.0f};
+    const Vector3 center{static_cast<float>(1 - column) * s.x * 0.5f,
+                         static_cast<float>(row - 1) * s.y * 0.5f, 0.0f};
     return Bounds(center, Vector3(s.x, s.y, 0.0f));
 }
 
-Bounds TextMesh::bounds() const { return LocalToWorld(localBounds()); }
+Bounds TextMesh::bounds() const
+{
+    return LocalToWorld(localBounds());
+}
 
 }

@@ -1,9 +1,9 @@
 #include "engine/render/TrailRenderer.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/text/Format.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine
@@ -13,7 +13,8 @@ Vector3 TrailRenderer::GetPosition(int index) const
 {
     if (index < 0 || index >= positionCount())
     {
-        Debug::LogError(Format("TrailRenderer.GetPosition: index {0} is outside 0..{1}", index, positionCount() - 1));
+        Debug::LogError(
+            Format("TrailRenderer.GetPosition: index {0} is outside 0..{1}", index, positionCount() - 1));
         return Vector3::zero;
     }
     return _points[static_cast<std::size_t>(index)].position;
@@ -28,7 +29,10 @@ std::vector<Vector3> TrailRenderer::GetPositions() const
     return out;
 }
 
-void TrailRenderer::AddPosition(const Vector3& position) { _points.push_back({position, Time::timeAsDouble()}); }
+void TrailRenderer::AddPosition(const Vector3& position)
+{
+    _points.push_back({position, Time::timeAsDouble()});
+}
 
 Bounds TrailRenderer::bounds() const
 {

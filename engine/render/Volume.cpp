@@ -12,6 +12,9 @@ VolumeProfile& Volume::profile()
     return *_profile;
 }
 
-void Volume::SetWeight(float value) { _weight = std::clamp(value, 0.0f, 1.0f); }
+void Volume::SetWeight(float value)
+{
+    _weight = std::clamp(value, 0.0f, 1.0f);
+}
 
 }

@@ -13,7 +13,10 @@ class VolumeParameter
 {
 public:
     VolumeParameter() = default;
-    explicit VolumeParameter(T value, bool overrideState = false) : _value(value), _overrideState(overrideState) {}
+    explicit VolumeParameter(T value, bool overrideState = false)
+        : _value(value), _overrideState(overrideState)
+    {
+    }
     virtual ~VolumeParameter() = default;
 
     const T& value() const { return _value; }

@@ -57,7 +57,8 @@ public:
     template <typename T>
     bool Remove()
     {
-        return std::erase_if(_components, [](const auto& c) { return dynamic_cast<T*>(c.get()) != nullptr; }) > 0;
+        return std::erase_if(_components,
+                             [](const auto& c) { return dynamic_cast<T*>(c.get()) != nullptr; }) > 0;
     }
 
     const std::vector<std::unique_ptr<VolumeComponent>>& components() const { return _components; }

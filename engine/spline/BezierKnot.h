@@ -30,7 +30,8 @@ struct BezierKnot
     explicit BezierKnot(const Vector3& positionValue) : position(positionValue) {}
     BezierKnot(const Vector3& positionValue, const Vector3& tangentInValue, const Vector3& tangentOutValue,
                const Quaternion& rotationValue = Quaternion::identity)
-        : position(positionValue), tangentIn(tangentInValue), tangentOut(tangentOutValue), rotation(rotationValue)
+        : position(positionValue), tangentIn(tangentInValue), tangentOut(tangentOutValue),
+          rotation(rotationValue)
     {
     }
 };

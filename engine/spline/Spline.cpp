@@ -200,8 +200,8 @@ Spline::CurvePoint Spline::ToCurvePoint(float t) const
     BuildCache();
     const int curves = curveCount();
     t = NormaliseT(t);
-    float g = 0.0f;   // position in table steps, 0..curves * K
-    int segment = 0;   // the table step holding it, which decides the curve
+    float g = 0.0f; // position in table steps, 0..curves * K
+    int segment = 0; // the table step holding it, which decides the curve
     if (_length <= 0.0f)
     {
         g = t * static_cast<float>(curves * K);
@@ -218,8 +218,10 @@ Spline::CurvePoint Spline::ToCurvePoint(float t) const
         const int last = static_cast<int>(_cumulative.size()) - 1;
         int i = static_cast<int>(it - _cumulative.begin()) - 1;
         i = std::clamp(i, 0, last - 1);
-        const float span = _cumulative[static_cast<std::size_t>(i + 1)] - _cumulative[static_cast<std::size_t>(i)];
-        const float frac = span > 0.0f ? Mathf::Clamp01((d - _cumulative[static_cast<std::size_t>(i)]) / span) : 0.0f;
+        const float span =
+            _cumulative[static_cast<std::size_t>(i + 1)] - _cumulative[static_cast<std::size_t>(i)];
+        const float frac =
+            span > 0.0f ? Mathf::Clamp01((d - _cumulative[static_cast<std::size_t>(i)]) / span) : 0.0f;
         g = static_cast<float>(i) + frac;
         segment = i;
     }
@@ -236,8 +238,9 @@ float Spline::ToT(int curve, float u) const
         return last < 1 ? 0.0f : g / static_cast<float>(last);
     const int i = std::clamp(static_cast<int>(g), 0, last - 1);
     const float frac = Mathf::Clamp01(g - static_cast<float>(i));
-    const float d = _cumulative[static_cast<std::size_t>(i)] +
-                    frac * (_cumulative[static_cast<std::size_t>(i + 1)] - _cumulative[static_cast<std::size_t>(i)]);
+    const float d =
+        _cumulative[static_cast<std::size_t>(i)] +
+        frac * (_cumulative[static_cast<std::size_t>(i + 1)] - _cumulative[static_cast<std::size_t>(i)]);
     return Mathf::Clamp01(d / _length);
 }
 

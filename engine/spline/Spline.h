@@ -101,7 +101,7 @@ private:
     bool _closed = false;
 
     mutable bool _cacheValid = false;
-    mutable std::vector<float> _cumulative;   // arc length at each sample, curve by curve
+    mutable std::vector<float> _cumulative; // arc length at each sample, curve by curve
     mutable std::vector<Vector3> _samples;
     mutable float _length = 0.0f;
 };

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Transform.h"
+#include "engine/core/text/Format.h"
 
 namespace engine
 {
@@ -31,7 +31,10 @@ const Spline* SplineContainer::Find(int splineIndex) const
     return nullptr;
 }
 
-float SplineContainer::Scale() const { return std::fabs(transform().lossyScale().x); }
+float SplineContainer::Scale() const
+{
+    return std::fabs(transform().lossyScale().x);
+}
 
 Vector3 SplineContainer::EvaluatePosition(float t, int splineIndex) const
 {

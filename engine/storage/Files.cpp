@@ -65,7 +65,9 @@ FileResult<Bytes> ReadWhole(const std::filesystem::path& file)
             FileStatus::Failure("cannot open " + file.string() + ": " + Describe(error), error == ENOENT);
         return result;
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd.get(), &info) == 0 && info.st_size > 0)
         result.value.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
@@ -78,7 +80,8 @@ FileResult<Bytes> ReadWhole(const std::filesystem::path& file)
                 continue;
             int error = errno;
             result.value.clear();
-            static_cast<FileStatus&>(result) = FileStatus::Failure("cannot read " + file.string() + ": " + Describe(error));
+            static_cast<FileStatus&>(result) =
+                FileStatus::Failure("cannot read " + file.string() + ": " + Describe(error));
             return result;
         }
         if (count == 0)
@@ -106,7 +109,8 @@ FileStatus WriteAtomically(const std::filesystem::path& file, const char* data, 
 
     // O_TRUNC also clears a temporary file left behind by an earlier interrupted write.
     const bool openFault = Faulted(WriteStep::Open);
-    FileDescriptor fd(openFault ? -1 : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FileDescriptor fd(openFault ? -1
+                                : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd.valid())
     {
         int error = openFault ? EIO : errno;
@@ -161,7 +165,8 @@ FileStatus WriteAtomically(const std::filesystem::path& file, const char* data, 
 
     // Make the rename itself durable; a failure here cannot undo it, so it is not reported.
     std::filesystem::path folder = file.parent_path();
-    FileDescriptor directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor directory(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.valid())
         (void)::fsync(directory.get());
     return FileStatus::Success();

@@ -24,7 +24,10 @@ struct FileStatus
     explicit operator bool() const { return ok; }
 
     static FileStatus Success() { return {}; }
-    static FileStatus Failure(std::string error, bool notFound = false) { return {false, notFound, std::move(error)}; }
+    static FileStatus Failure(std::string error, bool notFound = false)
+    {
+        return {false, notFound, std::move(error)};
+    }
 };
 
 /// A FileStatus with the value read; `value` is empty when the read failed.

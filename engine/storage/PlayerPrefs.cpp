@@ -19,8 +19,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
+#include "engine/core/text/Format.h"
 
 namespace engine
 {
@@ -52,8 +52,8 @@ public:
     bool Open(const std::filesystem::path& file, ValueMap& values, std::string& error)
     {
         _damaged = false;
-        int code = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+        int code = sqlite3_open_v2(file.c_str(), &_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (code != SQLITE_OK)
             return Fail(error);
         // Wait a little for another process (the sqlite3 tool) holding a lock.
@@ -77,7 +77,8 @@ public:
                      "value)") ||
             !ReadAll(values) ||
             !Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", _put) ||
-            !Prepare("DELETE FROM prefs WHERE key = ?1", _remove) || !Prepare("DELETE FROM prefs", _removeAll))
+            !Prepare("DELETE FROM prefs WHERE key = ?1", _remove) ||
+            !Prepare("DELETE FROM prefs", _removeAll))
         {
             values.clear();
             return Fail(error);
@@ -180,7 +181,8 @@ private:
     bool ReadAll(ValueMap& values)
     {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(_db, "SELECT key, type, value FROM prefs", -1, &statement, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(_db, "SELECT key, type, value FROM prefs", -1, &statement, nullptr) !=
+            SQLITE_OK)
             return false;
         int code;
         while ((code = sqlite3_step(statement)) == SQLITE_ROW)
@@ -195,7 +197,8 @@ private:
     }
 
     /// The stored value, or nullopt (with a warning) for a row edited into a shape we never write.
-    static std::optional<Value> ReadValue(sqlite3_stmt* statement, const std::string& key, const std::string& type)
+    static std::optional<Value> ReadValue(sqlite3_stmt* statement, const std::string& key,
+                                          const std::string& type)
     {
         const int storage = sqlite3_column_type(statement, 2);
         if (type == "int" && storage == SQLITE_INTEGER)
@@ -203,7 +206,8 @@ private:
             sqlite3_int64 number = sqlite3_column_int64(statement, 2);
             if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
             {
-                Debug::LogWarning("PlayerPrefs: the stored integer " + Quoted(key) + " does not fit 32 bits; ignored");
+                Debug::LogWarning("PlayerPrefs: the stored integer " + Quoted(key) +
+                                  " does not fit 32 bits; ignored");
                 return std::nullopt;
             }
             return Value(static_cast<int>(number));
@@ -289,8 +293,9 @@ bool Taken(const std::filesystem::path& path)
 std::filesystem::path MovedAsidePath(const std::filesystem::path& file)
 {
     const std::string stem = file.string() + Format(".corrupt-{0:yyyyMMdd-HHmmss}", Clock::LocalNow());
-    auto free = [](const std::string& name)
-    { return !Taken(name) && !Taken(name + "-wal") && !Taken(name + "-shm"); };
+    auto free = [](const std::string& name) {
+        return !Taken(name) && !Taken(name + "-wal") && !Taken(name + "-shm");
+    };
     std::string moved = stem;
     for (int n = 2; !free(moved); ++n)
         moved = stem + "-" + std::to_string(n);
@@ -407,7 +412,8 @@ void Store(std::string_view key, Value value)
     PrefsState& prefs = Prefs();
     std::string error;
     if (prefs.database && !prefs.database->Put(key, value, error))
-        Debug::LogError("PlayerPrefs: cannot store " + Quoted(key) + " in " + prefs.file.string() + ": " + error);
+        Debug::LogError("PlayerPrefs: cannot store " + Quoted(key) + " in " + prefs.file.string() + ": " +
+                        error);
     if (auto it = prefs.values.find(key); it != prefs.values.end())
         it->second = std::move(value);
     else
@@ -468,7 +474,8 @@ void PlayerPrefs::DeleteKey(std::string_view key)
     PrefsState& prefs = Prefs();
     std::string error;
     if (prefs.database && !prefs.database->Remove(key, error))
-        Debug::LogError("PlayerPrefs: cannot delete " + Quoted(key) + " from " + prefs.file.string() + ": " + error);
+        Debug::LogError("PlayerPrefs: cannot delete " + Quoted(key) + " from " + prefs.file.string() + ": " +
+                        error);
     if (auto it = prefs.values.find(key); it != prefs.values.end())
         prefs.values.erase(it);
 }
@@ -478,7 +485,8 @@ void PlayerPrefs::DeleteAll()
     PrefsState& prefs = Prefs();
     std::string error;
     if (prefs.database && !prefs.database->RemoveAll(error))
-        Debug::LogError("PlayerPrefs: cannot delete the preferences in " + prefs.file.string() + ": " + error);
+        Debug::LogError("PlayerPrefs: cannot delete the preferences in " + prefs.file.string() + ": " +
+                        error);
     prefs.values.clear();
 }
 

@@ -59,7 +59,8 @@ Sequence& Sequence::Prepend(const TweenHandle& tween)
 {
     detail::SequenceCore* sequence = Editable(Core());
     detail::TweenCore* child = detail::TweenManager::CoreOf(tween);
-    if (sequence == nullptr || child == nullptr || child->IsEndless() || child->started || child->parent != nullptr)
+    if (sequence == nullptr || child == nullptr || child->IsEndless() || child->started ||
+        child->parent != nullptr)
     {
         if (sequence != nullptr && child != nullptr)
             Add(tween, 0.0); // lets Nest report why it refuses

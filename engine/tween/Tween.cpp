@@ -36,7 +36,8 @@ template <typename T>
 Tweener MakeOffset(std::function<T()> getter, std::function<void(T)> setter, detail::OffsetShape shape,
                    float duration)
 {
-    auto core = std::make_unique<detail::OffsetTweener<T>>(std::move(getter), std::move(setter), std::move(shape));
+    auto core =
+        std::make_unique<detail::OffsetTweener<T>>(std::move(getter), std::move(setter), std::move(shape));
     return TweenManager::MakeHandle<Tweener>(AdoptTweener(std::move(core), duration, Ease::Linear));
 }
 
@@ -76,8 +77,8 @@ Tweener WorldAxis(Transform& transform, int axis, float endValue, float duration
 }
 
 template <TweenValue T>
-Tweener Tween::To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
-                  T endValue, float duration)
+Tweener Tween::To(std::type_identity_t<std::function<T()>> getter,
+                  std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration)
 {
     return MakeValue<T>(std::move(getter), std::move(setter), endValue, duration);
 }
@@ -86,8 +87,8 @@ template Tweener Tween::To<float>(std::function<float()>, std::function<void(flo
 template Tweener Tween::To<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>, Vector2, float);
 template Tweener Tween::To<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, Vector3, float);
 template Tweener Tween::To<Color>(std::function<Color()>, std::function<void(Color)>, Color, float);
-template Tweener Tween::To<Quaternion>(std::function<Quaternion()>, std::function<void(Quaternion)>, Quaternion,
-                                       float);
+template Tweener Tween::To<Quaternion>(std::function<Quaternion()>, std::function<void(Quaternion)>,
+                                       Quaternion, float);
 
 Tweener Tween::ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
                        float duration)
@@ -120,8 +121,8 @@ Tweener Tween::DelayedCall(float delay, TweenTime time, std::function<void()> ca
 Tweener Tween::Move(Transform& transform, Vector3 endValue, float duration)
 {
     Transform* t = &transform;
-    return Linked(MakeValue<Vector3>([t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, endValue,
-                                     duration),
+    return Linked(MakeValue<Vector3>([t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); },
+                                     endValue, duration),
                   transform);
 }
 
@@ -143,8 +144,8 @@ Tweener Tween::MoveZ(Transform& transform, float endValue, float duration)
 Tweener Tween::LocalMove(Transform& transform, Vector3 endValue, float duration)
 {
     Transform* t = &transform;
-    return Linked(MakeValue<Vector3>([t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); },
-                                     endValue, duration),
+    return Linked(MakeValue<Vector3>([t] { return t->localPosition(); },
+                                     [t](Vector3 v) { t->SetLocalPosition(v); }, endValue, duration),
                   transform);
 }
 
@@ -167,8 +168,8 @@ Tweener Tween::Rotate(Transform& transform, Vector3 endEuler, float duration, Ro
 {
     Transform* t = &transform;
     if (mode == RotateMode::FastBeyond360)
-        return Linked(MakeValue<Vector3>([t] { return t->eulerAngles(); }, [t](Vector3 v) { t->SetEulerAngles(v); },
-                                         endEuler, duration),
+        return Linked(MakeValue<Vector3>([t] { return t->eulerAngles(); },
+                                         [t](Vector3 v) { t->SetEulerAngles(v); }, endEuler, duration),
                       transform);
     return Rotate(transform, Quaternion::Euler(endEuler), duration);
 }
@@ -176,8 +177,8 @@ Tweener Tween::Rotate(Transform& transform, Vector3 endEuler, float duration, Ro
 Tweener Tween::Rotate(Transform& transform, Quaternion endValue, float duration)
 {
     Transform* t = &transform;
-    return Linked(MakeValue<Quaternion>([t] { return t->rotation(); }, [t](Quaternion q) { t->SetRotation(q); },
-                                        endValue, duration),
+    return Linked(MakeValue<Quaternion>([t] { return t->rotation(); },
+                                        [t](Quaternion q) { t->SetRotation(q); }, endValue, duration),
                   transform);
 }
 
@@ -234,7 +235,8 @@ Tweener Tween::Punch(std::function<Vector3()> getter, std::function<void(Vector3
                                detail::OffsetShape::Punch(punch, duration, vibrato, elasticity), duration);
 }
 
-Tweener Tween::PunchPosition(Transform& transform, Vector3 punch, float duration, int vibrato, float elasticity)
+Tweener Tween::PunchPosition(Transform& transform, Vector3 punch, float duration, int vibrato,
+                             float elasticity)
 {
     Transform* t = &transform;
     return Linked(Punch([t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); }, punch,
@@ -242,20 +244,21 @@ Tweener Tween::PunchPosition(Transform& transform, Vector3 punch, float duration
                   transform);
 }
 
-Tweener Tween::PunchRotation(Transform& transform, Vector3 punch, float duration, int vibrato, float elasticity)
+Tweener Tween::PunchRotation(Transform& transform, Vector3 punch, float duration, int vibrato,
+                             float elasticity)
 {
     Transform* t = &transform;
-    return Linked(MakeOffset<Quaternion>([t] { return t->localRotation(); },
-                                         [t](Quaternion q) { t->SetLocalRotation(q); },
-                                         detail::OffsetShape::Punch(punch, duration, vibrato, elasticity), duration),
+    return Linked(MakeOffset<Quaternion>(
+                      [t] { return t->localRotation(); }, [t](Quaternion q) { t->SetLocalRotation(q); },
+                      detail::OffsetShape::Punch(punch, duration, vibrato, elasticity), duration),
                   transform);
 }
 
 Tweener Tween::PunchScale(Transform& transform, Vector3 punch, float duration, int vibrato, float elasticity)
 {
     Transform* t = &transform;
-    return Linked(Punch([t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, punch, duration,
-                        vibrato, elasticity),
+    return Linked(Punch([t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, punch,
+                        duration, vibrato, elasticity),
                   transform);
 }
 
@@ -263,54 +266,57 @@ Tweener Tween::Shake(std::function<Vector3()> getter, std::function<void(Vector3
                      Vector3 strength, int vibrato, float randomness, bool fadeOut)
 {
     return MakeOffset<Vector3>(std::move(getter), std::move(setter),
-                               detail::OffsetShape::Shake(strength, duration, vibrato, randomness, fadeOut), duration);
+                               detail::OffsetShape::Shake(strength, duration, vibrato, randomness, fadeOut),
+                               duration);
 }
 
-Tweener Tween::ShakePosition(Transform& transform, float duration, Vector3 strength, int vibrato, float randomness,
-                             bool fadeOut)
+Tweener Tween::ShakePosition(Transform& transform, float duration, Vector3 strength, int vibrato,
+                             float randomness, bool fadeOut)
 {
     Transform* t = &transform;
-    return Linked(Shake([t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); }, duration,
+    return Linked(Shake([t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); },
+                        duration, strength, vibrato, randomness, fadeOut),
+                  transform);
+}
+
+Tweener Tween::ShakePosition(Transform& transform, float duration, float strength, int vibrato,
+                             float randomness, bool fadeOut)
+{
+    return ShakePosition(transform, duration, Vector3(strength, strength, strength), vibrato, randomness,
+                         fadeOut);
+}
+
+Tweener Tween::ShakeRotation(Transform& transform, float duration, Vector3 strength, int vibrato,
+                             float randomness, bool fadeOut)
+{
+    Transform* t = &transform;
+    return Linked(MakeOffset<Quaternion>(
+                      [t] { return t->localRotation(); }, [t](Quaternion q) { t->SetLocalRotation(q); },
+                      detail::OffsetShape::Shake(strength, duration, vibrato, randomness, fadeOut), duration),
+                  transform);
+}
+
+Tweener Tween::ShakeRotation(Transform& transform, float duration, float strength, int vibrato,
+                             float randomness, bool fadeOut)
+{
+    return ShakeRotation(transform, duration, Vector3(strength, strength, strength), vibrato, randomness,
+                         fadeOut);
+}
+
+Tweener Tween::ShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato,
+                          float randomness, bool fadeOut)
+{
+    Transform* t = &transform;
+    return Linked(Shake([t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, duration,
                         strength, vibrato, randomness, fadeOut),
-                  transform);
-}
-
-Tweener Tween::ShakePosition(Transform& transform, float duration, float strength, int vibrato, float randomness,
-                             bool fadeOut)
-{
-    return ShakePosition(transform, duration, Vector3(strength, strength, strength), vibrato, randomness, fadeOut);
-}
-
-Tweener Tween::ShakeRotation(Transform& transform, float duration, Vector3 strength, int vibrato, float randomness,
-                             bool fadeOut)
-{
-    Transform* t = &transform;
-    return Linked(MakeOffset<Quaternion>([t] { return t->localRotation(); },
-                                         [t](Quaternion q) { t->SetLocalRotation(q); },
-                                         detail::OffsetShape::Shake(strength, duration, vibrato, randomness, fadeOut),
-                                         duration),
-                  transform);
-}
-
-Tweener Tween::ShakeRotation(Transform& transform, float duration, float strength, int vibrato, float randomness,
-                             bool fadeOut)
-{
-    return ShakeRotation(transform, duration, Vector3(strength, strength, strength), vibrato, randomness, fadeOut);
-}
-
-Tweener Tween::ShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato, float randomness,
-                          bool fadeOut)
-{
-    Transform* t = &transform;
-    return Linked(Shake([t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, duration, strength,
-                        vibrato, randomness, fadeOut),
                   transform);
 }
 
 Tweener Tween::ShakeScale(Transform& transform, float duration, float strength, int vibrato, float randomness,
                           bool fadeOut)
 {
-    return ShakeScale(transform, duration, Vector3(strength, strength, strength), vibrato, randomness, fadeOut);
+    return ShakeScale(transform, duration, Vector3(strength, strength, strength), vibrato, randomness,
+                      fadeOut);
 }
 
 namespace
@@ -365,7 +371,8 @@ int Tween::CompleteAll()
 bool Tween::IsTweening(const Object& target)
 {
     bool found = false;
-    TweenManager::Instance().ForEachRoot([&](detail::TweenCore& core) { found = found || LinkedTo(core, target); });
+    TweenManager::Instance().ForEachRoot(
+        [&](detail::TweenCore& core) { found = found || LinkedTo(core, target); });
     return found;
 }
 

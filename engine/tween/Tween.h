@@ -22,7 +22,7 @@ class Transform;
 /// The value types a tween can animate.
 template <typename T>
 concept TweenValue = std::same_as<T, float> || std::same_as<T, Vector2> || std::same_as<T, Vector3> ||
-                     std::same_as<T, Color> || std::same_as<T, Quaternion>;
+    std::same_as<T, Color> || std::same_as<T, Quaternion>;
 
 /// How a rotation tween given in Euler angles turns.
 enum class RotateMode
@@ -76,7 +76,8 @@ struct Tween
     static Tweener LocalMoveY(Transform& transform, float endValue, float duration);
     static Tweener LocalMoveZ(Transform& transform, float endValue, float duration);
     /// World rotation to Euler angles (degrees).
-    static Tweener Rotate(Transform& transform, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tweener Rotate(Transform& transform, Vector3 endEuler, float duration,
+                          RotateMode mode = RotateMode::Fast);
     static Tweener Rotate(Transform& transform, Quaternion endValue, float duration);
     static Tweener LocalRotate(Transform& transform, Vector3 endEuler, float duration,
                                RotateMode mode = RotateMode::Fast);
@@ -111,12 +112,12 @@ struct Tween
                          Vector3 strength, int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
     static Tweener ShakePosition(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
                                  float randomness = 90.0f, bool fadeOut = true);
-    static Tweener ShakePosition(Transform& transform, float duration, float strength = 1.0f, int vibrato = 10,
-                                 float randomness = 90.0f, bool fadeOut = true);
+    static Tweener ShakePosition(Transform& transform, float duration, float strength = 1.0f,
+                                 int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
     static Tweener ShakeRotation(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
                                  float randomness = 90.0f, bool fadeOut = true);
-    static Tweener ShakeRotation(Transform& transform, float duration, float strength = 90.0f, int vibrato = 10,
-                                 float randomness = 90.0f, bool fadeOut = true);
+    static Tweener ShakeRotation(Transform& transform, float duration, float strength = 90.0f,
+                                 int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
     static Tweener ShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
                               float randomness = 90.0f, bool fadeOut = true);
     static Tweener ShakeScale(Transform& transform, float duration, float strength = 1.0f, int vibrato = 10,

@@ -200,7 +200,8 @@ void TweenHandle::SetLoopsImpl(int loops, const LoopType* loopType)
     if (detail::TweenCore* core = Core())
     {
         core->loops = loops < 0 ? -1 : std::max(1, loops);
-        core->loopType = loopType != nullptr ? *loopType : detail::TweenManager::Instance().settings.defaultLoopType;
+        core->loopType =
+            loopType != nullptr ? *loopType : detail::TweenManager::Instance().settings.defaultLoopType;
     }
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
+#include "engine/core/text/Format.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
@@ -132,7 +132,8 @@ float Canvas::scaleFactor() const
     const Canvas* root = FindRoot(*this);
     if (root != this)
         return root->scaleFactor();
-    if (const auto* scaler = detail::FindExact<CanvasScaler>(gameObject()); scaler != nullptr && scaler->enabled())
+    if (const auto* scaler = detail::FindExact<CanvasScaler>(gameObject());
+        scaler != nullptr && scaler->enabled())
         return scaler->ComputeScaleFactor();
     return _scaleFactor;
 }

@@ -27,8 +27,8 @@ void ContentSizeFitter::Fit(int axis, FitMode mode)
         return;
     RectTransform& rect = RectTransform::Of(gameObject());
     const auto which = axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical;
-    const float size =
-        mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, which) : LayoutUtility::GetPreferredSize(rect, which);
+    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, which)
+                                                : LayoutUtility::GetPreferredSize(rect, which);
     rect.SetSizeWithCurrentAnchors(which, size);
 }
 

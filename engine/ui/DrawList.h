@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/TextAnchor.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Image.h"
-#include "engine/core/TextAnchor.h"
 
 namespace engine
 {

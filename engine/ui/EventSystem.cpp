@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/core/text/Format.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/EventInterfaces.h"
@@ -146,8 +146,8 @@ std::optional<RaycastResult> RaycastFirst(Vector2 position, std::vector<RaycastR
     for (auto it = s.entries.rbegin(); it != s.entries.rend(); ++it)
     {
         Graphic* graphic = it->graphic;
-        if (!graphic->raycastTarget() || !DrawOrder::InsideClip(*it, position) || !graphic->Raycast(position) ||
-            !BlocksRaycasts(graphic->gameObject()))
+        if (!graphic->raycastTarget() || !DrawOrder::InsideClip(*it, position) ||
+            !graphic->Raycast(position) || !BlocksRaycasts(graphic->gameObject()))
             continue;
         RaycastResult hit;
         hit.gameObject = &graphic->gameObject();
@@ -184,7 +184,8 @@ void UpdateHover(PointerState& p, GameObject* target)
     for (GameObject* o = target; o != nullptr; o = o->parentObject())
         chain.emplace_back(o);
     const auto contains = [](const std::vector<Ref<GameObject>>& refs, const GameObject* o) {
-        return std::any_of(refs.begin(), refs.end(), [o](const Ref<GameObject>& r) { return r.TryGet() == o; });
+        return std::any_of(refs.begin(), refs.end(),
+                           [o](const Ref<GameObject>& r) { return r.TryGet() == o; });
     };
     // Exits first (deepest first), for what is no longer under the pointer.
     std::vector<Ref<GameObject>> stillHovered;
@@ -209,8 +210,8 @@ void UpdateHover(PointerState& p, GameObject* target)
         if (o == nullptr)
             continue;
         if (!contains(stillHovered, o))
-            ExecuteEvents::Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h)
-                                                         { h.OnPointerEnter(data); });
+            ExecuteEvents::Execute<IPointerEnterHandler>(
+                o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
         hovered.push_back(ref);
     }
     p.hovered = std::move(hovered);
@@ -256,7 +257,8 @@ void ProcessMove(PointerState& p, Vector2 position)
         // A drag is never a click, even for an object that handles both.
         data.eligibleForClick = false;
     }
-    if (GameObject* press = data.pointerPress.TryGet(); press != nullptr && press != data.pointerDrag.TryGet())
+    if (GameObject* press = data.pointerPress.TryGet();
+        press != nullptr && press != data.pointerDrag.TryGet())
     {
         // Someone else drags: the press ends here, without a click.
         ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
@@ -309,7 +311,8 @@ void ProcessDown(PointerState& p, Vector2 position, PointerEventData::InputButto
     data.rawPointerPress = data.pointerCurrentRaycast.gameObject;
     data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(CurrentHit(data));
     ExecuteEvents::Execute<IInitializePotentialDragHandler>(
-        data.pointerDrag.TryGet(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+        data.pointerDrag.TryGet(),
+        [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void ProcessUp(PointerState& p, Vector2 position)
@@ -329,12 +332,13 @@ void ProcessUp(PointerState& p, Vector2 position)
     if (press != nullptr && press == clickHandler && data.eligibleForClick)
     {
         data.clickTime = Time::unscaledTime();
-        ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h)
-                                                     { h.OnPointerClick(data); });
+        ExecuteEvents::Execute<IPointerClickHandler>(
+            press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     else if (data.pointerDrag.TryGet() != nullptr && data.dragging)
     {
-        ExecuteEvents::ExecuteHierarchy<IDropHandler>(CurrentHit(data), [&](IDropHandler& h) { h.OnDrop(data); });
+        ExecuteEvents::ExecuteHierarchy<IDropHandler>(CurrentHit(data),
+                                                      [&](IDropHandler& h) { h.OnDrop(data); });
     }
     if (data.dragging)
         ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.TryGet(),

@@ -16,7 +16,8 @@ struct ExecuteEvents
 {
     ExecuteEvents() = delete;
 
-    template <typename H> static bool IsLiveHandler(const Component& component, H*& handler)
+    template <typename H>
+    static bool IsLiveHandler(const Component& component, H*& handler)
     {
         handler = dynamic_cast<H*>(const_cast<Component*>(&component));
         if (handler == nullptr || !component.IsAlive())
@@ -27,7 +28,8 @@ struct ExecuteEvents
     }
 
     /// True when a live handler of kind H is on this object itself.
-    template <typename H> static bool CanHandle(const GameObject* gameObject)
+    template <typename H>
+    static bool CanHandle(const GameObject* gameObject)
     {
         if (gameObject == nullptr)
             return false;
@@ -41,7 +43,8 @@ struct ExecuteEvents
     }
 
     /// The object itself or its nearest ancestor that has a live handler of kind H, or null.
-    template <typename H> static GameObject* GetEventHandler(GameObject* gameObject)
+    template <typename H>
+    static GameObject* GetEventHandler(GameObject* gameObject)
     {
         for (GameObject* o = gameObject; o != nullptr; o = o->parentObject())
         {
@@ -55,7 +58,8 @@ struct ExecuteEvents
     /// ancestors), in component order. A handler that throws is logged; the others still run.
     /// A handler that frees the object at once (an immediate scene load) ends the round: the
     /// handlers after it are skipped. Returns whether any handler was called.
-    template <typename H, typename F> static bool Execute(GameObject* gameObject, F&& call)
+    template <typename H, typename F>
+    static bool Execute(GameObject* gameObject, F&& call)
     {
         if (gameObject == nullptr)
             return false;
@@ -82,7 +86,8 @@ struct ExecuteEvents
 
     /// Execute on the object or its nearest ancestor with a handler; returns the object that
     /// handled the event (null when none did, or when a handler freed it).
-    template <typename H, typename F> static GameObject* ExecuteHierarchy(GameObject* gameObject, F&& call)
+    template <typename H, typename F>
+    static GameObject* ExecuteHierarchy(GameObject* gameObject, F&& call)
     {
         GameObject* target = GetEventHandler<H>(gameObject);
         if (target == nullptr)

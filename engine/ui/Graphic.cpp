@@ -37,10 +37,11 @@ Tweener Graphic::CrossFadeColor(const Color& target, float duration, bool ignore
         _tint = end;
         return Tweener();
     }
-    _crossFade = Tween::To<Color>([this] { return _tint; }, [this](Color value) { _tint = value; }, end, duration)
-                     .SetEase(Ease::Linear)
-                     .SetUpdate(ignoreTimeScale)
-                     .SetTarget(*this);
+    _crossFade =
+        Tween::To<Color>([this] { return _tint; }, [this](Color value) { _tint = value; }, end, duration)
+            .SetEase(Ease::Linear)
+            .SetUpdate(ignoreTimeScale)
+            .SetTarget(*this);
     return _crossFade;
 }
 

@@ -53,8 +53,9 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal()
     }
     const float paddingX = static_cast<float>(padding().horizontal());
     const auto space = [&](int columns) {
-        return columns == 0 ? paddingX
-                            : paddingX + (_cellSize.x + _spacing.x) * static_cast<float>(columns) - _spacing.x;
+        return columns == 0
+                   ? paddingX
+                   : paddingX + (_cellSize.x + _spacing.x) * static_cast<float>(columns) - _spacing.x;
     };
     SetLayoutInputForAxis(space(minColumns), space(preferredColumns), -1.0f, 0);
 }
@@ -77,7 +78,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical()
     }
     const float paddingY = static_cast<float>(padding().vertical());
     const float space =
-        minRows == 0 ? paddingY : paddingY + (_cellSize.y + _spacing.y) * static_cast<float>(minRows) - _spacing.y;
+        minRows == 0 ? paddingY
+                     : paddingY + (_cellSize.y + _spacing.y) * static_cast<float>(minRows) - _spacing.y;
     SetLayoutInputForAxis(space, space, -1.0f, 1);
 }
 
@@ -125,8 +127,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis)
     }
     else
     {
-        cellCountX = CellsThatFit(r.width - static_cast<float>(padding().horizontal()), _cellSize.x, _spacing.x);
-        cellCountY = CellsThatFit(r.height - static_cast<float>(padding().vertical()), _cellSize.y, _spacing.y);
+        cellCountX =
+            CellsThatFit(r.width - static_cast<float>(padding().horizontal()), _cellSize.x, _spacing.x);
+        cellCountY =
+            CellsThatFit(r.height - static_cast<float>(padding().vertical()), _cellSize.y, _spacing.y);
     }
 
     const int cornerX = static_cast<int>(_startCorner) % 2;
@@ -147,9 +151,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis)
         actualCellCountX = std::clamp(cellCountX, 1, CeilDiv(count, cellsPerMainAxis));
     }
 
-    const Vector2 requiredSpace(
-        static_cast<float>(actualCellCountX) * _cellSize.x + static_cast<float>(actualCellCountX - 1) * _spacing.x,
-        static_cast<float>(actualCellCountY) * _cellSize.y + static_cast<float>(actualCellCountY - 1) * _spacing.y);
+    const Vector2 requiredSpace(static_cast<float>(actualCellCountX) * _cellSize.x +
+                                    static_cast<float>(actualCellCountX - 1) * _spacing.x,
+                                static_cast<float>(actualCellCountY) * _cellSize.y +
+                                    static_cast<float>(actualCellCountY - 1) * _spacing.y);
     const Vector2 startOffset(GetStartOffset(0, requiredSpace.x), GetStartOffset(1, requiredSpace.y));
 
     for (int i = 0; i < count; ++i)
@@ -161,9 +166,11 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis)
         if (cornerY == 1)
             positionY = actualCellCountY - 1 - positionY;
         RectTransform& child = *children[static_cast<std::size_t>(i)];
-        SetChildAlongAxis(child, 0, startOffset.x + (_cellSize.x + _spacing.x) * static_cast<float>(positionX),
+        SetChildAlongAxis(child, 0,
+                          startOffset.x + (_cellSize.x + _spacing.x) * static_cast<float>(positionX),
                           _cellSize.x, 1.0f);
-        SetChildAlongAxis(child, 1, startOffset.y + (_cellSize.y + _spacing.y) * static_cast<float>(positionY),
+        SetChildAlongAxis(child, 1,
+                          startOffset.y + (_cellSize.y + _spacing.y) * static_cast<float>(positionY),
                           _cellSize.y, 1.0f);
     }
 }

@@ -25,8 +25,9 @@ float ScaleOf(const RectTransform& child, int axis, bool useScale)
 }
 }
 
-HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(
-    const RectTransform& child, int axis, bool controlSize, bool forceExpand) const
+HorizontalOrVerticalLayoutGroup::ChildSizes
+HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, int axis, bool controlSize,
+                                               bool forceExpand) const
 {
     ChildSizes sizes;
     if (controlSize)
@@ -47,7 +48,8 @@ HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::Get
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical)
 {
-    const float combinedPadding = static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
+    const float combinedPadding =
+        static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
     const bool controlSize = axis == 0 ? _controlWidth : _controlHeight;
     const bool useScale = axis == 0 ? _scaleWidth : _scaleHeight;
     const bool forceExpand = axis == 0 ? _forceExpandWidth : _forceExpandHeight;
@@ -97,7 +99,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const bool forceExpand = axis == 0 ? _forceExpandWidth : _forceExpandHeight;
     const float alignmentOnAxis = GetAlignmentOnAxis(axis);
     const bool alongOtherAxis = isVertical != (axis == 1);
-    const float combinedPadding = static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
+    const float combinedPadding =
+        static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
     const auto& children = rectChildren();
     const int count = static_cast<int>(children.size());
     const std::vector<ChildSizes>& cache = _childSizes[axis];
@@ -142,7 +145,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     float minMaxLerp = 0.0f;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-        minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
+        minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) /
+                                    (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
 
     for (int i = 0; i < count; ++i)
     {

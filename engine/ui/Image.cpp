@@ -19,8 +19,8 @@ void Image::SetNativeSize()
     const std::optional<Vector2> size = _sprite.empty() ? std::nullopt : Sprites::TryGetSize(_sprite);
     if (!size)
     {
-        Debug::LogWarning(
-            Format("Image.SetNativeSize on \"{0}\": unknown sprite \"{1}\"; size unchanged", name(), _sprite));
+        Debug::LogWarning(Format("Image.SetNativeSize on \"{0}\": unknown sprite \"{1}\"; size unchanged",
+                                 name(), _sprite));
         return;
     }
     RectTransform& rect = rectTransform();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/text/Culture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Utf8.h"
+#include "engine/core/text/Culture.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
@@ -71,7 +71,8 @@ bool IsDigit(std::string_view character)
 }
 
 /// Calls `visit(codePoint)` for each code point of the text, while it returns true.
-template <typename F> void ForEachCodePoint(std::string_view text, F&& visit)
+template <typename F>
+void ForEachCodePoint(std::string_view text, F&& visit)
 {
     for (std::size_t at = 0; at < text.size();)
     {
@@ -132,13 +133,11 @@ std::string InputField::Filter(std::string_view value) const
 {
     std::string result;
     result.reserve(value.size());
-    ForEachCodePoint(value,
-                     [&](std::string_view character)
-                     {
-                         if (Accepts(result, character))
-                             result += character;
-                         return true;
-                     });
+    ForEachCodePoint(value, [&](std::string_view character) {
+        if (Accepts(result, character))
+            result += character;
+        return true;
+    });
     return result;
 }
 
@@ -271,35 +270,33 @@ void InputField::OnCancel(BaseEventData& eventData)
 void InputField::OnTextInput(TextInputEventData& eventData)
 {
     const Ref<InputField> self(this);
-    ForEachCodePoint(eventData.text,
-                     [&](std::string_view character)
-                     {
-                         // Listeners may end the edit or free the field (an immediate scene load).
-                         if (self.TryGet() == nullptr || !_focused)
-                             return false;
-                         if (character == "\n" || character == "\r")
-                         {
-                             EndEdit(true);
-                             return false;
-                         }
-                         if (character == "\b")
-                         {
-                             if (!PopCodePoint(_text))
-                                 return true;
-                         }
-                         else if (Accepts(_text, character))
-                         {
-                             _text += character;
-                         }
-                         else
-                         {
-                             return true;
-                         }
-                         UpdateLabel();
-                         const std::string notice = _text;
-                         _onValueChanged.Invoke(notice);
-                         return true;
-                     });
+    ForEachCodePoint(eventData.text, [&](std::string_view character) {
+        // Listeners may end the edit or free the field (an immediate scene load).
+        if (self.TryGet() == nullptr || !_focused)
+            return false;
+        if (character == "\n" || character == "\r")
+        {
+            EndEdit(true);
+            return false;
+        }
+        if (character == "\b")
+        {
+            if (!PopCodePoint(_text))
+                return true;
+        }
+        else if (Accepts(_text, character))
+        {
+            _text += character;
+        }
+        else
+        {
+            return true;
+        }
+        UpdateLabel();
+        const std::string notice = _text;
+        _onValueChanged.Invoke(notice);
+        return true;
+    });
 }
 
 }

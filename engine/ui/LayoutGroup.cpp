@@ -68,7 +68,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float positi
     SetChildAlongAxis(child, axis, position, child.sizeDelta()[axis], scaleFactor);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float position, float size, float scaleFactor)
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float position, float size,
+                                    float scaleFactor)
 {
     // Anchor the axis at the parent's left or top edge, so the position counts from there
     // whatever the parent's size; the scale only moves where the next child starts.
@@ -84,7 +85,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float positi
     child.SetSizeDelta(sizeDelta);
     Vector2 anchored = child.anchoredPosition();
     const float pivot = child.pivot()[axis];
-    anchored[axis] = axis == 0 ? position + size * pivot * scaleFactor : -position - size * (1.0f - pivot) * scaleFactor;
+    anchored[axis] =
+        axis == 0 ? position + size * pivot * scaleFactor : -position - size * (1.0f - pivot) * scaleFactor;
     child.SetAnchoredPosition(anchored);
 }
 

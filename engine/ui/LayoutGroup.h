@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/TextAnchor.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/RectOffset.h"
-#include "engine/core/TextAnchor.h"
 
 namespace engine
 {
@@ -59,7 +59,8 @@ protected:
     /// Places the child `position` from the left (axis 0) or top (axis 1) edge, keeping its size.
     static void SetChildAlongAxis(RectTransform& child, int axis, float position, float scaleFactor = 1.0f);
     /// Places and sizes the child on the axis.
-    static void SetChildAlongAxis(RectTransform& child, int axis, float position, float size, float scaleFactor);
+    static void SetChildAlongAxis(RectTransform& child, int axis, float position, float size,
+                                  float scaleFactor);
 
 private:
     RectOffset _padding;

@@ -24,14 +24,14 @@ struct LayoutItem
 struct LayoutNode
 {
     RectTransform* rect = nullptr;
-    int parent = -1;   // index of the node of the parent object, or -1 when it is no node
+    int parent = -1; // index of the node of the parent object, or -1 when it is no node
     std::size_t firstItem = 0;
     std::size_t endItem = 0;
 };
 
 struct LayoutTree
 {
-    std::vector<LayoutNode> nodes;   // pre-order: a parent before its children
+    std::vector<LayoutNode> nodes; // pre-order: a parent before its children
     std::vector<LayoutItem> items;
 };
 }
@@ -129,7 +129,8 @@ void LayoutRebuilder::NotifySizeChanges(const detail::LayoutTree& tree)
         const Node& node = tree.nodes[i];
         // The parent object's node is the parent rect unless this node is a root canvas.
         const bool parentIsUi = node.parent >= 0 && node.rect->RootCanvasHere() == nullptr;
-        rects[i] = parentIsUi ? node.rect->RectFromParent(rects[static_cast<std::size_t>(node.parent)]) : node.rect->rect();
+        rects[i] = parentIsUi ? node.rect->RectFromParent(rects[static_cast<std::size_t>(node.parent)])
+                              : node.rect->rect();
         if (node.rect->CheckSizeChanged(rects[i].size()))
             changed.push_back(i);
     }

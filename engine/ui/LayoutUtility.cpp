@@ -49,7 +49,8 @@ LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform& rect, RectTran
             continue;
         const detail::LayoutInterfaces interfaces = detail::LayoutInterfacesOf(*component);
         const ILayoutElement* element = interfaces.element;
-        if (element == nullptr || (interfaces.behaviour != nullptr && !interfaces.behaviour->isActiveAndEnabled()))
+        if (element == nullptr ||
+            (interfaces.behaviour != nullptr && !interfaces.behaviour->isActiveAndEnabled()))
             continue;
         const int priority = element->layoutPriority();
         min.Offer(horizontal ? element->minWidth() : element->minHeight(), priority);

@@ -26,8 +26,14 @@ struct LayoutUtility
     static float GetMinSize(const RectTransform& rect, RectTransform::Axis axis);
     static float GetPreferredSize(const RectTransform& rect, RectTransform::Axis axis);
     static float GetFlexibleSize(const RectTransform& rect, RectTransform::Axis axis);
-    static float GetMinWidth(const RectTransform& rect) { return GetMinSize(rect, RectTransform::Axis::Horizontal); }
-    static float GetMinHeight(const RectTransform& rect) { return GetMinSize(rect, RectTransform::Axis::Vertical); }
+    static float GetMinWidth(const RectTransform& rect)
+    {
+        return GetMinSize(rect, RectTransform::Axis::Horizontal);
+    }
+    static float GetMinHeight(const RectTransform& rect)
+    {
+        return GetMinSize(rect, RectTransform::Axis::Vertical);
+    }
     static float GetPreferredWidth(const RectTransform& rect)
     {
         return GetPreferredSize(rect, RectTransform::Axis::Horizontal);

@@ -141,8 +141,8 @@ RectTransform::Geometry RectTransform::ComputeGeometry(bool inCanvasPlane) const
         parentGeometry.toWorld = transformParent->localToWorldMatrix();
     const Transform& own = transform();
     const Vector2 local = LocalPositionIn(parentGeometry.rect);
-    const Matrix4x4 localMatrix =
-        Matrix4x4::TRS(Vector3(local.x, local.y, own.localPosition().z), own.localRotation(), own.localScale());
+    const Matrix4x4 localMatrix = Matrix4x4::TRS(Vector3(local.x, local.y, own.localPosition().z),
+                                                 own.localRotation(), own.localScale());
     return {RectFromParent(parentGeometry.rect), parentGeometry.toWorld * localMatrix,
             parentGeometry.worldSpace};
 }

@@ -17,7 +17,8 @@ std::optional<Vector2> RectTransformUtility::ScreenPointToLocalPointInRectangle(
         return std::nullopt;
     const Matrix4x4& toWorld = geometry.toWorld;
     const Vector3 origin = toWorld.MultiplyPoint3x4(Vector3::zero);
-    const Vector3 normal = Vector3::Cross(toWorld.MultiplyVector(Vector3::right), toWorld.MultiplyVector(Vector3::up));
+    const Vector3 normal =
+        Vector3::Cross(toWorld.MultiplyVector(Vector3::right), toWorld.MultiplyVector(Vector3::up));
     const float facing = normal.z;
     if (Mathf::Abs(facing) < 1e-6f * normal.magnitude() || normal.sqrMagnitude() == 0.0f)
         return std::nullopt;

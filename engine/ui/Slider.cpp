@@ -51,7 +51,8 @@ float Slider::ClampValue(float value) const
     return result;
 }
 
-template <typename T> void Slider::SetLimit(T& field, T value)
+template <typename T>
+void Slider::SetLimit(T& field, T value)
 {
     if (field == value)
         return;

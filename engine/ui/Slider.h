@@ -83,7 +83,8 @@ private:
     bool reverseValue() const;
     float ClampValue(float value) const;
     /// Sets a range setting (min, max, wholeNumbers) and clamps the value again.
-    template <typename T> void SetLimit(T& field, T value);
+    template <typename T>
+    void SetLimit(T& field, T value);
     void Set(float value, bool sendCallback);
     void UpdateVisuals();
     bool MayDrag(const PointerEventData& eventData) const;

@@ -56,9 +56,15 @@ std::string Text::visibleText() const
     return out;
 }
 
-int Text::lineCount() const { return Utf8::LineCount(_text); }
+int Text::lineCount() const
+{
+    return Utf8::LineCount(_text);
+}
 
-int Text::longestLineLength() const { return Utf8::LongestLineLength(visibleText()); }
+int Text::longestLineLength() const
+{
+    return Utf8::LongestLineLength(visibleText());
+}
 
 float Text::preferredWidth() const
 {

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/core/TextAnchor.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
-#include "engine/core/TextAnchor.h"
 
 namespace engine
 {

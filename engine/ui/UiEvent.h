@@ -16,7 +16,8 @@ namespace engine
 /// are added and removed by the id AddListener returns, or all at once. A listener that
 /// throws is logged and the ones after it still run. Removing or adding listeners from a
 /// listener is safe (see Signal).
-template <typename... Args> class UiEvent
+template <typename... Args>
+class UiEvent
 {
 public:
     using ListenerId = std::uint64_t;

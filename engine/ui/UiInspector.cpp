@@ -105,7 +105,8 @@ Json PathOrNull(const Component* component)
     return component != nullptr ? Json(UiInspector::PathOf(component->gameObject())) : Json(nullptr);
 }
 
-template <typename E, std::size_t N> Json Name(E value, const char* const (&names)[N])
+template <typename E, std::size_t N>
+Json Name(E value, const char* const (&names)[N])
 {
     const auto index = static_cast<std::size_t>(value);
     return index < N ? Json(names[index]) : Json(static_cast<int>(value));

@@ -21,7 +21,8 @@ struct UiInspector
     static GameObject* Find(std::string_view path);
 
     /// The component of that type on the node at `path`, or null.
-    template <typename T> static T* Find(std::string_view path)
+    template <typename T>
+    static T* Find(std::string_view path)
     {
         GameObject* node = Find(path);
         return node != nullptr ? node->GetComponent<T>() : nullptr;

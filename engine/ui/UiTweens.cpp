@@ -26,17 +26,19 @@ Tweener UiTweens::AnchorPos(RectTransform& rect, Vector2 endValue, float duratio
 
 Tweener UiTweens::AnchorPosX(RectTransform& rect, float endValue, float duration)
 {
-    return Tween::To<float>([&rect] { return rect.anchoredPosition().x; },
-                            [&rect](float value) { rect.SetAnchoredPosition(Vector2(value, rect.anchoredPosition().y)); },
-                            endValue, duration)
+    return Tween::To<float>(
+               [&rect] { return rect.anchoredPosition().x; },
+               [&rect](float value) { rect.SetAnchoredPosition(Vector2(value, rect.anchoredPosition().y)); },
+               endValue, duration)
         .SetTarget(rect);
 }
 
 Tweener UiTweens::AnchorPosY(RectTransform& rect, float endValue, float duration)
 {
-    return Tween::To<float>([&rect] { return rect.anchoredPosition().y; },
-                            [&rect](float value) { rect.SetAnchoredPosition(Vector2(rect.anchoredPosition().x, value)); },
-                            endValue, duration)
+    return Tween::To<float>(
+               [&rect] { return rect.anchoredPosition().y; },
+               [&rect](float value) { rect.SetAnchoredPosition(Vector2(rect.anchoredPosition().x, value)); },
+               endValue, duration)
         .SetTarget(rect);
 }
 
@@ -80,21 +82,22 @@ Tweener UiTweens::ScaleY(RectTransform& rect, float endValue, float duration)
 Tweener UiTweens::Rotate(RectTransform& rect, float endDegrees, float duration)
 {
     const Vector3 euler = rect.transform().localEulerAngles();
-    return Tween::LocalRotate(rect.transform(), Vector3(euler.x, euler.y, endDegrees), duration).SetTarget(rect);
+    return Tween::LocalRotate(rect.transform(), Vector3(euler.x, euler.y, endDegrees), duration)
+        .SetTarget(rect);
 }
 
 Tweener UiTweens::Fade(CanvasGroup& group, float endAlpha, float duration)
 {
-    return Tween::To<float>([&group] { return group.alpha(); }, [&group](float value) { group.SetAlpha(value); },
-                            endAlpha, duration)
+    return Tween::To<float>([&group] { return group.alpha(); },
+                            [&group](float value) { group.SetAlpha(value); }, endAlpha, duration)
         .SetTarget(group);
 }
 
 Tweener UiTweens::Color(Graphic& graphic, ::engine::Color endValue, float duration)
 {
     return Tween::To<::engine::Color>([&graphic] { return graphic.color(); },
-                                      [&graphic](::engine::Color value) { graphic.SetColor(value); }, endValue,
-                                      duration)
+                                      [&graphic](::engine::Color value) { graphic.SetColor(value); },
+                                      endValue, duration)
         .SetTarget(graphic);
 }
 
@@ -107,16 +110,17 @@ Tweener UiTweens::Fade(Graphic& graphic, float endAlpha, float duration)
 
 Tweener UiTweens::FontSize(Text& text, float endValue, float duration)
 {
-    return Tween::To<float>([&text] { return text.fontSizeSet(); }, [&text](float value) { text.SetFontSize(value); },
-                            endValue, duration)
+    return Tween::To<float>([&text] { return text.fontSizeSet(); },
+                            [&text](float value) { text.SetFontSize(value); }, endValue, duration)
         .SetTarget(text);
 }
 
-Tweener UiTweens::PunchAnchorPos(RectTransform& rect, Vector2 punch, float duration, int vibrato, float elasticity)
+Tweener UiTweens::PunchAnchorPos(RectTransform& rect, Vector2 punch, float duration, int vibrato,
+                                 float elasticity)
 {
     return Tween::Punch([&rect] { return Flat(rect.anchoredPosition()); },
-                        [&rect](Vector3 value) { rect.SetAnchoredPosition(Vector2(value.x, value.y)); }, Flat(punch),
-                        duration, vibrato, elasticity)
+                        [&rect](Vector3 value) { rect.SetAnchoredPosition(Vector2(value.x, value.y)); },
+                        Flat(punch), duration, vibrato, elasticity)
         .SetTarget(rect);
 }
 
@@ -124,34 +128,37 @@ Tweener UiTweens::ShakeAnchorPos(RectTransform& rect, float duration, Vector2 st
                                  float randomness, bool fadeOut)
 {
     return Tween::Shake([&rect] { return Flat(rect.anchoredPosition()); },
-                        [&rect](Vector3 value) { rect.SetAnchoredPosition(Vector2(value.x, value.y)); }, duration,
-                        Flat(strength), vibrato, randomness, fadeOut)
+                        [&rect](Vector3 value) { rect.SetAnchoredPosition(Vector2(value.x, value.y)); },
+                        duration, Flat(strength), vibrato, randomness, fadeOut)
         .SetTarget(rect);
 }
 
-Tweener UiTweens::PunchScale(RectTransform& rect, Vector3 punch, float duration, int vibrato, float elasticity)
+Tweener UiTweens::PunchScale(RectTransform& rect, Vector3 punch, float duration, int vibrato,
+                             float elasticity)
 {
     return Tween::PunchScale(rect.transform(), punch, duration, vibrato, elasticity).SetTarget(rect);
 }
 
-Tweener UiTweens::ShakeScale(RectTransform& rect, float duration, Vector3 strength, int vibrato, float randomness,
-                             bool fadeOut)
+Tweener UiTweens::ShakeScale(RectTransform& rect, float duration, Vector3 strength, int vibrato,
+                             float randomness, bool fadeOut)
 {
-    return Tween::ShakeScale(rect.transform(), duration, strength, vibrato, randomness, fadeOut).SetTarget(rect);
+    return Tween::ShakeScale(rect.transform(), duration, strength, vibrato, randomness, fadeOut)
+        .SetTarget(rect);
 }
 
 Tweener UiTweens::PunchRotation(RectTransform& rect, float punchDegrees, float duration, int vibrato,
                                 float elasticity)
 {
-    return Tween::PunchRotation(rect.transform(), Vector3(0.0f, 0.0f, punchDegrees), duration, vibrato, elasticity)
+    return Tween::PunchRotation(rect.transform(), Vector3(0.0f, 0.0f, punchDegrees), duration, vibrato,
+                                elasticity)
         .SetTarget(rect);
 }
 
 Tweener UiTweens::ShakeRotation(RectTransform& rect, float duration, float strengthDegrees, int vibrato,
                                 float randomness, bool fadeOut)
 {
-    return Tween::ShakeRotation(rect.transform(), duration, Vector3(0.0f, 0.0f, strengthDegrees), vibrato, randomness,
-                                fadeOut)
+    return Tween::ShakeRotation(rect.transform(), duration, Vector3(0.0f, 0.0f, strengthDegrees), vibrato,
+                                randomness, fadeOut)
         .SetTarget(rect);
 }
 

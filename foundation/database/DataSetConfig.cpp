@@ -43,7 +43,8 @@ std::vector<std::string_view> SplitAssetLines(std::string_view text)
     while (true)
     {
         const std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         lines.push_back(line);
@@ -57,7 +58,8 @@ std::vector<std::string_view> SplitAssetLines(std::string_view text)
 
 DataSetConfig::DataSetConfig(std::string id, std::shared_ptr<const engine::TextAsset> dataAsset,
                              EDataSetSeparatorType separator, std::vector<std::string> keys)
-    : id(std::move(id)), _dataAsset(std::move(dataAsset)), _separatorType(separator), _serializedKeys(std::move(keys))
+    : id(std::move(id)), _dataAsset(std::move(dataAsset)), _separatorType(separator),
+      _serializedKeys(std::move(keys))
 {
 }
 
@@ -107,7 +109,8 @@ void DataSetConfig::InitializeDataSet()
         lines = SplitAssetLines(_dataAsset->text());
     else
     {
-        engine::Debug::LogError(where + " has no table (no data asset and no replacement lines); it has no rows");
+        engine::Debug::LogError(where +
+                                " has no table (no data asset and no replacement lines); it has no rows");
         return;
     }
     if (lines.empty())
@@ -126,9 +129,9 @@ void DataSetConfig::InitializeDataSet()
                 continue;
             if (columns[k] != 0)
             {
-                engine::Debug::LogError(where + ": the header names " + engine::Quoted(cells[c]) + " again in column " +
-                                        std::to_string(c + 1) + "; column " + std::to_string(columns[k] + 1) +
-                                        " is kept");
+                engine::Debug::LogError(where + ": the header names " + engine::Quoted(cells[c]) +
+                                        " again in column " + std::to_string(c + 1) + "; column " +
+                                        std::to_string(columns[k] + 1) + " is kept");
                 continue;
             }
             columns[k] = c;
@@ -141,7 +144,8 @@ void DataSetConfig::InitializeDataSet()
         SplitCells(lines[l], separator, cells);
         if (cells[0].empty())
             continue;
-        const std::string lineName = "line " + std::to_string(l + 1) + " (row " + engine::Quoted(cells[0]) + ")";
+        const std::string lineName =
+            "line " + std::to_string(l + 1) + " (row " + engine::Quoted(cells[0]) + ")";
         if (Data.find(cells[0]) != Data.end())
         {
             engine::Debug::LogError(where + ": " + lineName + " repeats a row id; the row is skipped");
@@ -150,7 +154,8 @@ void DataSetConfig::InitializeDataSet()
         if (cells.size() < cellsNeeded)
         {
             engine::Debug::LogError(where + ": " + lineName + " has " + std::to_string(cells.size()) +
-                                    " cells where " + std::to_string(cellsNeeded) + " are needed; the row is skipped");
+                                    " cells where " + std::to_string(cellsNeeded) +
+                                    " are needed; the row is skipped");
             continue;
         }
         auto& row = Data.emplace(std::string(cells[0]), StringMap<std::string>{}).first->second;

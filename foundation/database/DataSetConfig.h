@@ -44,8 +44,8 @@ public:
     Table Data;
 
     DataSetConfig() = default;
-    DataSetConfig(std::string id, std::shared_ptr<const engine::TextAsset> dataAsset, EDataSetSeparatorType separator,
-                  std::vector<std::string> keys);
+    DataSetConfig(std::string id, std::shared_ptr<const engine::TextAsset> dataAsset,
+                  EDataSetSeparatorType separator, std::vector<std::string> keys);
 
     /// Rebuilds Entries and Data from the current text: the replacement lines when there are
     /// any, else the shipped text asset.

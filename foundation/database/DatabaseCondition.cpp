@@ -25,12 +25,14 @@ void DatabaseCondition::OnEnable()
     OnCondition.Invoke(result);
 }
 
-bool DatabaseConditionBool::Evaluate(std::string_view file, std::string_view id, std::string_view property) const
+bool DatabaseConditionBool::Evaluate(std::string_view file, std::string_view id,
+                                     std::string_view property) const
 {
     return DatabaseController::GetBool(file, id, property) == _referenceValue;
 }
 
-bool DatabaseConditionFloat::Evaluate(std::string_view file, std::string_view id, std::string_view property) const
+bool DatabaseConditionFloat::Evaluate(std::string_view file, std::string_view id,
+                                      std::string_view property) const
 {
     const float value = DatabaseController::GetFloat(file, id, property);
     const float tolerance = std::max(0.000001f * std::max(std::fabs(value), std::fabs(_referenceValue)),
@@ -38,7 +40,8 @@ bool DatabaseConditionFloat::Evaluate(std::string_view file, std::string_view id
     return std::fabs(_referenceValue - value) < tolerance;
 }
 
-bool DatabaseConditionInt::Evaluate(std::string_view file, std::string_view id, std::string_view property) const
+bool DatabaseConditionInt::Evaluate(std::string_view file, std::string_view id,
+                                    std::string_view property) const
 {
     return DatabaseController::GetInt(file, id, property) == _referenceValue;
 }

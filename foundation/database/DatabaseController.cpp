@@ -11,12 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
+#include "engine/core/text/Format.h"
 #include "engine/storage/Files.h"
 #include "kit/YRBAnalytics.h"
 #include "kit/YRBCore.h"
@@ -49,8 +49,8 @@ const std::string kNoText;
 const std::vector<std::string> kNoKeys;
 
 template <class T>
-const T* FindCell(const StringMap<DataSetParsedData<T>>& table, std::string_view dataSetId, std::string_view itemId,
-                  std::string_view propertyId)
+const T* FindCell(const StringMap<DataSetParsedData<T>>& table, std::string_view dataSetId,
+                  std::string_view itemId, std::string_view propertyId)
 {
     const auto dataSet = table.find(dataSetId);
     if (dataSet == table.end())
@@ -67,7 +67,8 @@ std::string_view ResolveDataSetId(const DatabaseController& database, std::strin
 {
     if (!dataSetId.empty())
         return dataSetId;
-    return database.config() != nullptr ? std::string_view(database.config()->mainDataSetId) : std::string_view();
+    return database.config() != nullptr ? std::string_view(database.config()->mainDataSetId)
+                                        : std::string_view();
 }
 
 /// Remote configuration must not choose files outside the kit's download folder: the path
@@ -88,7 +89,8 @@ std::optional<std::filesystem::path> ResolveRemoteFile(const std::string& given)
     candidate = fs::weakly_canonical(fs::absolute(candidate, error), error);
     if (error || given.empty())
         return std::nullopt;
-    const auto [inFolder, inCandidate] = std::mismatch(folder.begin(), folder.end(), candidate.begin(), candidate.end());
+    const auto [inFolder, inCandidate] =
+        std::mismatch(folder.begin(), folder.end(), candidate.begin(), candidate.end());
     if (inFolder != folder.end() || inCandidate == candidate.end())
         return std::nullopt;
     return candidate;
@@ -106,7 +108,8 @@ bool DatabaseController::IsInitialized()
     return g_database->isInitialized;
 }
 
-engine::Connection DatabaseController::WhenInitialized(const engine::Behaviour& owner, std::function<void()> apply)
+engine::Connection DatabaseController::WhenInitialized(const engine::Behaviour& owner,
+                                                       std::function<void()> apply)
 {
     if (IsInitialized())
     {
@@ -114,12 +117,10 @@ engine::Connection DatabaseController::WhenInitialized(const engine::Behaviour& 
         return {};
     }
     // Between Destroy and the end of the frame the owner is marked but still connected.
-    return OnInitialized().Connect(
-        [&owner, apply = std::move(apply)]
-        {
-            if (owner.IsAlive())
-                apply();
-        });
+    return OnInitialized().Connect([&owner, apply = std::move(apply)] {
+        if (owner.IsAlive())
+            apply();
+    });
 }
 
 void DatabaseController::YRBSubscribe()
@@ -143,21 +144,25 @@ void DatabaseController::ResetForTests()
     g_database.ResetNow();
 }
 
-int DatabaseController::GetInt(std::string_view dataSetId, std::string_view itemId, std::string_view propertyId)
+int DatabaseController::GetInt(std::string_view dataSetId, std::string_view itemId,
+                               std::string_view propertyId)
 {
     const DatabaseController* database = instance();
     if (database == nullptr)
         return 0;
-    const int* cell = FindCell(database->_dataSetIntegerData, ResolveDataSetId(*database, dataSetId), itemId, propertyId);
+    const int* cell =
+        FindCell(database->_dataSetIntegerData, ResolveDataSetId(*database, dataSetId), itemId, propertyId);
     return cell != nullptr ? *cell : 0;
 }
 
-float DatabaseController::GetFloat(std::string_view dataSetId, std::string_view itemId, std::string_view propertyId)
+float DatabaseController::GetFloat(std::string_view dataSetId, std::string_view itemId,
+                                   std::string_view propertyId)
 {
     const DatabaseController* database = instance();
     if (database == nullptr)
         return 0.0f;
-    const float* cell = FindCell(database->_dataSetFloatData, ResolveDataSetId(*database, dataSetId), itemId, propertyId);
+    const float* cell =
+        FindCell(database->_dataSetFloatData, ResolveDataSetId(*database, dataSetId), itemId, propertyId);
     return cell != nullptr ? *cell : 0.0f;
 }
 
@@ -172,12 +177,14 @@ const std::string& DatabaseController::GetString(std::string_view dataSetId, std
     return cell != nullptr ? *cell : kNoText;
 }
 
-bool DatabaseController::GetBool(std::string_view dataSetId, std::string_view itemId, std::string_view propertyId)
+bool DatabaseController::GetBool(std::string_view dataSetId, std::string_view itemId,
+                                 std::string_view propertyId)
 {
     const DatabaseController* database = instance();
     if (database == nullptr)
         return false;
-    const bool* cell = FindCell(database->_dataSetBoolData, ResolveDataSetId(*database, dataSetId), itemId, propertyId);
+    const bool* cell =
+        FindCell(database->_dataSetBoolData, ResolveDataSetId(*database, dataSetId), itemId, propertyId);
     return cell != nullptr && *cell;
 }
 
@@ -308,7 +315,8 @@ void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
             if (path.is_string())
                 paths[name] = path.get<std::string>();
             else
-                engine::Debug::LogWarning("[Database] The remote value " + engine::Quoted(key) + " maps " + engine::Quoted(name) +
+                engine::Debug::LogWarning("[Database] The remote value " + engine::Quoted(key) + " maps " +
+                                          engine::Quoted(name) +
                                           " to something other than a text; it is skipped");
         }
     }
@@ -323,13 +331,15 @@ void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
         const std::optional<std::filesystem::path> file = ResolveRemoteFile(mapped->second);
         if (!file)
         {
-            engine::Debug::LogWarning("[Database] Ignored remote file outside the download folder: " + mapped->second);
+            engine::Debug::LogWarning("[Database] Ignored remote file outside the download folder: " +
+                                      mapped->second);
             continue;
         }
         engine::FileResult<std::vector<std::string>> lines = engine::Files::ReadLines(*file);
         if (!lines)
         {
-            engine::Debug::LogWarning("[Database] The remote file for the data set " + engine::Quoted(dataSet->id) +
+            engine::Debug::LogWarning("[Database] The remote file for the data set " +
+                                      engine::Quoted(dataSet->id) +
                                       (lines.notFound ? " does not exist (" + file->string() + ")"
                                                       : " cannot be read (" + lines.error + ")") +
                                       "; the shipped table is kept");
@@ -337,8 +347,9 @@ void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
         }
         if (lines.value.empty())
         {
-            engine::Debug::LogWarning("[Database] The remote file for the data set " + engine::Quoted(dataSet->id) +
-                                      " is empty (" + file->string() + "); the shipped table is kept");
+            engine::Debug::LogWarning("[Database] The remote file for the data set " +
+                                      engine::Quoted(dataSet->id) + " is empty (" + file->string() +
+                                      "); the shipped table is kept");
             continue;
         }
         dataSet->OverrideData(std::move(lines.value));

@@ -11,8 +11,9 @@ void DatabaseEntryProvider::Awake()
     const auto entries = gameObject().GetComponents<IDatabaseEntry>();
     if (entries.empty())
     {
-        engine::Debug::LogError("[Database] Could not provide properties for entry: " + _entryId +
-                                ". Make sure that associated components derive from IDatabaseEntry interface.");
+        engine::Debug::LogError(
+            "[Database] Could not provide properties for entry: " + _entryId +
+            ". Make sure that associated components derive from IDatabaseEntry interface.");
         return;
     }
     for (IDatabaseEntry* entry : entries)

@@ -24,9 +24,7 @@ void ReadAsset(const engine::JsonReader& reader, DatabasePath& path)
     reader.Read("_property", path._property);
 }
 
-DatabaseFile::DatabaseFile(std::string file) : _file(std::move(file))
-{
-}
+DatabaseFile::DatabaseFile(std::string file) : _file(std::move(file)) {}
 
 void ReadAsset(const engine::JsonReader& reader, DatabaseFile& file)
 {

@@ -185,7 +185,8 @@ bool InvariantParse::TryParse(std::string_view text, float& value)
     const std::from_chars_result parsed =
         std::from_chars(buffer.data(), buffer.data() + buffer.size(), result, std::chars_format::general);
     if (parsed.ec == std::errc::result_out_of_range)
-        result = seenNonZero && leadingMagnitude + exponent > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+        result =
+            seenNonZero && leadingMagnitude + exponent > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
     else if (parsed.ec != std::errc() || parsed.ptr != buffer.data() + buffer.size())
         return false;
     value = negative ? -result : result;

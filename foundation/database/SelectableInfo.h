@@ -25,7 +25,10 @@ class SelectableInfoData
 {
 public:
     SelectableInfoData() = default;
-    SelectableInfoData(std::string valueKey, T value) : _valueKey(std::move(valueKey)), _value(std::move(value)) {}
+    SelectableInfoData(std::string valueKey, T value)
+        : _valueKey(std::move(valueKey)), _value(std::move(value))
+    {
+    }
 
     const std::string& ValueKey() const { return _valueKey; }
     const T& Value() const { return _value; }

@@ -12,7 +12,10 @@ namespace snowsling
 struct StringHash
 {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const noexcept
+    {
+        return std::hash<std::string_view>{}(text);
+    }
 };
 
 /// A text-keyed hash map that finds keys given as string_view without making a string.

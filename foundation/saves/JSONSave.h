@@ -22,7 +22,8 @@ struct JSONSave
 {
     static constexpr std::string_view SAVE_EXTENSION = ".dat";
 
-    template <class T> static void Save(const T& obj, std::string_view key)
+    template <class T>
+    static void Save(const T& obj, std::string_view key)
     {
         std::string text;
         try
@@ -38,7 +39,8 @@ struct JSONSave
     }
 
     /// A default-constructed T when the file does not exist or cannot be read or converted.
-    template <std::default_initializable T> static T Load(std::string_view key)
+    template <std::default_initializable T>
+    static T Load(std::string_view key)
     {
         std::optional<std::string> text = ReadText(key);
         if (!text)

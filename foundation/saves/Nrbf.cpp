@@ -439,7 +439,8 @@ private:
         RequireClassName(_in.String("a class name"));
         const std::int32_t count = _in.Count("member count");
         if (count != static_cast<std::int32_t>(kFieldCount))
-            _in.Fail("the class has " + std::to_string(count) + " members, not " + std::to_string(kFieldCount));
+            _in.Fail("the class has " + std::to_string(count) + " members, not " +
+                     std::to_string(kFieldCount));
 
         Layout layout{};
         std::array<bool, kFieldCount> seen{};
@@ -557,7 +558,8 @@ private:
 
 std::vector<std::uint8_t> Nrbf::WriteTimers(const NrbfTimerArray& timers)
 {
-    if (timers.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 2 - kFirstTimerId))
+    if (timers.size() >
+        static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 2 - kFirstTimerId))
         throw NrbfError("too many timers to store");
     const auto count = static_cast<std::int32_t>(timers.size());
 

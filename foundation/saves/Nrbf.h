@@ -52,7 +52,8 @@ using NrbfTimerArray = std::vector<std::optional<NrbfTimerRecord>>;
 struct Nrbf
 {
     static constexpr std::string_view kClassName = "Snowsling.Timer";
-    static constexpr std::string_view kLibraryName = "Snowsling, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view kLibraryName =
+        "Snowsling, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     /// Throws NrbfError only for values the format cannot carry (a key of 2 GiB or more).
     static std::vector<std::uint8_t> WriteTimers(const NrbfTimerArray& timers);

@@ -49,7 +49,8 @@ void from_json(const nlohmann::json& json, SerializableGuid& value);
 }
 
 /// std::optional<SerializableGuid>: null is nullopt, both ways.
-template <> struct nlohmann::adl_serializer<std::optional<snowsling::SerializableGuid>>
+template <>
+struct nlohmann::adl_serializer<std::optional<snowsling::SerializableGuid>>
 {
     static void to_json(nlohmann::json& json, const std::optional<snowsling::SerializableGuid>& value)
     {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "engine/core/text/Culture.h"
 #include "engine/core/Debug.h"
+#include "engine/core/text/Culture.h"
 #include "foundation/storage/LocalStorage.h"
 
 namespace snowsling

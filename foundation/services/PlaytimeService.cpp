@@ -5,10 +5,10 @@
 #include "engine/async/Async.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Time.h"
-#include "foundation/storage/LocalStorage.h"
+#include "engine/core/text/Format.h"
 #include "foundation/settings/Settings.h"
+#include "foundation/storage/LocalStorage.h"
 
 namespace snowsling
 {
@@ -65,7 +65,8 @@ engine::Task<> PlaytimeService::AutoSaveLoop(engine::CancellationToken token)
     {
         co_await engine::Async::Delay(kAutoSaveIntervalSeconds, engine::TimeKind::Scaled, token);
         Save();
-        DeveloperLog(engine::Format("[PlaytimeService] Periodic auto-save completed. Total: {0:F2}s", TotalPlaytime()));
+        DeveloperLog(engine::Format("[PlaytimeService] Periodic auto-save completed. Total: {0:F2}s",
+                                    TotalPlaytime()));
     }
 }
 
@@ -86,8 +87,8 @@ void PlaytimeService::Save()
     _loadedPlaytime += static_cast<float>(std::max(0.0, now - _startTime));
     _startTime = now;
     LocalStorage::SetFloat(PLAYTIME_KEY, _loadedPlaytime);
-    DeveloperLog(engine::Format("[PlaytimeService] Data persisted to LocalStorage. Total accumulated: {0:F2}s",
-                                _loadedPlaytime));
+    DeveloperLog(engine::Format(
+        "[PlaytimeService] Data persisted to LocalStorage. Total accumulated: {0:F2}s", _loadedPlaytime));
 }
 
 float PlaytimeService::TotalPlaytime() const

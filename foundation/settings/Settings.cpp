@@ -6,8 +6,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
+#include "engine/core/text/Format.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSettings.h"
 #include "foundation/database/DatabaseController.h"

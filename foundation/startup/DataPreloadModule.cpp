@@ -22,12 +22,10 @@ void DataPreloadModule::StartLoading(const Loader* loader)
     engine::Ref<DataPreloadModule> self(this);
     try
     {
-        (*loader)(
-            [self]
-            {
-                if (DataPreloadModule* module = self.TryGet())
-                    module->SetIsReady(true);
-            });
+        (*loader)([self] {
+            if (DataPreloadModule* module = self.TryGet())
+                module->SetIsReady(true);
+        });
     }
     catch (...)
     {

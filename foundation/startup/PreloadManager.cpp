@@ -9,11 +9,11 @@
 #include "engine/async/Async.h"
 #include "engine/async/DestroyCancellation.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Utf8.h"
+#include "engine/core/text/Format.h"
 #include "kit/YRBAnalytics.h"
 
 namespace snowsling
@@ -40,8 +40,7 @@ engine::AsyncAwaiter WaitUntilReady(const engine::Ref<PreloadModule>& module,
                                     const engine::CancellationToken& token)
 {
     return engine::Async::WaitUntil(
-        [module]
-        {
+        [module] {
             const PreloadModule* waited = module.TryGetAlive();
             return waited == nullptr || waited->IsReady();
         },
@@ -89,8 +88,9 @@ void PreloadManager::Start()
     for (PreloadModule* module : gameObject().GetComponentsInChildren<PreloadModule>())
         _modules.emplace_back(module);
     std::stable_sort(_modules.begin(), _modules.end(),
-                     [](const engine::Ref<PreloadModule>& a, const engine::Ref<PreloadModule>& b)
-                     { return a.RawPointer()->Order() < b.RawPointer()->Order(); });
+                     [](const engine::Ref<PreloadModule>& a, const engine::Ref<PreloadModule>& b) {
+                         return a.RawPointer()->Order() < b.RawPointer()->Order();
+                     });
     RunPipeline(engine::GetCancellationTokenOnDestroy(*this)).Forget();
 }
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
+#include "engine/core/text/Format.h"
 #include "kit/YRBAnalytics.h"
 
 namespace snowsling

@@ -7,10 +7,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "engine/core/text/Culture.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Statics.h"
+#include "engine/core/text/Culture.h"
+#include "engine/core/text/Format.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 
@@ -263,7 +263,8 @@ void LocalStorage::SetTimer(std::string_view key, float durationSeconds, std::fu
     constexpr float kLongestCountdown = 100.0f * 365.25f * 24.0f * 3600.0f;
     if (!(std::fabs(durationSeconds) <= kLongestCountdown))
     {
-        engine::Debug::LogError(engine::Format("LocalStorage: countdown \"{0}\" of {1} s is out of range", key, durationSeconds));
+        engine::Debug::LogError(
+            engine::Format("LocalStorage: countdown \"{0}\" of {1} s is out of range", key, durationSeconds));
         return;
     }
     SetDateTime(Suffixed(key, TIMER_POSTFIX_KEY), engine::Clock::LocalNow().AddSeconds(durationSeconds));
@@ -291,8 +292,7 @@ std::optional<float> LocalStorage::TryGetTimer(std::string_view key, std::functi
         // A countdown set anew under the same key in the meantime is not this one: keep it.
         std::string stored = PlayerPrefs::GetString(timerKey);
         engine::Tween::DelayedCall(delay, engine::TweenTime::Real,
-                                   [timerKey = std::move(timerKey), stored = std::move(stored)]
-                                   {
+                                   [timerKey = std::move(timerKey), stored = std::move(stored)] {
                                        if (PlayerPrefs::GetString(timerKey) == stored)
                                            DeleteKey(timerKey);
                                    });

@@ -68,20 +68,24 @@ struct LocalStorage
     /// Listener lists per countdown key, for others to raise: this facade never raises them.
     /// Bound member functions and free functions have identity (a duplicate is ignored); a plain
     /// callable is removed through its Connection.
-    template <auto Method, class C> static bool AddTimerListener(std::string_view key, C* receiver)
+    template <auto Method, class C>
+    static bool AddTimerListener(std::string_view key, C* receiver)
     {
         return TimerEvent(key).template Connect<Method>(receiver);
     }
-    template <auto Method, class C> static bool RemoveTimerListener(std::string_view key, C* receiver)
+    template <auto Method, class C>
+    static bool RemoveTimerListener(std::string_view key, C* receiver)
     {
         engine::Signal<>* event = FindTimerEvent(key);
         return event != nullptr && event->template Disconnect<Method>(receiver);
     }
-    template <auto Function> static bool AddTimerListener(std::string_view key)
+    template <auto Function>
+    static bool AddTimerListener(std::string_view key)
     {
         return TimerEvent(key).template Connect<Function>();
     }
-    template <auto Function> static bool RemoveTimerListener(std::string_view key)
+    template <auto Function>
+    static bool RemoveTimerListener(std::string_view key)
     {
         engine::Signal<>* event = FindTimerEvent(key);
         return event != nullptr && event->template Disconnect<Function>();

@@ -46,7 +46,8 @@ int PrefsInt::Default() const
     const int value = _isConditionalDefaultEnabled ? _conditionalDefault : _default.Get();
     if (value >= 0)
         return value;
-    engine::Debug::LogWarning("[PrefsInt] " + _id + ": default " + std::to_string(value) + " below 0, 0 is used");
+    engine::Debug::LogWarning("[PrefsInt] " + _id + ": default " + std::to_string(value) +
+                              " below 0, 0 is used");
     return 0;
 }
 
@@ -103,8 +104,9 @@ void PrefsInt::SessionStart()
     if (_loaded)
         return;
     if (_conditionalABOverride && _conditionABPath.IsComplete())
-        _isConditionalDefaultEnabled = DatabaseController::GetInt(_conditionABPath.File(), _conditionABPath.ID(),
-                                                                  _conditionABPath.Property()) == 1;
+        _isConditionalDefaultEnabled =
+            DatabaseController::GetInt(_conditionABPath.File(), _conditionABPath.ID(),
+                                       _conditionABPath.Property()) == 1;
     _clearedConnection = LocalStorage::OnCleared().Connect([this] { HandleCleared(); });
     int stored = LocalStorage::GetInt(_id, Default());
     if (stored < 0)
@@ -164,14 +166,15 @@ int PrefsInt::Clamp(std::int64_t wanted, const char* outcome) const
 {
     if (wanted < 0)
     {
-        engine::Debug::LogError("[PrefsInt] " + _id + ": value " + std::to_string(wanted) + " below 0, " + outcome +
-                                " as 0");
+        engine::Debug::LogError("[PrefsInt] " + _id + ": value " + std::to_string(wanted) + " below 0, " +
+                                outcome + " as 0");
         return 0;
     }
     if (wanted > kMaxValue)
     {
         engine::Debug::LogWarning("[PrefsInt] " + _id + ": value " + std::to_string(wanted) + " above " +
-                                  std::to_string(kMaxValue) + ", " + outcome + " as " + std::to_string(kMaxValue));
+                                  std::to_string(kMaxValue) + ", " + outcome + " as " +
+                                  std::to_string(kMaxValue));
         return static_cast<int>(kMaxValue);
     }
     return static_cast<int>(wanted);

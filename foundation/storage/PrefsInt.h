@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Signal.h"
-#include "foundation/storage/AssetWithIcon.h"
 #include "foundation/database/DatabasePath.h"
 #include "foundation/database/OverrideInfo.h"
+#include "foundation/storage/AssetWithIcon.h"
 
 namespace engine
 {

@@ -5,26 +5,17 @@
 namespace snowsling
 {
 
-Timer::Timer(std::string key, float duration) : Timer(std::move(key), duration, engine::DateTime::Now())
-{
-}
+Timer::Timer(std::string key, float duration) : Timer(std::move(key), duration, engine::DateTime::Now()) {}
 
 Timer::Timer(std::string key, float duration, engine::DateTime startDateTime)
-    : _key(std::move(key)),
-      _startDateTime(startDateTime),
-      _duration(duration),
-      _targetDateTime(startDateTime.AddSeconds(duration)),
-      _secondsRemaining(duration)
+    : _key(std::move(key)), _startDateTime(startDateTime), _duration(duration),
+      _targetDateTime(startDateTime.AddSeconds(duration)), _secondsRemaining(duration)
 {
 }
 
 Timer::Timer(const NrbfTimerRecord& saved)
-    : _key(saved.key),
-      _startDateTime(saved.startDateTime),
-      _duration(saved.duration),
-      _targetDateTime(saved.targetDateTime),
-      _isCompleted(saved.isCompleted),
-      _isPaused(saved.isPaused),
+    : _key(saved.key), _startDateTime(saved.startDateTime), _duration(saved.duration),
+      _targetDateTime(saved.targetDateTime), _isCompleted(saved.isCompleted), _isPaused(saved.isPaused),
       _secondsRemaining(saved.duration)
 {
 }

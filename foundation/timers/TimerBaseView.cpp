@@ -35,18 +35,14 @@ void TimerBaseView::SetActiveTimer(std::shared_ptr<Timer> timer)
         return;
     // A destroyed view keeps its subscriptions until its OnDisable at the end of the frame; the
     // timer must not reach it in between.
-    _updatedSubscription = _activeTimer->OnUpdated.Connect(
-        [this](float remaining)
-        {
-            if (IsAlive())
-                RefreshText(remaining);
-        });
-    _completedSubscription = _activeTimer->OnCompleted.Connect(
-        [this](float)
-        {
-            if (IsAlive())
-                RefreshState(true);
-        });
+    _updatedSubscription = _activeTimer->OnUpdated.Connect([this](float remaining) {
+        if (IsAlive())
+            RefreshText(remaining);
+    });
+    _completedSubscription = _activeTimer->OnCompleted.Connect([this](float) {
+        if (IsAlive())
+            RefreshState(true);
+    });
 }
 
 std::string TimerBaseView::FormatRemaining(float secondsRemaining)

@@ -137,12 +137,12 @@ namespace
 bool HasWorkableDates(const Timer& timer)
 {
     constexpr double kMarginSeconds = 100.0 * 365.25 * 24 * 3600;
-    const auto workable = [](const engine::DateTime& date)
-    {
+    const auto workable = [](const engine::DateTime& date) {
         return (date - engine::DateTime::MinValue).TotalSeconds() > kMarginSeconds &&
                (engine::DateTime::MaxValue - date).TotalSeconds() > kMarginSeconds;
     };
-    return std::isfinite(timer.duration()) && workable(timer.startDateTime()) && workable(timer.TargetDateTime());
+    return std::isfinite(timer.duration()) && workable(timer.startDateTime()) &&
+           workable(timer.TargetDateTime());
 }
 
 }
@@ -193,8 +193,7 @@ void TimersManager::Tick()
     // listeners again.
     const TimerList snapshot = _timers;
     const std::uint64_t removalsBefore = _removals;
-    const auto stillHeld = [&](const std::shared_ptr<Timer>& timer)
-    {
+    const auto stillHeld = [&](const std::shared_ptr<Timer>& timer) {
         if (_removals == removalsBefore)
             return true;
         const auto found = Find(timer->key());

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/core/Application.h"
-#include "engine/core/text/Culture.h"
 #include "engine/core/Debug.h"
+#include "engine/core/text/Culture.h"
 #include "engine/core/text/Format.h"
 #include "engine/math/Mathf.h"
 #include "foundation/storage/PrefsInt.h"

@@ -35,7 +35,8 @@ public:
     /// Returns a handed-out instance to its pool; anything else is ignored with a warning.
     virtual void Despawn(engine::GameObject& instance) = 0;
 
-    template <typename T> T* Spawn(T& templateComponent)
+    template <typename T>
+    T* Spawn(T& templateComponent)
     {
         engine::GameObject* instance = nullptr;
         return SpawnInstance(templateComponent, instance);
@@ -45,12 +46,13 @@ public:
     template <typename T>
     T* Spawn(T& templateComponent, const engine::Vector3& position, const engine::Vector3& rotation)
     {
-        return SpawnPlaced(
-            templateComponent, [&](engine::Transform& transform)
-            { transform.SetPositionAndRotation(position, engine::Quaternion::Euler(rotation)); });
+        return SpawnPlaced(templateComponent, [&](engine::Transform& transform) {
+            transform.SetPositionAndRotation(position, engine::Quaternion::Euler(rotation));
+        });
     }
 
-    template <typename T> T* Spawn(T& templateComponent, const engine::Vector3& position)
+    template <typename T>
+    T* Spawn(T& templateComponent, const engine::Vector3& position)
     {
         return SpawnPlaced(templateComponent,
                            [&](engine::Transform& transform) { transform.SetPosition(position); });
@@ -60,15 +62,14 @@ public:
     template <typename T>
     T* Spawn(T& templateComponent, engine::Transform* parent, const engine::Vector3& position)
     {
-        return SpawnPlaced(templateComponent,
-                           [&](engine::Transform& transform)
-                           {
-                               transform.SetParent(parent, true);
-                               transform.SetPosition(position);
-                           });
+        return SpawnPlaced(templateComponent, [&](engine::Transform& transform) {
+            transform.SetParent(parent, true);
+            transform.SetPosition(position);
+        });
     }
 
-    template <typename T> T* Spawn(T& templateComponent, engine::Transform* parent)
+    template <typename T>
+    T* Spawn(T& templateComponent, engine::Transform* parent)
     {
         return SpawnPlaced(templateComponent,
                            [&](engine::Transform& transform) { transform.SetParent(parent, true); });
@@ -86,12 +87,10 @@ public:
     T* Spawn(T& templateComponent, engine::Transform* parent, const engine::Vector3& position,
              const engine::Quaternion& rotation)
     {
-        return SpawnPlaced(templateComponent,
-                           [&](engine::Transform& transform)
-                           {
-                               transform.SetParent(parent, true);
-                               transform.SetPositionAndRotation(position, rotation);
-                           });
+        return SpawnPlaced(templateComponent, [&](engine::Transform& transform) {
+            transform.SetParent(parent, true);
+            transform.SetPositionAndRotation(position, rotation);
+        });
     }
 
     /// Returns the instance that `item` belongs to.
@@ -100,7 +99,8 @@ public:
     void Despawn(T& item) { Despawn(item.gameObject()); }
 
 private:
-    template <typename T> static IPoolableItem* PoolableOf(T& templateComponent)
+    template <typename T>
+    static IPoolableItem* PoolableOf(T& templateComponent)
     {
         static_assert(std::derived_from<T, IPoolableItem> || std::derived_from<T, engine::Component>,
                       "a template is a pooled item or a component beside one");
@@ -110,7 +110,8 @@ private:
             return templateComponent.gameObject().template GetComponent<IPoolableItem>();
     }
 
-    template <typename T> static engine::GameObject& ObjectOf(T& component)
+    template <typename T>
+    static engine::GameObject& ObjectOf(T& component)
     {
         if constexpr (std::derived_from<T, engine::Component>)
             return component.gameObject();
@@ -118,7 +119,8 @@ private:
             return dynamic_cast<engine::Component&>(component).gameObject();
     }
 
-    template <typename T> T* SpawnInstance(T& templateComponent, engine::GameObject*& instance)
+    template <typename T>
+    T* SpawnInstance(T& templateComponent, engine::GameObject*& instance)
     {
         IPoolableItem* item = PoolableOf(templateComponent);
         if (item == nullptr)
@@ -140,7 +142,8 @@ private:
         return spawned;
     }
 
-    template <typename T, typename Place> T* SpawnPlaced(T& templateComponent, Place&& place)
+    template <typename T, typename Place>
+    T* SpawnPlaced(T& templateComponent, Place&& place)
     {
         engine::GameObject* instance = nullptr;
         T* spawned = SpawnInstance(templateComponent, instance);

@@ -23,7 +23,8 @@ namespace snowsling
 /// components) built from the template's source through the container, so that they are
 /// injected, under the parent transform. Instances are held by weak handle: one destroyed by
 /// someone else while inactive is dropped when the pool reaches it, never handed out.
-template <typename T> class PoolHolder
+template <typename T>
+class PoolHolder
 {
 public:
     /// The engine pool's duplicate-return check: on in development (non-NDEBUG) builds.

@@ -24,7 +24,8 @@ void TypeHolder::AddComponent(engine::Object& component, const std::vector<engin
             continue;
         if (!MapsTo(*collider, component))
             list.colliders.emplace_back(collider);
-        _componentsHolders[collider] = Owner{engine::Ref<engine::Collider>(collider), engine::Ref<engine::Object>(component)};
+        _componentsHolders[collider] =
+            Owner{engine::Ref<engine::Collider>(collider), engine::Ref<engine::Object>(component)};
     }
 }
 

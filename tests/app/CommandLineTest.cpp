@@ -18,7 +18,8 @@ namespace
 
 TEST(CommandLineTest, ParsesCommandsAndOptions)
 {
-    const CommandLine sim = CommandLine::Parse({"sim", "--frames", "600", "--data-dir", "/tmp/x", "--seed", "7"});
+    const CommandLine sim =
+        CommandLine::Parse({"sim", "--frames", "600", "--data-dir", "/tmp/x", "--seed", "7"});
     EXPECT_TRUE(sim.error.empty()) << sim.error;
     EXPECT_EQ(sim.command, "sim");
     EXPECT_EQ(sim.frames, 600);
@@ -41,7 +42,8 @@ TEST(CommandLineTest, RejectsBadInput)
         {"sim", "--data-dir", ""},  {"sim", "--seed", "x"},    {"sim", "--frames"},
     };
     for (const auto& args : bad)
-        EXPECT_FALSE(CommandLine::Parse(args).error.empty()) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(CommandLine::Parse(args).error.empty())
+            << args[0] << " " << (args.size() > 1 ? args[1] : "");
 }
 
 class SimCommandTest : public snowsling::tests::GameTest
@@ -50,15 +52,17 @@ class SimCommandTest : public snowsling::tests::GameTest
 
 TEST_F(SimCommandTest, RunsTheFramesAndPrintsASummary)
 {
-    CommandLine line = CommandLine::Parse({"sim", "--frames", "120", "--data-dir", (dataDir / "sim").string()});
+    CommandLine line =
+        CommandLine::Parse({"sim", "--frames", "120", "--data-dir", (dataDir / "sim").string()});
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunSim(line, out, err), 0);
     const std::string summary = "sim: 120 frames, 2.00 s of game time, 100 fixed steps, ";
     ASSERT_EQ(out.str().substr(0, summary.size()), summary);
     // The boot scene's pipeline: the database, then the game scene swapped in.
-    for (const char* stage : {"\nsim: configuration database ready at frame ", "\nsim: game scene active at frame ",
-                              "\nsim: boot scene unloaded at frame ", "\nsim: loading completed in 0 s\n"})
+    for (const char* stage :
+         {"\nsim: configuration database ready at frame ", "\nsim: game scene active at frame ",
+          "\nsim: boot scene unloaded at frame ", "\nsim: loading completed in 0 s\n"})
         EXPECT_NE(out.str().find(stage), std::string::npos) << stage << " in\n" << out.str();
     EXPECT_EQ(out.str().find("loading failed"), std::string::npos) << out.str();
     EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "sim" / "analytics.jsonl"));

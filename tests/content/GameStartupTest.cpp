@@ -14,16 +14,15 @@
 #include "engine/di/IObjectResolver.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/database/DatabaseController.h"
-#include "foundation/startup/FoundationLoadTimeHooks.h"
 #include "foundation/services/ITimeProvider.h"
-#include "foundation/storage/LocalStorage.h"
 #include "foundation/services/PlaytimeService.h"
-#include "foundation/toolkit/PoolSystem.h"
-#include "foundation/startup/PreloadManager.h"
-#include "foundation/settings/Settings.h"
 #include "foundation/services/SystemTimeProvider.h"
 #include "foundation/services/TimeProviderCheatOffset.h"
-#include "ui/TweenWindow.h"
+#include "foundation/settings/Settings.h"
+#include "foundation/startup/FoundationLoadTimeHooks.h"
+#include "foundation/startup/PreloadManager.h"
+#include "foundation/storage/LocalStorage.h"
+#include "foundation/toolkit/PoolSystem.h"
 #include "kit/KitRecorder.h"
 #include "services/AudioClipAsset.h"
 #include "services/AudioExtension.h"
@@ -32,6 +31,7 @@
 #include "services/ServicesLoadTimeHooks.h"
 #include "services/VFXService.h"
 #include "tests/support/game/GameTest.h"
+#include "ui/TweenWindow.h"
 
 namespace snowsling
 {
@@ -172,13 +172,11 @@ TEST_F(GameStartupTest, ASecondRunInTheSameProcessBootsAfresh)
     Frames(3);
     auto clip = engine::Resources::Load<AudioClipAsset>("Audio/Click");
     ASSERT_NE(AudioExtension::Play(clip.get()), nullptr);
-    engine::Templates::Register("Spark",
-                                [](engine::GameObject& root)
-                                {
-                                    auto& system = root.AddComponent<engine::ParticleSystem>();
-                                    system.main().startLifetime = 5.0f;
-                                    system.emission().bursts = {{0.0f, 5}};
-                                });
+    engine::Templates::Register("Spark", [](engine::GameObject& root) {
+        auto& system = root.AddComponent<engine::ParticleSystem>();
+        system.main().startLifetime = 5.0f;
+        system.emission().bursts = {{0.0f, 5}};
+    });
     engine::GameObject& spark = engine::Instantiate(engine::Templates::Get("Spark"));
     spark.SetActive(false);
     auto& effects = RootScope()->Container()->Resolve<VFXService>();

@@ -7,8 +7,8 @@
 
 #include "content/DatabaseScene.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/text/Format.h"
 #include "foundation/database/DatabaseController.h"
 #include "tests/support/game/GameTest.h"
 
@@ -50,7 +50,8 @@ TEST_F(ShippedDatabaseTest, EveryShippedDataSetLoadsWithoutComplaint)
         EXPECT_FALSE(dataSet->Keys().empty()) << dataSet->id << " expects no properties";
     }
     for (const engine::LogMessage& message : log.messages)
-        EXPECT_TRUE(message.type == engine::LogType::Log) << engine::LogTypeName(message.type) << ": " << message.text;
+        EXPECT_TRUE(message.type == engine::LogType::Log)
+            << engine::LogTypeName(message.type) << ": " << message.text;
 }
 
 /// How the game reads a cell; a switch read as an integer is on at exactly 1.
@@ -131,10 +132,12 @@ TEST_F(ShippedDatabaseTest, EveryCellTheGameReadsExistsInItsReadersForm)
             EXPECT_TRUE(text == "0" || text == "1") << '"' << text << '"';
             break;
         case Read::Int:
-            EXPECT_EQ(std::to_string(DatabaseController::GetInt(cell.dataSet, cell.item, cell.property)), text);
+            EXPECT_EQ(std::to_string(DatabaseController::GetInt(cell.dataSet, cell.item, cell.property)),
+                      text);
             break;
         case Read::Float:
-            EXPECT_EQ(engine::ToString(DatabaseController::GetFloat(cell.dataSet, cell.item, cell.property)), text);
+            EXPECT_EQ(engine::ToString(DatabaseController::GetFloat(cell.dataSet, cell.item, cell.property)),
+                      text);
             break;
         case Read::Bool:
         {

@@ -125,8 +125,8 @@ TEST_F(GameplayLoggerTest, ErrorsAndExceptionsAreFollowedByTheirTrace)
         bool traced;
     };
     const Case cases[] = {
-        {LogType::Error, "Error", true},       {LogType::Exception, "Exception", true},
-        {LogType::Warning, "Warning", false},  {LogType::Assert, "Assert", false},
+        {LogType::Error, "Error", true},      {LogType::Exception, "Exception", true},
+        {LogType::Warning, "Warning", false}, {LogType::Assert, "Assert", false},
         {LogType::Log, "Log", false},
     };
     Lines expected = ReadLines(GameplayLogger::LogFilePath());
@@ -166,7 +166,8 @@ TEST_F(GameplayLoggerTest, AFolderThatCannotBeMadeLogsTheErrorAndTheGameGoesOn)
     ASSERT_EQ(log.Count(LogType::Error), 1u);
     const auto error = std::find_if(log.messages.begin(), log.messages.end(),
                                     [](const engine::LogMessage& m) { return m.type == LogType::Error; });
-    EXPECT_TRUE(error->text.starts_with("[GameplayLogger] Init error: cannot create the folder")) << error->text;
+    EXPECT_TRUE(error->text.starts_with("[GameplayLogger] Init error: cannot create the folder"))
+        << error->text;
     EXPECT_TRUE(GameplayLogger::LogFilePath().empty());
     EXPECT_TRUE(engine::Debug::IsLogEnabled());
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);

@@ -154,8 +154,7 @@ TEST_F(EventBusTest, DeliversByPriorityThenRegistrationOrder)
 TEST_F(EventBusTest, LongListsStayInRegistrationOrderAcrossLazySorts)
 {
     // Appending rather than "p" + ... avoids a false -Wrestrict from GCC 12 at -O2.
-    const auto name = [](int i)
-    {
+    const auto name = [](int i) {
         std::string text = "p";
         text += std::to_string(i);
         return text;
@@ -310,7 +309,8 @@ static_assert(detail::MethodName<&Listener::OnPing>() == "OnPing");
 
 /// Runs one scenario on a fresh bus for a receiver type, with the handler named through the
 /// receiver's class ("derived") or through Listener ("base").
-template <typename R> struct Spellings
+template <typename R>
+struct Spellings
 {
     static EventBinding<PingEvent> Ping(R& r, bool derived)
     {
@@ -327,7 +327,8 @@ template <typename R> struct Spellings
     }
 };
 
-template <typename R> void CheckSpellingsAreOneHandler()
+template <typename R>
+void CheckSpellingsAreOneHandler()
 {
     struct Case
     {
@@ -428,11 +429,10 @@ TEST_F(EventBusTest, DefaultRaiseDeliversTheAllZeroEvent)
     g_seenZero.text = "dirty";
     g_seenZero.position = {1.0f, 2.0f, 3.0f};
     g_zeroCalls = 0;
-    EventBus<>::Register(Bind<[](const ZeroEvent& event)
-                              {
-                                  g_seenZero = event;
-                                  ++g_zeroCalls;
-                              }>());
+    EventBus<>::Register(Bind<[](const ZeroEvent& event) {
+        g_seenZero = event;
+        ++g_zeroCalls;
+    }>());
     EventBus<>::Raise<ZeroEvent>();
 
     EXPECT_EQ(g_zeroCalls, 1);
@@ -456,8 +456,7 @@ TEST_F(EventBusTest, ChangesDuringADelivery)
     };
     const std::vector<Case> cases = {
         {"a handler that deregisters itself is called once; later ones still run",
-         [this]
-         {
+         [this] {
              Probe& a = Make("a");
              a.onEvent = [&a](const PingEvent&) { EventBus<>::Deregister(a.WithArgs()); };
              EventBus<>::Register(a.WithArgs());
@@ -465,13 +464,11 @@ TEST_F(EventBusTest, ChangesDuringADelivery)
          },
          "a:1 b:1 b:2"},
         {"deregistering a handler not yet reached prevents its call",
-         [this]
-         {
+         [this] {
              Probe& a = Make("a");
              Probe& b = Make("b");
              Probe& y = Make("y");
-             a.onEvent = [&b, &y](const PingEvent&)
-             {
+             a.onEvent = [&b, &y](const PingEvent&) {
                  EventBus<>::Deregister(b.WithArgs());
                  EventBus<>::Deregister<PingEvent>(y.WithoutArgs());
              };
@@ -481,8 +478,7 @@ TEST_F(EventBusTest, ChangesDuringADelivery)
          },
          "a:1 a:2"},
         {"a handler taking the event registered during delivery waits for the next",
-         [this]
-         {
+         [this] {
              Probe& a = Make("a");
              Probe& n = Make("n");
              a.onEvent = [&n](const PingEvent&) { EventBus<>::Register(n.WithArgs(), 100); };
@@ -490,8 +486,7 @@ TEST_F(EventBusTest, ChangesDuringADelivery)
          },
          "a:1 n:2 a:2"},
         {"a parameterless handler registered by one taking the event runs in the same delivery",
-         [this]
-         {
+         [this] {
              Probe& a = Make("a");
              Probe& n = Make("n");
              a.onEvent = [&n](const PingEvent&) { EventBus<>::Register<PingEvent>(n.WithoutArgs(), 100); };
@@ -500,8 +495,7 @@ TEST_F(EventBusTest, ChangesDuringADelivery)
          },
          "a:1 x() n() a:2 n() x()"},
         {"a parameterless handler registered by a parameterless one waits for the next",
-         [this]
-         {
+         [this] {
              Probe& x = Make("x");
              Probe& n = Make("n");
              x.onNoArgs = [&n] { EventBus<>::Register<PingEvent>(n.WithoutArgs()); };
@@ -509,12 +503,10 @@ TEST_F(EventBusTest, ChangesDuringADelivery)
          },
          "x() x() n()"},
         {"deregistered and registered again: not called now, moved to the end",
-         [this]
-         {
+         [this] {
              Probe& a = Make("a");
              Probe& b = Make("b");
-             a.onEvent = [&b](const PingEvent& event)
-             {
+             a.onEvent = [&b](const PingEvent& event) {
                  if (event.value == 1)
                  {
                      EventBus<>::Deregister(b.WithArgs());
@@ -555,8 +547,7 @@ TEST_F(EventBusTest, NestedRaiseOfTheSameTypeLeavesTheOuterDeliveryIntact)
     Probe& b = Make("b");
     Probe& z = Make("z");
     std::size_t slotsAfterNested = 0;
-    a.onEvent = [&](const PingEvent& event)
-    {
+    a.onEvent = [&](const PingEvent& event) {
         if (event.value == 2)
         {
             // The nested delivery meets this emptied slot; compacting when it ends
@@ -590,8 +581,7 @@ TEST_F(EventBusTest, NestedRaiseOfTheSameTypeLeavesTheOuterDeliveryIntact)
 TEST_F(EventBusTest, ClearDuringADeliveryStopsIt)
 {
     Probe& a = Make("a");
-    a.onEvent = [](const PingEvent& event)
-    {
+    a.onEvent = [](const PingEvent& event) {
         if (event.value == 1)
             EventBus<PingEvent>::Clear();
     };
@@ -611,8 +601,7 @@ TEST_F(EventBusTest, AnExceptionEndsTheDeliveryAndTheNextOneIsNormal)
 {
     Probe& a = Make("a");
     Probe& b = Make("b");
-    b.onEvent = [&a](const PingEvent& event)
-    {
+    b.onEvent = [&a](const PingEvent& event) {
         if (event.value == 1)
         {
             EventBus<>::Deregister(a.WithArgs()); // an emptied slot the failed delivery leaves

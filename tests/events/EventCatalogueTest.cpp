@@ -66,14 +66,16 @@ struct ProductWithProperty
     std::string FeatureId() const { return "auto_triple_coins"; }
 };
 
-template <typename T> T* FakePointer()
+template <typename T>
+T* FakePointer()
 {
     // Never dereferenced: the events only carry the address.
     alignas(16) static std::byte storage[16];
     return reinterpret_cast<T*>(storage);
 }
 
-template <typename... T> void RaiseDefaultOfEach(EventTypeList<T...>)
+template <typename... T>
+void RaiseDefaultOfEach(EventTypeList<T...>)
 {
     (EventBus<>::Raise<T>(), ...);
 }

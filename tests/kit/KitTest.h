@@ -19,10 +19,7 @@ protected:
         ASSERT_TRUE(engine::Files::WriteText(dataDir / name, text));
     }
 
-    std::string ReadDataFile(std::string_view name)
-    {
-        return engine::Files::ReadText(dataDir / name).value;
-    }
+    std::string ReadDataFile(std::string_view name) { return engine::Files::ReadText(dataDir / name).value; }
 };
 
 }

@@ -35,7 +35,8 @@ TEST_F(YRBAnalyticsTest, EventsAreRecordedAndAppendedOneLineEach)
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "loadingStarted");
     EXPECT_FALSE(events[0].timed);
-    EXPECT_EQ(events[1].params, (ValueMap{{"balance", 120}, {"consent", Value::Enum("PA")}, {"x\"y", 0.25f}}));
+    EXPECT_EQ(events[1].params,
+              (ValueMap{{"balance", 120}, {"consent", Value::Enum("PA")}, {"x\"y", 0.25f}}));
     EXPECT_EQ(events[1].time, engine::DateTime(2026, 12, 27, 18, 49, 59, 623, engine::DateTimeKind::Utc));
     EXPECT_TRUE(events[1].timed);
     EXPECT_TRUE(events[1].internal);

@@ -117,8 +117,9 @@ TEST_F(YRBCoreTest, SettingsFileOverridesOnlyTheKeysItHolds)
     EXPECT_EQ(settings.consent, ConsentType::NE);
     EXPECT_EQ(settings.interstitial, AdOutcome::NotReady) << "an unknown value keeps what was set";
     EXPECT_EQ(settings.adSeconds, 7.0);
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning,
-                             "[YRB] kit_settings.json: unknown value \"later\" for \"interstitial\"; the default is kept"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogType::Warning,
+        "[YRB] kit_settings.json: unknown value \"later\" for \"interstitial\"; the default is kept"));
 }
 
 // The database listens to the ready signal and start-up waits for it: a listener before it that

@@ -53,12 +53,13 @@ TEST_F(YRBGameProgressionTest, MiniLevelResultSendsTheKeptMapWithLaterChanges)
         const auto& events = KitRecorder::Events();
         ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[0].name, "miniLevelStarted");
-        EXPECT_EQ(events[0].params, (ValueMap{{"missionID", 3}, {"miniLevelCurrentScore", 0}, {"miniMissionID", 2}}));
+        EXPECT_EQ(events[0].params,
+                  (ValueMap{{"missionID", 3}, {"miniLevelCurrentScore", 0}, {"miniMissionID", 2}}));
         EXPECT_EQ(events[1].name, c.name);
-        EXPECT_EQ(events[1].params, (ValueMap{{"missionID", 3},
-                                              {"miniLevelCurrentScore", 40},
-                                              {"miniMissionID", 2},
-                                              {"rocketUsed", 1}}));
+        EXPECT_EQ(
+            events[1].params,
+            (ValueMap{
+                {"missionID", 3}, {"miniLevelCurrentScore", 40}, {"miniMissionID", 2}, {"rocketUsed", 1}}));
 
         engine::LogRecorder log;
         c.end();

@@ -33,7 +33,8 @@ TEST_F(YRBInterstitialsTest, OutcomeFollowsTheSetting)
         KitSettings::Current().interstitial = c.setting;
         std::vector<std::string> seen;
 
-        const bool shown = YRBInterstitials::Show(InterstitialLocation::Unknown, [&] { seen.push_back("continue"); });
+        const bool shown =
+            YRBInterstitials::Show(InterstitialLocation::Unknown, [&] { seen.push_back("continue"); });
         seen.push_back(shown ? "returned true" : "returned false");
         EXPECT_EQ(seen, c.duringShow);
 

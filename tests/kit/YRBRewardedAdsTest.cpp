@@ -41,9 +41,8 @@ TEST_F(YRBRewardedAdsTest, OutcomeFollowsTheSetting)
         std::vector<std::string> seen;
 
         EXPECT_EQ(YRBRewardedAds::IsReady(), c.ready);
-        const bool shown = YRBRewardedAds::Show("RV_Chest", [&](bool success) {
-            seen.push_back(success ? "result true" : "result false");
-        });
+        const bool shown = YRBRewardedAds::Show(
+            "RV_Chest", [&](bool success) { seen.push_back(success ? "result true" : "result false"); });
         seen.push_back(shown ? "returned true" : "returned false");
         EXPECT_EQ(seen, c.duringShow);
 

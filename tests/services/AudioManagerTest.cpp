@@ -16,7 +16,6 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -25,6 +24,7 @@
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/text/Format.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -96,7 +96,10 @@ protected:
 
     static float Decibels(std::string_view key) { return *AudioManager::Config()->Mixer()->GetFloat(key); }
 
-    static engine::Transform& PoolRoot() { return engine::GameObject::Find("audio_source_pool")->transform(); }
+    static engine::Transform& PoolRoot()
+    {
+        return engine::GameObject::Find("audio_source_pool")->transform();
+    }
 };
 
 TEST_F(AudioManagerTest, OneShotStartsAFrameLaterAndGoesBackToThePoolWhenTheClipEnds)
@@ -250,8 +253,9 @@ TEST_F(AudioManagerTest, PitchFollowsTheTimeScaleWithinHalfToDouble)
         bool applyTimeScale;
         float expected;
     };
-    for (const Case c : {Case{1.0f, 0.5f, true, 0.5f}, Case{2.0f, 1.0f, true, 4.0f}, Case{1.0f, 0.1f, true, 0.5f},
-                         Case{1.0f, 3.0f, true, 2.0f}, Case{2.0f, 0.5f, false, 2.0f}})
+    for (const Case c :
+         {Case{1.0f, 0.5f, true, 0.5f}, Case{2.0f, 1.0f, true, 4.0f}, Case{1.0f, 0.1f, true, 0.5f},
+          Case{1.0f, 3.0f, true, 2.0f}, Case{2.0f, 0.5f, false, 2.0f}})
     {
         engine::Time::SetTimeScale(c.timeScale);
         AudioClipAsset asset = MakeAsset();
@@ -529,8 +533,9 @@ TEST_F(AudioManagerTest, PlayOnUIPlacesTheSoundAroundTheListenerWithinOneUnit)
         engine::Vector2 anchor;
         engine::Vector3 local;
     };
-    for (const Case c : {Case{{1.0f, 1.0f}, {diagonal, diagonal, 0.0f}}, Case{{0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}},
-                         Case{{0.0f, 0.5f}, {-1.0f, 0.0f, 0.0f}}, Case{{0.75f, 0.5f}, {0.5f, 0.0f, 0.0f}}})
+    for (const Case c :
+         {Case{{1.0f, 1.0f}, {diagonal, diagonal, 0.0f}}, Case{{0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}},
+          Case{{0.0f, 0.5f}, {-1.0f, 0.0f, 0.0f}}, Case{{0.75f, 0.5f}, {0.5f, 0.0f, 0.0f}}})
     {
         engine::GameObject& element = engine::GameObject::Create("Button", &canvasObject.transform());
         engine::RectTransform& rect = engine::RectTransform::Of(element);
@@ -568,7 +573,8 @@ TEST_F(AudioManagerTest, PlayOnUIOnAWorldSpaceCanvasPlaysAtTheElementsWorldPoint
     ASSERT_NE(source, nullptr);
     // The top-right corner: +x of the canvas is -z of the world after the quarter turn.
     const engine::Vector3 p = source->transform().position();
-    EXPECT_NEAR((p - engine::Vector3(10.0f, 3.0f, 3.0f)).magnitude(), 0.0f, 1e-3f) << p.x << "," << p.y << "," << p.z;
+    EXPECT_NEAR((p - engine::Vector3(10.0f, 3.0f, 3.0f)).magnitude(), 0.0f, 1e-3f)
+        << p.x << "," << p.y << "," << p.z;
 }
 
 TEST_F(AudioManagerTest, AMissingMixerParameterReadsZeroIgnoresSettingsAndWarnsOnce)
@@ -582,7 +588,8 @@ TEST_F(AudioManagerTest, AMissingMixerParameterReadsZeroIgnoresSettingsAndWarnsO
     EXPECT_EQ(ambient.Volume(), 0.0f);
     EXPECT_FLOAT_EQ(Decibels("ambient_volume"), 0.0f) << "no other parameter is touched";
     EXPECT_EQ(log->Count(LogType::Warning), 1u);
-    EXPECT_TRUE(log->Contains(LogType::Warning, "[AudioManager] Mixer has no exposed parameter ambient_missing"));
+    EXPECT_TRUE(
+        log->Contains(LogType::Warning, "[AudioManager] Mixer has no exposed parameter ambient_missing"));
 }
 
 TEST_F(AudioManagerTest, WithoutAudioSettingsSoundsPlayUnroutedAndVolumesStay)
@@ -659,7 +666,8 @@ TEST_F(AudioManagerTest, ShippedAudioAssetsLoadWithoutComplaint)
     AudioManager::Initialize();
     AudioManagerConfig* config = AudioManager::Config();
     ASSERT_NE(config, nullptr);
-    for (MixerGroup* bus : {&config->MasterMixer, &config->MusicMixer, &config->SFXMixer, &config->AmbientMixer})
+    for (MixerGroup* bus :
+         {&config->MasterMixer, &config->MusicMixer, &config->SFXMixer, &config->AmbientMixer})
     {
         ASSERT_NE(bus->Group, nullptr);
         EXPECT_TRUE(config->Mixer()->GetFloat(bus->VolumeKey).has_value()) << bus->VolumeKey;

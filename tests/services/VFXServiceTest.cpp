@@ -89,15 +89,12 @@ protected:
     /// it, as a scene would hold it.
     static ParticleSystem& MakeTemplate(const std::string& name, Effect effect)
     {
-        engine::Templates::Register(
-            name,
-            [effect](GameObject& root)
-            {
-                Configure(root.AddComponent<ParticleSystem>(), effect.lifetime, effect.looping);
-                if (effect.childLifetime > 0.0f)
-                    Configure(GameObject::Create("Child", &root.transform()).AddComponent<ParticleSystem>(),
-                              effect.childLifetime, false);
-            });
+        engine::Templates::Register(name, [effect](GameObject& root) {
+            Configure(root.AddComponent<ParticleSystem>(), effect.lifetime, effect.looping);
+            if (effect.childLifetime > 0.0f)
+                Configure(GameObject::Create("Child", &root.transform()).AddComponent<ParticleSystem>(),
+                          effect.childLifetime, false);
+        });
         GameObject& object = engine::Instantiate(engine::Templates::Get(name));
         object.SetActive(false);
         return *object.GetComponent<ParticleSystem>();
@@ -360,16 +357,14 @@ TEST_F(VFXServiceTest, TemplatesThatCannotBeCopiedLogAnErrorAndPlayNothing)
     };
     const Case cases[] = {
         {"DestroyedTemplate",
-         []() -> ParticleSystem&
-         {
+         []() -> ParticleSystem& {
              ParticleSystem& system = MakeTemplate("Gone", {});
              engine::Object::Destroy(system.gameObject());
              return system;
          },
          "[VFXService] Gone(Clone): the effect has no particle system"},
         {"CopyWithoutParticleSystem",
-         []() -> ParticleSystem&
-         {
+         []() -> ParticleSystem& {
              engine::Templates::Register("Bare", [](GameObject&) {});
              GameObject& object = GameObject::Create("Bare");
              object.SetActive(false);
@@ -377,8 +372,7 @@ TEST_F(VFXServiceTest, TemplatesThatCannotBeCopiedLogAnErrorAndPlayNothing)
          },
          "[VFXService] Bare: the effect has no particle system"},
         {"NoRegisteredTemplate",
-         []() -> ParticleSystem&
-         {
+         []() -> ParticleSystem& {
              GameObject& object = GameObject::Create("Handmade");
              object.SetActive(false);
              return object.AddComponent<ParticleSystem>();

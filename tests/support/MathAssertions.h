@@ -44,10 +44,10 @@ inline ::testing::AssertionResult NearEach(Vector3 actual, Vector3 expected, flo
 {
     for (int i = 0; i < 3; ++i)
         if (!(std::fabs(static_cast<double>(actual[i]) - static_cast<double>(expected[i])) <= tolerance))
-            return ::testing::AssertionFailure() << "component " << i << ": (" << actual.x << ", " << actual.y
-                                                 << ", " << actual.z << ") is not near (" << expected.x << ", "
-                                                 << expected.y << ", " << expected.z << ") (tolerance "
-                                                 << tolerance << ")";
+            return ::testing::AssertionFailure()
+                   << "component " << i << ": (" << actual.x << ", " << actual.y << ", " << actual.z
+                   << ") is not near (" << expected.x << ", " << expected.y << ", " << expected.z
+                   << ") (tolerance " << tolerance << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -57,10 +57,10 @@ inline ::testing::AssertionResult Near(const Vector4& actual, const Vector4& exp
 {
     for (int i = 0; i < 4; ++i)
         if (!(std::fabs(actual[i] - expected[i]) <= tolerance))
-            return ::testing::AssertionFailure() << "component " << i << ": (" << actual.x << ", " << actual.y
-                                                 << ", " << actual.z << ", " << actual.w << ") is not near ("
-                                                 << expected.x << ", " << expected.y << ", " << expected.z
-                                                 << ", " << expected.w << ")";
+            return ::testing::AssertionFailure()
+                   << "component " << i << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ", "
+                   << actual.w << ") is not near (" << expected.x << ", " << expected.y << ", " << expected.z
+                   << ", " << expected.w << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -78,7 +78,8 @@ inline ::testing::AssertionResult Near(const Matrix4x4& actual, const Matrix4x4&
 
 /// The same four components, each within `tolerance` (a quaternion and its negation differ here;
 /// use SameRotation to compare rotations).
-inline ::testing::AssertionResult Near(Quaternion actual, Quaternion expected, float tolerance = kMathTolerance)
+inline ::testing::AssertionResult Near(Quaternion actual, Quaternion expected,
+                                       float tolerance = kMathTolerance)
 {
     if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance &&
         std::fabs(actual.z - expected.z) <= tolerance && std::fabs(actual.w - expected.w) <= tolerance)
@@ -96,9 +97,9 @@ inline ::testing::AssertionResult SameRotationByDot(Quaternion actual, Quaternio
     float dot = Quaternion::Dot(actual, expected);
     if (std::fabs(static_cast<double>(std::fabs(dot)) - 1.0) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual.ToString() << " and " << expected.ToString()
-                                         << " have the dot product " << dot << ", not 1 or -1 (tolerance "
-                                         << tolerance << ")";
+    return ::testing::AssertionFailure()
+           << actual.ToString() << " and " << expected.ToString() << " have the dot product " << dot
+           << ", not 1 or -1 (tolerance " << tolerance << ")";
 }
 
 /// The same rotation within `toleranceDegrees`, whichever sign the quaternions have.
@@ -109,8 +110,8 @@ inline ::testing::AssertionResult SameRotation(Quaternion actual, Quaternion exp
     float degrees = std::acos(std::min(std::fabs(dot), 1.0f)) * 2.0f * 57.2957795f;
     if (degrees <= toleranceDegrees)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual.ToString() << " differs from " << expected.ToString()
-                                         << " by " << degrees << " degrees";
+    return ::testing::AssertionFailure()
+           << actual.ToString() << " differs from " << expected.ToString() << " by " << degrees << " degrees";
 }
 
 }

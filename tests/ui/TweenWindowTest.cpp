@@ -33,7 +33,8 @@ TEST_F(TweenWindowTest, TheStartupPipelineShowsAndHidesItThroughTheLoadingWindow
 TEST_F(TweenWindowTest, IsShownFollowsTheHierarchyNotOnlyItsOwnObject)
 {
     engine::GameObject& screen = engine::GameObject::Create("Screen");
-    TweenWindow& window = engine::GameObject::Create("Window", &screen.transform()).AddComponent<TweenWindow>();
+    TweenWindow& window =
+        engine::GameObject::Create("Window", &screen.transform()).AddComponent<TweenWindow>();
 
     screen.SetActive(false);
     EXPECT_TRUE(window.gameObject().activeSelf());

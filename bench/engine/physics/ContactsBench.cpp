@@ -63,7 +63,8 @@ void BM_ToppledStacks(benchmark::State& state)
             for (int level = 0; level < 10; ++level)
             {
                 engine::GameObject& go = engine::GameObject::Create("Box");
-                go.transform().SetPosition({static_cast<float>(stack) * 1.5f, 0.5f + static_cast<float>(level), 0.0f});
+                go.transform().SetPosition(
+                    {static_cast<float>(stack) * 1.5f, 0.5f + static_cast<float>(level), 0.0f});
                 go.AddComponent<engine::BoxCollider>();
                 auto& body = go.AddComponent<engine::Rigidbody>();
                 if (level == 9)

@@ -32,8 +32,8 @@ void BM_PlayerPrefsSetInt(benchmark::State& state)
             engine::PlayerPrefs::SetInt(keys[i % keys.size()], i);
     state.SetItemsProcessed(state.iterations() * kWrites);
     state.counters["per_write"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kWrites), benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * kWrites),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlayerPrefsSetInt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -49,8 +49,8 @@ void BM_PlayerPrefsSetString(benchmark::State& state)
             engine::PlayerPrefs::SetString(keys[i % keys.size()], value);
     state.SetItemsProcessed(state.iterations() * kWrites);
     state.counters["per_write"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kWrites), benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * kWrites),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlayerPrefsSetString)->Unit(benchmark::kMillisecond)->UseRealTime();
 

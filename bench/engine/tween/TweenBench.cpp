@@ -35,9 +35,9 @@ void BM_FloatTweensPerFrame(benchmark::State& state)
         benchmark::DoNotOptimize(values.data());
     }
 
-    state.counters["per_tween"] = benchmark::Counter(static_cast<double>(count),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["per_tween"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     engine::ResetAllStatics();
 }
 

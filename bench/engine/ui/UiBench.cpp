@@ -21,7 +21,7 @@ namespace
 {
 
 constexpr int kPanels = 10;
-constexpr int kItemsPerPanel = 49;   // 10 panels + 490 items = 500 nodes under the canvas
+constexpr int kItemsPerPanel = 49; // 10 panels + 490 items = 500 nodes under the canvas
 
 /// A root canvas with ten vertical lists (each fitted to its content) of 49 image items.
 std::vector<engine::RectTransform*> BuildTree(bool withLayout)

@@ -27,8 +27,7 @@ engine::Canvas& BuildTree()
     using namespace engine;
     GameObject& root = GameObject::Create("Canvas");
     Canvas& canvas = root.AddComponent<Canvas>();
-    auto box = [](GameObject& node, float x, float y, float w, float h)
-    {
+    auto box = [](GameObject& node, float x, float y, float w, float h) {
         RectTransform& rt = RectTransform::Of(node);
         rt.SetAnchorMin(Vector2::zero);
         rt.SetAnchorMax(Vector2::zero);

@@ -19,8 +19,7 @@ namespace
 /// failing that, after it.
 bool UseGenitive(std::string_view format, std::size_t index, int count)
 {
-    auto dayRunLength = [&](std::size_t at)
-    {
+    auto dayRunLength = [&](std::size_t at) {
         std::size_t start = at;
         while (start > 0 && format[start - 1] == 'd')
             --start;

@@ -44,7 +44,8 @@ std::string FormatWith(const CultureInfo& culture, std::string_view pattern, con
 }
 
 /// FormatWith the current culture (invariant unless changed).
-template <typename... Args> std::string Format(std::string_view pattern, const Args&... args)
+template <typename... Args>
+std::string Format(std::string_view pattern, const Args&... args)
 {
     return FormatWith(CultureInfo::Current(), pattern, args...);
 }
@@ -68,7 +69,6 @@ requires(!std::same_as<T, std::int64_t>) std::string
 {
     return FormatValue(FormatArg(value), format, culture);
 }
-
 
 /// The text between double quotes, for log lines that name a key, file or id ("\"coins\"").
 std::string Quoted(std::string_view text);

@@ -46,7 +46,8 @@ public:
         TimeSpan
     };
 
-    template <FormatInteger T> FormatArg(T value) : _integerBytes(static_cast<int>(sizeof(T)))
+    template <FormatInteger T>
+    FormatArg(T value) : _integerBytes(static_cast<int>(sizeof(T)))
     {
         if constexpr (std::is_signed_v<T>)
         {
@@ -75,7 +76,8 @@ public:
     {
     }
     /// Pointers other than C strings would silently turn into bool; refuse them.
-    template <typename T> FormatArg(const T*) = delete;
+    template <typename T>
+    FormatArg(const T*) = delete;
 
     Kind GetKind() const { return _kind; }
     std::int64_t SignedValue() const { return _signed; }

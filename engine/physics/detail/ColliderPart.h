@@ -30,7 +30,8 @@ struct ColliderPart
 bool PartOf(const Collider& collider, ColliderPart& part);
 
 /// Calls fn(const ColliderPart&) for every collider that makes up `object`.
-template <typename F> void ForEachPart(const btCollisionObject* object, F&& fn)
+template <typename F>
+void ForEachPart(const btCollisionObject* object, F&& fn)
 {
     const btCollisionShape* shape = object->getCollisionShape();
     if (object->getUserIndex() == static_cast<int>(PhysicsObjectKind::Body) && shape != nullptr &&

@@ -59,8 +59,8 @@ void ContactDispatcher::GatherManifold(btPersistentManifold& manifold, const btC
     for (int j = manifold.getNumContacts() - 1; j >= 0; --j)
     {
         const btManifoldPoint& point = manifold.getContactPoint(j);
-        if (point.getDistance() > 0.0f &&
-            DropsSeparated(PhysicsWorld::ColliderOf(a, point.m_index0), PhysicsWorld::ColliderOf(b, point.m_index1)))
+        if (point.getDistance() > 0.0f && DropsSeparated(PhysicsWorld::ColliderOf(a, point.m_index0),
+                                                         PhysicsWorld::ColliderOf(b, point.m_index1)))
             manifold.removeContactPoint(j);
     }
     const int points = manifold.getNumContacts();
@@ -107,8 +107,8 @@ void ContactDispatcher::GatherManifold(btPersistentManifold& manifold, const btC
 void ContactDispatcher::OnBeforeSolve(btDiscreteDynamicsWorld& world)
 {
     ForEachOurManifold(*world.getDispatcher(),
-                       [this](btPersistentManifold& manifold, const btCollisionObject* a, const btCollisionObject* b)
-                       { GatherManifold(manifold, a, b); });
+                       [this](btPersistentManifold& manifold, const btCollisionObject* a,
+                              const btCollisionObject* b) { GatherManifold(manifold, a, b); });
     _gathered = true;
 }
 
@@ -131,7 +131,8 @@ void ContactDispatcher::RunStage(LoopStage stage)
         SweepDestroyed();
 }
 
-void ContactDispatcher::AddEvent(std::vector<Event>& list, Phase phase, const PairState& state, bool withPoints)
+void ContactDispatcher::AddEvent(std::vector<Event>& list, Phase phase, const PairState& state,
+                                 bool withPoints)
 {
     Event event;
     event.phase = phase;
@@ -158,7 +159,8 @@ bool ContactDispatcher::KeptAsleep(const PairState& state)
     Collider* b = state.second.TryGetAlive();
     if (a == nullptr || b == nullptr || !a->IsInWorld() || !b->IsInWorld())
         return false;
-    if (a->attachedRigidbody() != state.firstBody.TryGet() || b->attachedRigidbody() != state.secondBody.TryGet())
+    if (a->attachedRigidbody() != state.firstBody.TryGet() ||
+        b->attachedRigidbody() != state.secondBody.TryGet())
         return false;
     if ((a->isTrigger() || b->isTrigger()) != state.trigger)
         return false;
@@ -343,7 +345,9 @@ void ContactDispatcher::CollectReceivers(Collider& self, Rigidbody* selfBody)
     const GameObject& own = self.gameObject();
     const GameObject* bodyObject =
         selfBody != nullptr && &selfBody->gameObject() != &own ? &selfBody->gameObject() : nullptr;
-    const auto live = [](const GameObject* object) { return object != nullptr && object->IsAlive() && object->activeInHierarchy(); };
+    const auto live = [](const GameObject* object) {
+        return object != nullptr && object->IsAlive() && object->activeInHierarchy();
+    };
 
     ColliderRecord* record = self.worldRecord();
     if (record == nullptr)
@@ -396,7 +400,8 @@ void ContactDispatcher::DeliverSide(const Event& event, Collider& self, Collider
         {
             const PointData& p = _eventPoints[k];
             const Vector3 normal = p.normal * sign;
-            _collision._contacts.push_back(ContactPoint{p.point, normal, p.separation, normal * p.impulse, &self, &other});
+            _collision._contacts.push_back(
+                ContactPoint{p.point, normal, p.separation, normal * p.impulse, &self, &other});
             impulse += normal * p.impulse;
         }
         _collision._impulse = impulse;

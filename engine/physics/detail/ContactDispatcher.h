@@ -50,7 +50,8 @@ public:
 
 private:
     /// This step's points of one manifold: drops what the filter removes, records the rest.
-    void GatherManifold(btPersistentManifold& manifold, const btCollisionObject* a, const btCollisionObject* b);
+    void GatherManifold(btPersistentManifold& manifold, const btCollisionObject* a,
+                        const btCollisionObject* b);
     /// One contact point of a pair; the normal points toward the pair's first collider.
     struct PointData
     {
@@ -107,7 +108,8 @@ private:
     void SweepDestroyed();
     void AddEvent(std::vector<Event>& list, Phase phase, const PairState& state, bool withPoints);
     void Deliver(std::vector<Event>& list);
-    void DeliverSide(const Event& event, Collider& self, Collider& other, Rigidbody* selfBody, bool selfIsFirst);
+    void DeliverSide(const Event& event, Collider& self, Collider& other, Rigidbody* selfBody,
+                     bool selfIsFirst);
     /// This side's receivers into _receivers: from the collider's cache while it is in the
     /// world, else looked up.
     void CollectReceivers(Collider& self, Rigidbody* selfBody);

@@ -18,8 +18,8 @@ namespace
 class ContinuousSweep final : public btCollisionWorld::ClosestConvexResultCallback
 {
 public:
-    ContinuousSweep(btRigidBody& body, const btVector3& from, const btVector3& to, btOverlappingPairCache& pairs,
-                    btDispatcher& dispatcher, float allowedPenetration)
+    ContinuousSweep(btRigidBody& body, const btVector3& from, const btVector3& to,
+                    btOverlappingPairCache& pairs, btDispatcher& dispatcher, float allowedPenetration)
         : ClosestConvexResultCallback(from, to), _body(body), _pairs(pairs), _dispatcher(dispatcher),
           _motion(to - from), _allowedPenetration(allowedPenetration)
     {
@@ -41,9 +41,10 @@ public:
     {
         if (result.m_hitCollisionObject == &_body || !result.m_hitCollisionObject->hasContactResponse())
             return 1.0f;
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // Moving away from the surface (or grazing it) is no impact.
         if (normal.dot(_motion) >= -_allowedPenetration)
             return 1.0f;
@@ -121,8 +122,8 @@ void SolverHookWorld::integrateTransforms(btScalar timeStep)
 
 bool SolverHookWorld::ClampToImpact(btRigidBody& body, btScalar timeStep)
 {
-    if (!getDispatchInfo().m_useContinuous || body.getCcdSquareMotionThreshold() <= 0.0f || !body.isActive() ||
-        body.isStaticOrKinematicObject() || body.getCollisionShape()->isConvex() ||
+    if (!getDispatchInfo().m_useContinuous || body.getCcdSquareMotionThreshold() <= 0.0f ||
+        !body.isActive() || body.isStaticOrKinematicObject() || body.getCollisionShape()->isConvex() ||
         body.getBroadphaseHandle() == nullptr)
         return false;
     btTransform predicted;

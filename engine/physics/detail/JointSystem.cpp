@@ -55,11 +55,13 @@ std::unique_ptr<btTypedConstraint> CreateConstraint(const JointDescription& desc
         break;
     case JointKind::Hinge:
         return std::make_unique<btHingeConstraint>(a, b, frameA, frameB);
-    case JointKind::ConeTwist: {
+    case JointKind::ConeTwist:
+    {
         // Bullet's twist range is symmetric: turn the connected frame to the middle of ours, so
         // that the span about it covers the range.
         btTransform centred = frameB;
-        centred.setBasis(frameB.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), description.twistMiddle)));
+        centred.setBasis(frameB.getBasis() *
+                         btMatrix3x3(btQuaternion(btVector3(1, 0, 0), description.twistMiddle)));
         return std::make_unique<btConeTwistConstraint>(a, b, frameA, centred);
     }
     }
@@ -72,7 +74,8 @@ void ApplyLimits(btTypedConstraint& constraint, const JointDescription& descript
     {
     case JointKind::Fixed:
         return;
-    case JointKind::Hinge: {
+    case JointKind::Hinge:
+    {
         auto& hinge = static_cast<btHingeConstraint&>(constraint);
         if (description.useLimits)
             hinge.setLimit(description.lowLimit, description.highLimit);
@@ -212,7 +215,8 @@ void JointSystem::Build(JointRecord& record, Rigidbody& own, Rigidbody* connecte
 {
     Joint& joint = *record.joint;
     btRigidBody* a = own.worldRecord()->rigidBody.get();
-    btRigidBody* b = connected != nullptr ? connected->worldRecord()->rigidBody.get() : &btTypedConstraint::getFixedBody();
+    btRigidBody* b =
+        connected != nullptr ? connected->worldRecord()->rigidBody.get() : &btTypedConstraint::getFixedBody();
 
     const JointDescription description = joint.DescribeJoint();
     const btMatrix3x3 basisA = FrameBasis(description.frameX, description.frameY);
@@ -233,7 +237,8 @@ void JointSystem::Build(JointRecord& record, Rigidbody& own, Rigidbody* connecte
     record.constraint = CreateConstraint(description, *a, *b, frameA, frameB);
     ApplyLimits(*record.constraint, description);
     // Ten rounds (the contacts' default) leave a visible sag on a long lever; joints get more.
-    record.constraint->setOverrideNumSolverIterations(std::max(kMinJointIterations, Settings().solverIterations));
+    record.constraint->setOverrideNumSolverIterations(
+        std::max(kMinJointIterations, Settings().solverIterations));
     if (!record.feedback)
         record.feedback = std::make_unique<btJointFeedback>();
     record.constraint->setJointFeedback(record.feedback.get());
@@ -284,7 +289,8 @@ void JointSystem::OnBeforeStep()
             else if (!joint._warnedNoBody)
             {
                 joint._warnedNoBody = true;
-                Debug::LogWarning("Joint on '" + joint.name() + "' has no Rigidbody on its object and does nothing");
+                Debug::LogWarning("Joint on '" + joint.name() +
+                                  "' has no Rigidbody on its object and does nothing");
             }
             continue;
         }
@@ -302,8 +308,9 @@ void JointSystem::OnBeforeStep()
         }
         if (record.constraint)
         {
-            const bool comMoved = own->centerOfMass() != record.builtCom ||
-                                  (connected != nullptr && connected->centerOfMass() != record.builtConnectedCom);
+            const bool comMoved =
+                own->centerOfMass() != record.builtCom ||
+                (connected != nullptr && connected->centerOfMass() != record.builtConnectedCom);
             if (joint._dirty || comMoved || record.builtConnected != connected)
                 RemoveConstraint(record);
         }

@@ -27,11 +27,11 @@ struct JointRecord
     Joint* joint = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     std::unique_ptr<btJointFeedback> feedback;
-    Rigidbody* builtBody = nullptr;      // the bodies the constraint joins (null: world)
+    Rigidbody* builtBody = nullptr; // the bodies the constraint joins (null: world)
     Rigidbody* builtConnected = nullptr;
-    Vector3 builtCom;                    // centres of mass the frames were built for
+    Vector3 builtCom; // centres of mass the frames were built for
     Vector3 builtConnectedCom;
-    Vector3 builtPivot;                  // frame origins in the two Bullet body frames
+    Vector3 builtPivot; // frame origins in the two Bullet body frames
     Vector3 builtConnectedPivot;
 };
 

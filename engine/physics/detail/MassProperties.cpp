@@ -21,20 +21,24 @@ float ShapeVolume(const btCollisionShape& shape)
 {
     switch (shape.getShapeType())
     {
-    case BOX_SHAPE_PROXYTYPE: {
+    case BOX_SHAPE_PROXYTYPE:
+    {
         const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
         return 8.0f * h.x() * h.y() * h.z();
     }
-    case SPHERE_SHAPE_PROXYTYPE: {
+    case SPHERE_SHAPE_PROXYTYPE:
+    {
         const float r = static_cast<const btSphereShape&>(shape).getRadius();
         return 4.0f / 3.0f * Mathf::PI * r * r * r;
     }
-    case CAPSULE_SHAPE_PROXYTYPE: {
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
         const auto& capsule = static_cast<const btCapsuleShape&>(shape);
         const float r = capsule.getRadius();
         return Mathf::PI * r * r * (2.0f * capsule.getHalfHeight()) + 4.0f / 3.0f * Mathf::PI * r * r * r;
     }
-    default: {
+    default:
+    {
         btVector3 lo;
         btVector3 hi;
         shape.getAabb(btTransform::getIdentity(), lo, hi);
@@ -46,12 +50,14 @@ float ShapeVolume(const btCollisionShape& shape)
 
 }
 
-void RelativePose(const Rigidbody& body, const ColliderRecord& collider, Vector3& position, Quaternion& rotation)
+void RelativePose(const Rigidbody& body, const ColliderRecord& collider, Vector3& position,
+                  Quaternion& rotation)
 {
     const Transform* bodyTransform = &body.transform();
     Vector3 p = collider.built.center;
     Quaternion r = collider.built.rotation;
-    for (const Transform* t = &collider.collider->transform(); t != nullptr && t != bodyTransform; t = t->parent())
+    for (const Transform* t = &collider.collider->transform(); t != nullptr && t != bodyTransform;
+         t = t->parent())
     {
         p = t->localRotation() * Vector3::Scale(t->localScale(), p) + t->localPosition();
         r = t->localRotation() * r;

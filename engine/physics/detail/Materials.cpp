@@ -57,7 +57,8 @@ bool MixMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, in
     const Collider* b = PhysicsWorld::ColliderOf(wrap1);
     const PhysicMaterial& ma = a != nullptr ? a->sharedMaterial() : kDefaultMaterial;
     const PhysicMaterial& mb = b != nullptr ? b->sharedMaterial() : kDefaultMaterial;
-    cp.m_combinedFriction = Combine(ma.dynamicFriction, mb.dynamicFriction, ma.frictionCombine, mb.frictionCombine);
+    cp.m_combinedFriction =
+        Combine(ma.dynamicFriction, mb.dynamicFriction, ma.frictionCombine, mb.frictionCombine);
     cp.m_combinedRestitution = Combine(ma.bounciness, mb.bounciness, ma.bounceCombine, mb.bounceCombine);
     return true;
 }

@@ -22,7 +22,7 @@ struct PairSide
 {
     Rigidbody* body = nullptr;
     const Collider* single = nullptr; // the only collider behind the object, if there is exactly one
-    std::uint32_t layers = 0;         // layers of the colliders behind the object
+    std::uint32_t layers = 0; // layers of the colliders behind the object
     bool trigger = false;
 };
 
@@ -31,7 +31,8 @@ PairSide Describe(const btCollisionObject* object)
     PairSide side;
     switch (static_cast<PhysicsObjectKind>(object->getUserIndex()))
     {
-    case PhysicsObjectKind::Collider: {
+    case PhysicsObjectKind::Collider:
+    {
         auto* collider = static_cast<Collider*>(object->getUserPointer());
         side.single = collider;
         side.body = collider->attachedRigidbody();
@@ -39,7 +40,8 @@ PairSide Describe(const btCollisionObject* object)
         side.trigger = collider->isTrigger();
         break;
     }
-    case PhysicsObjectKind::Body: {
+    case PhysicsObjectKind::Body:
+    {
         auto* body = static_cast<Rigidbody*>(object->getUserPointer());
         side.body = body;
         int solid = 0;
@@ -73,10 +75,12 @@ bool SidesMayCollide(const PairSide& a, const PairSide& b)
         return false;
     if (a.body != nullptr && a.body == b.body)
         return false;
-    if ((a.body != nullptr && !a.body->detectCollisions()) || (b.body != nullptr && !b.body->detectCollisions()))
+    if ((a.body != nullptr && !a.body->detectCollisions()) ||
+        (b.body != nullptr && !b.body->detectCollisions()))
         return false;
     // Contacts need a dynamic body; trigger notices need a body of either kind.
-    const bool dynamic = (a.body != nullptr && !a.body->isKinematic()) || (b.body != nullptr && !b.body->isKinematic());
+    const bool dynamic =
+        (a.body != nullptr && !a.body->isKinematic()) || (b.body != nullptr && !b.body->isKinematic());
     if (!dynamic && !a.trigger && !b.trigger)
         return false;
     bool layers = false;
@@ -132,29 +136,28 @@ bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b)
 
 void PhysicsWorld::BeforeSolve()
 {
-    ForEachOurManifold(*_world->getDispatcher(),
-                       [](btPersistentManifold& manifold, const btCollisionObject* a, const btCollisionObject* b)
-                       {
-                           const PairSide sa = Describe(a);
-                           const PairSide sb = Describe(b);
-                           // The broadphase judged the pair when it formed; the matrix may have changed since.
-                           if (!SidesMayCollide(sa, sb))
-                           {
-                               manifold.clearManifold();
-                               return;
-                           }
-                           // Bodies with several colliders: judge each point by the two colliders it touches.
-                           if (sa.single != nullptr && sb.single != nullptr)
-                               return;
-                           for (int j = manifold.getNumContacts() - 1; j >= 0; --j)
-                           {
-                               const btManifoldPoint& point = manifold.getContactPoint(j);
-                               const Collider* ca = ColliderOf(a, point.m_index0);
-                               const Collider* cb = ColliderOf(b, point.m_index1);
-                               if (ca != nullptr && cb != nullptr && !ShouldCollide(*ca, *cb))
-                                   manifold.removeContactPoint(j);
-                           }
-                       });
+    ForEachOurManifold(*_world->getDispatcher(), [](btPersistentManifold& manifold,
+                                                    const btCollisionObject* a, const btCollisionObject* b) {
+        const PairSide sa = Describe(a);
+        const PairSide sb = Describe(b);
+        // The broadphase judged the pair when it formed; the matrix may have changed since.
+        if (!SidesMayCollide(sa, sb))
+        {
+            manifold.clearManifold();
+            return;
+        }
+        // Bodies with several colliders: judge each point by the two colliders it touches.
+        if (sa.single != nullptr && sb.single != nullptr)
+            return;
+        for (int j = manifold.getNumContacts() - 1; j >= 0; --j)
+        {
+            const btManifoldPoint& point = manifold.getContactPoint(j);
+            const Collider* ca = ColliderOf(a, point.m_index0);
+            const Collider* cb = ColliderOf(b, point.m_index1);
+            if (ca != nullptr && cb != nullptr && !ShouldCollide(*ca, *cb))
+                manifold.removeContactPoint(j);
+        }
+    });
     for (std::size_t i = 0; i < _listeners.size(); ++i)
         _listeners[i]->OnBeforeSolve(*_world);
 }

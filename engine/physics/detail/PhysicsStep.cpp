@@ -26,8 +26,9 @@ void PhysicsWorld::ApplyQueuedForces(Rigidbody& body, float dt)
     btRigidBody& rb = *body._record->rigidBody;
     const auto& f = body._forces;
     const auto& t = body._torques;
-    const auto queued = [](const auto& slots)
-    { return std::any_of(slots.begin(), slots.end(), [](const Vector3& v) { return v != Vector3::zero; }); };
+    const auto queued = [](const auto& slots) {
+        return std::any_of(slots.begin(), slots.end(), [](const Vector3& v) { return v != Vector3::zero; });
+    };
     if (queued(f) || queued(t))
         rb.activate(true);
     if (rb.isActive())

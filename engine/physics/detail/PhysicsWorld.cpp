@@ -27,7 +27,8 @@ constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
 constexpr int kDefaultFilter = btBroadphaseProxy::DefaultFilter;
 
 /// Frees a record held in a swap-and-pop list at its worldIndex.
-template <typename Record> void EraseRecord(std::vector<std::unique_ptr<Record>>& list, Record& record)
+template <typename Record>
+void EraseRecord(std::vector<std::unique_ptr<Record>>& list, Record& record)
 {
     const auto index = static_cast<std::size_t>(record.worldIndex);
     std::unique_ptr<Record> owned = std::move(list[index]);
@@ -96,8 +97,8 @@ PhysicsWorld* PhysicsWorld::TryInstance()
 
 PhysicsWorld::PhysicsWorld() : _parts(std::make_unique<BulletParts>())
 {
-    _parts->world = std::make_unique<SolverHookWorld>(&_parts->dispatcher, &_parts->broadphase, &_parts->solver,
-                                                      &_parts->config, *this);
+    _parts->world = std::make_unique<SolverHookWorld>(&_parts->dispatcher, &_parts->broadphase,
+                                                      &_parts->solver, &_parts->config, *this);
     _world = _parts->world.get();
     _world->setGravity(ToBt(Settings().gravity));
     _world->getPairCache()->setOverlapFilterCallback(&_parts->filter);
@@ -163,7 +164,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     {
     case PhysicsObjectKind::Collider:
         return static_cast<Collider*>(object->getUserPointer());
-    case PhysicsObjectKind::Body: {
+    case PhysicsObjectKind::Body:
+    {
         const BodyRecord* body = static_cast<Rigidbody*>(object->getUserPointer())->worldRecord();
         const btCompoundShape* compound = body != nullptr ? body->compound.get() : nullptr;
         const int count = compound != nullptr ? compound->getNumChildShapes() : 0;
@@ -289,7 +291,8 @@ void PhysicsWorld::AttachCollider(ColliderRecord& collider, Rigidbody* body)
         Vector3 position;
         Quaternion rotation;
         RelativePose(*body, collider, position, rotation);
-        compound.addChildShape(ToBt(position - owner->bulletCenterOfMass, rotation), collider.built.shape.get());
+        compound.addChildShape(ToBt(position - owner->bulletCenterOfMass, rotation),
+                               collider.built.shape.get());
         collider.childIndex = compound.getNumChildShapes() - 1;
         owner->colliders.push_back(&collider);
         owner->massDirty = true;
@@ -350,7 +353,8 @@ void PhysicsWorld::AddOwnObject(ColliderRecord& collider)
     if (collider.collider->isTrigger())
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     // A trigger on a body moves with it, like a kinematic object.
-    flags |= collider.body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    flags |= collider.body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                      : btCollisionObject::CF_STATIC_OBJECT;
     object->setCollisionFlags(flags);
     object->forceActivationState(collider.body != nullptr ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     const WorldPose pose = PoseOf(collider.collider->transform());
@@ -433,7 +437,8 @@ void PhysicsWorld::ForgetCollider(const Collider& collider)
     if (pairs.empty())
         return;
     const std::uint64_t id = collider.colliderId();
-    std::erase_if(pairs, [id](std::uint64_t key) { return (key >> 32) == id || (key & 0xFFFFFFFFull) == id; });
+    std::erase_if(pairs,
+                  [id](std::uint64_t key) { return (key >> 32) == id || (key & 0xFFFFFFFFull) == id; });
 }
 
 // Bodies
@@ -528,7 +533,8 @@ void PhysicsWorld::RefreshBody(Rigidbody& body)
     btRigidBody& rb = *record->rigidBody;
     const btTransform pose = rb.getWorldTransform();
     _world->removeRigidBody(&rb);
-    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (body._isKinematic)
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setCollisionFlags(flags);

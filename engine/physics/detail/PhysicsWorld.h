@@ -103,12 +103,14 @@ public:
 inline bool IsOurObject(const btCollisionObject* object)
 {
     const int kind = object->getUserIndex();
-    return kind == static_cast<int>(PhysicsObjectKind::Collider) || kind == static_cast<int>(PhysicsObjectKind::Body);
+    return kind == static_cast<int>(PhysicsObjectKind::Collider) ||
+           kind == static_cast<int>(PhysicsObjectKind::Body);
 }
 
 /// Calls `visit(manifold, a, b)` for every manifold that holds points between two of our
 /// objects, in the dispatcher's order.
-template <typename Visit> void ForEachOurManifold(btDispatcher& dispatcher, Visit&& visit)
+template <typename Visit>
+void ForEachOurManifold(btDispatcher& dispatcher, Visit&& visit)
 {
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i)
@@ -187,7 +189,8 @@ public:
     void RefilterLayers(int layer1, int layer2);
     void RefilterCollider(const Collider& collider);
     /// Bullet pose of a body from its (origin) pose, and back.
-    static btTransform BodyToBullet(const BodyRecord& body, const Vector3& position, const Quaternion& rotation);
+    static btTransform BodyToBullet(const BodyRecord& body, const Vector3& position,
+                                    const Quaternion& rotation);
     static void BulletToBody(const BodyRecord& body, const btTransform& transform, Vector3& position,
                              Quaternion& rotation);
     /// Sets the body's transform and moves its Bullet body there at once.

@@ -90,9 +90,9 @@ void BuildHeightField(ShapeDescription& description, BuiltShape& built)
     auto storage = std::make_unique<HeightfieldStorage>();
     storage->heights = std::move(description.heights);
     // Heights span 0..maxHeight; Bullet centres the field on the middle of that range.
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(description.resolution, description.resolution,
-                                                             storage->heights.data(), btScalar(1), btScalar(0),
-                                                             btScalar(description.maxHeight), 1, PHY_FLOAT, true);
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(
+        description.resolution, description.resolution, storage->heights.data(), btScalar(1), btScalar(0),
+        btScalar(description.maxHeight), 1, PHY_FLOAT, true);
     shape->setLocalScaling(btVector3(description.spacing.x, 1.0f, description.spacing.z));
     built.shape = std::move(shape);
     built.storage = std::move(storage);

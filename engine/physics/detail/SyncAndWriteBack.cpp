@@ -22,7 +22,8 @@ PhysicsWorld::WorldPose PhysicsWorld::PoseOf(const Transform& transform)
                    1469598103934665603ull};
     for (const Transform* a = transform.parent(); a != nullptr; a = a->parent())
     {
-        pose.position = a->localRotation() * Vector3::Scale(a->localScale(), pose.position) + a->localPosition();
+        pose.position =
+            a->localRotation() * Vector3::Scale(a->localScale(), pose.position) + a->localPosition();
         pose.rotation = a->localRotation() * pose.rotation;
         pose.scale = Vector3::Scale(a->localScale(), pose.scale);
         pose.chainKey = (pose.chainKey ^ reinterpret_cast<std::uintptr_t>(a)) * 1099511628211ull;
@@ -43,7 +44,8 @@ void PhysicsWorld::BulletToBody(const BodyRecord& body, const btTransform& trans
     position = FromBt(transform.getOrigin()) - rotation * body.bulletCenterOfMass;
 }
 
-btTransform PhysicsWorld::BodyToBullet(const BodyRecord& body, const Vector3& position, const Quaternion& rotation)
+btTransform PhysicsWorld::BodyToBullet(const BodyRecord& body, const Vector3& position,
+                                       const Quaternion& rotation)
 {
     return ToBt(position + rotation * body.bulletCenterOfMass, rotation);
 }
@@ -130,7 +132,8 @@ void PhysicsWorld::SyncBody(BodyRecord& record)
         Quaternion currentRotation;
         BulletToBody(record, rb.getWorldTransform(), current, currentRotation);
         const Vector3 targetPosition = body._hasMovePosition ? body._movePosition : current;
-        const Quaternion targetRotation = body._hasMoveRotation ? body._moveRotation.normalized() : currentRotation;
+        const Quaternion targetRotation =
+            body._hasMoveRotation ? body._moveRotation.normalized() : currentRotation;
         body._hasMovePosition = false;
         body._hasMoveRotation = false;
         if (body._isKinematic)

@@ -48,7 +48,8 @@ void ApplyContinuousCollision(BodyRecord& body);
 
 /// Pose of a collider's shape origin relative to its body's origin, in the body's axes, from
 /// local values only, so it is exactly constant while nothing moves locally (MassProperties.cpp).
-void RelativePose(const Rigidbody& body, const ColliderRecord& collider, Vector3& position, Quaternion& rotation);
+void RelativePose(const Rigidbody& body, const ColliderRecord& collider, Vector3& position,
+                  Quaternion& rotation);
 
 /// The Bullet shape of a description (ShapeBuilder.cpp); no shape for ShapeKind::None.
 BuiltShape BuildShape(ShapeDescription description);

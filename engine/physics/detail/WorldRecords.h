@@ -74,12 +74,12 @@ struct ColliderRecord
     Rigidbody* body = nullptr;
     /// The child index of the shape in its body's compound, or -1 when it has its own object.
     int childIndex = -1;
-    int worldIndex = -1;                           // slot in the world's collider list
-    std::unique_ptr<btCollisionObject> ownObject;  // static colliders and triggers
+    int worldIndex = -1; // slot in the world's collider list
+    std::unique_ptr<btCollisionObject> ownObject; // static colliders and triggers
     Vector3 builtScale;
-    Vector3 lastPosition;                          // object pose last pushed to Bullet
+    Vector3 lastPosition; // object pose last pushed to Bullet
     Quaternion lastRotation;
-    std::uint64_t chainKey = 0;                    // parent chain last seen (re-parenting)
+    std::uint64_t chainKey = 0; // parent chain last seen (re-parenting)
     int lastLayer = -1;
     ReceiverCache receivers;
 
@@ -105,14 +105,14 @@ struct BodyRecord
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<BodyMotionState> motionState;
     std::unique_ptr<btRigidBody> rigidBody;
-    std::vector<ColliderRecord*> colliders;        // solid colliders in compound order, then triggers
+    std::vector<ColliderRecord*> colliders; // solid colliders in compound order, then triggers
     int worldIndex = -1;
-    int depth = 0;                                 // hierarchy depth, for parent-first write-back
-    Vector3 bulletCenterOfMass;                    // the one Bullet's body frame currently sits at
-    Vector3 lastPosition;                          // transform pose last written or pushed
+    int depth = 0; // hierarchy depth, for parent-first write-back
+    Vector3 bulletCenterOfMass; // the one Bullet's body frame currently sits at
+    Vector3 lastPosition; // transform pose last written or pushed
     Quaternion lastRotation;
     bool massDirty = true;
-    bool writeBack = false;                        // kinematic move to write to the transform after the step
+    bool writeBack = false; // kinematic move to write to the transform after the step
 
     /// Puts the Bullet body at `pose`: its current and interpolation transforms, and its
     /// kinematic target (so a kinematic body does not move back through the next step).

@@ -58,9 +58,12 @@ void OffsetShape::Prepare()
                 axis = Vector3::Cross(back, Vector3::up);
             if (axis.sqrMagnitude() < 1e-8f)
                 axis = Vector3::right;
-            direction = Quaternion::AngleAxis(Random::Range(-_randomness, _randomness), Vector3::Normalize(axis)) * back;
+            direction =
+                Quaternion::AngleAxis(Random::Range(-_randomness, _randomness), Vector3::Normalize(axis)) *
+                back;
         }
-        const float fade = _fadeOut ? static_cast<float>(_segments - i) / static_cast<float>(_segments) : 1.0f;
+        const float fade =
+            _fadeOut ? static_cast<float>(_segments - i) / static_cast<float>(_segments) : 1.0f;
         _points[static_cast<std::size_t>(i)] = Vector3::Scale(direction, _vector) * fade;
     }
 }

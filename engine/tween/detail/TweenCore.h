@@ -64,7 +64,8 @@ public:
     /// The opening of every Goto: clamps `newTime` to the timeline and stores it. Until the
     /// delay has passed that is all; on the first move past it the tween starts (`onFirstStart`,
     /// then OnStart). False when Goto has nothing more to do.
-    template <typename F> bool EnterGoto(double& newTime, bool callbacks, F&& onFirstStart)
+    template <typename F>
+    bool EnterGoto(double& newTime, bool callbacks, F&& onFirstStart)
     {
         SanitiseLoops();
         const double full = FullDuration();

@@ -468,7 +468,8 @@ void TweenManager::RunStage(LoopStage stage)
     for (std::size_t i = 0; i < count; ++i)
     {
         TweenCore* core = _roots[i].get();
-        if (core == nullptr || core->killed || core->paused || core->PlayEnded() || core->createdFrame >= frame)
+        if (core == nullptr || core->killed || core->paused || core->PlayEnded() ||
+            core->createdFrame >= frame)
             continue;
         if (core->hasTarget && core->target.TryGetAlive() == nullptr)
         {

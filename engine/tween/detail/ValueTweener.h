@@ -16,11 +16,26 @@
 namespace engine::detail
 {
 
-inline float Interpolate(float a, float b, float t) { return Mathf::LerpUnclamped(a, b, t); }
-inline Vector2 Interpolate(Vector2 a, Vector2 b, float t) { return Vector2::LerpUnclamped(a, b, t); }
-inline Vector3 Interpolate(Vector3 a, Vector3 b, float t) { return Vector3::LerpUnclamped(a, b, t); }
-inline Color Interpolate(Color a, Color b, float t) { return Color::LerpUnclamped(a, b, t); }
-inline Quaternion Interpolate(Quaternion a, Quaternion b, float t) { return Quaternion::SlerpUnclamped(a, b, t); }
+inline float Interpolate(float a, float b, float t)
+{
+    return Mathf::LerpUnclamped(a, b, t);
+}
+inline Vector2 Interpolate(Vector2 a, Vector2 b, float t)
+{
+    return Vector2::LerpUnclamped(a, b, t);
+}
+inline Vector3 Interpolate(Vector3 a, Vector3 b, float t)
+{
+    return Vector3::LerpUnclamped(a, b, t);
+}
+inline Color Interpolate(Color a, Color b, float t)
+{
+    return Color::LerpUnclamped(a, b, t);
+}
+inline Quaternion Interpolate(Quaternion a, Quaternion b, float t)
+{
+    return Quaternion::SlerpUnclamped(a, b, t);
+}
 
 /// A tween of one value of type T from a getter to a setter.
 template <typename T>

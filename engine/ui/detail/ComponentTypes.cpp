@@ -1,7 +1,7 @@
 #include "engine/ui/detail/ComponentTypes.h"
 
-#include <typeinfo>
 #include <cstddef>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Behaviour.h"

@@ -58,7 +58,10 @@ protected:
         animator->SetController(RiderController());
     }
 
-    bool InState(std::string_view name) const { return animator->GetCurrentAnimatorStateInfo(0).IsName(name); }
+    bool InState(std::string_view name) const
+    {
+        return animator->GetCurrentAnimatorStateInfo(0).IsName(name);
+    }
 
     Animator* animator = nullptr;
 };
@@ -76,7 +79,8 @@ TEST_F(AnimatorTest, NormalisedTimeAdvancesByFrameTimeOverLengthTimesSpeeds)
     animator->SetSpeed(0.5f);
     Frames(1, 0.1f);
     EXPECT_TRUE(InState("Ride"));
-    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.1f * 0.5f * 2.0f * 1.5f / 0.5f, 1e-4f);
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.1f * 0.5f * 2.0f * 1.5f / 0.5f,
+                1e-4f);
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).speedMultiplier, 1.5f);
 
     // Scaled time by default, real time when asked.
@@ -173,7 +177,8 @@ TEST_F(AnimatorTest, UnknownNamesAndWrongTypesWarnAndChangeNothing)
     Frames(1);
     EXPECT_TRUE(log.Contains(LogType::Warning, "Animator Rider: SetFloat: parameter Fly is a Bool"));
     EXPECT_TRUE(log.Contains(LogType::Warning, "Animator Rider: SetTrigger: parameter Jump does not exist"));
-    EXPECT_TRUE(log.Contains(LogType::Warning, "Animator Rider: Play: state Swim could not be found in layer -1"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Warning, "Animator Rider: Play: state Swim could not be found in layer -1"));
     EXPECT_FALSE(animator->GetBool("Fly"));
     EXPECT_TRUE(InState("Idle"));
     EXPECT_TRUE(animator->HasParameter("Fly", AnimatorControllerParameterType::Bool));
@@ -210,10 +215,11 @@ TEST_F(AnimatorControllerTest, ReadsTheJsonFormAndDropsBrokenTransitions)
     animator.Update(0.0f);
     EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Fly"));
 
-    for (const char* broken : {"[1, 2]", "{\"layers\": [{\"states\": [{\"length\": 1}]}]}", "{\"layers\": 3}",
-                               "{\"parameters\": [{\"name\": \"x\", \"type\": \"Quaternion\"}]}",
-                               "{\"parameters\": [{\"name\": \"n\", \"type\": \"Int\", \"default\": 1e20}]}",
-                               "{\"parameters\": [{\"name\": \"f\", \"type\": \"Float\", \"default\": \"fast\"}]}"})
+    for (const char* broken :
+         {"[1, 2]", "{\"layers\": [{\"states\": [{\"length\": 1}]}]}", "{\"layers\": 3}",
+          "{\"parameters\": [{\"name\": \"x\", \"type\": \"Quaternion\"}]}",
+          "{\"parameters\": [{\"name\": \"n\", \"type\": \"Int\", \"default\": 1e20}]}",
+          "{\"parameters\": [{\"name\": \"f\", \"type\": \"Float\", \"default\": \"fast\"}]}"})
     {
         log.Clear();
         EXPECT_FALSE(AnimatorController::FromJson(broken, "broken").has_value()) << broken;

@@ -159,7 +159,8 @@ TEST_F(JsonReaderTest, ValuesThatDoNotFitWarnAndKeepTheCurrentValue)
              AnimationCurve value = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
              return !r.Read("v", value) && value.length() == 2;
          },
-         "field \"v.postWrapMode\": \"Bounce\" is not a wrap mode (Clamp, Loop, PingPong, ClampForever, Once)"},
+         "field \"v.postWrapMode\": \"Bounce\" is not a wrap mode (Clamp, Loop, PingPong, ClampForever, "
+         "Once)"},
         {R"({"v": [0, 1, 2]})",
          [](const JsonReader& r) {
              Keyframe value;

@@ -189,7 +189,8 @@ TEST_F(ResourcesTest, BrokenFilesLogOneErrorAndReturnNull)
 
 TEST_F(ResourcesTest, WrongFieldTypesWarnAndKeepDefaults)
 {
-    Write("Sleds/Odd.json", R"({"cost": "ten", "maxSpeed": 30, "wheels": [{"radius": true}], "tint": [1, 0]})");
+    Write("Sleds/Odd.json",
+          R"({"cost": "ten", "maxSpeed": 30, "wheels": [{"radius": true}], "tint": [1, 0]})");
 
     auto sled = Resources::Load<SledConfig>("Sleds/Odd");
     ASSERT_NE(sled, nullptr);
@@ -199,12 +200,15 @@ TEST_F(ResourcesTest, WrongFieldTypesWarnAndKeepDefaults)
     ASSERT_EQ(sled->wheels.size(), 1u);
     EXPECT_FLOAT_EQ(sled->wheels[0].radius, 0.3f);
 
-    EXPECT_TRUE(log.Contains(LogType::Warning, "Resources: \"Sleds/Odd\" field \"cost\": expected a whole number, "
-                                               "found a string; the default is kept"));
-    EXPECT_TRUE(log.Contains(LogType::Warning, "Resources: \"Sleds/Odd\" field \"wheels[0].radius\": expected a "
-                                               "number, found a boolean; the default is kept"));
-    EXPECT_TRUE(log.Contains(LogType::Warning, "Resources: \"Sleds/Odd\" field \"tint\": expected a list of 3 to 4 "
-                                               "numbers, found 2 elements; the default is kept"));
+    EXPECT_TRUE(log.Contains(LogType::Warning,
+                             "Resources: \"Sleds/Odd\" field \"cost\": expected a whole number, "
+                             "found a string; the default is kept"));
+    EXPECT_TRUE(log.Contains(LogType::Warning,
+                             "Resources: \"Sleds/Odd\" field \"wheels[0].radius\": expected a "
+                             "number, found a boolean; the default is kept"));
+    EXPECT_TRUE(log.Contains(LogType::Warning,
+                             "Resources: \"Sleds/Odd\" field \"tint\": expected a list of 3 to 4 "
+                             "numbers, found 2 elements; the default is kept"));
     EXPECT_EQ(log.Count(LogType::Warning), 3u);
     EXPECT_EQ(log.Count(LogType::Error), 0u);
 }
@@ -214,7 +218,8 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRejected)
     std::ofstream(dataDir / "secret.json") << R"({"cost": 666})";
     std::ofstream(dataDir / "secret.txt") << "secret";
 
-    for (const char* path : {"../secret", "Sleds/../../secret", "..\\secret", "/etc/passwd", "C:/secret", "", "./"})
+    for (const char* path :
+         {"../secret", "Sleds/../../secret", "..\\secret", "/etc/passwd", "C:/secret", "", "./"})
     {
         SCOPED_TRACE(path);
         log.Clear();
@@ -222,7 +227,8 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRejected)
         EXPECT_EQ(Resources::LoadText(path), nullptr);
         auto errors = Errors();
         ASSERT_EQ(errors.size(), 2u);
-        EXPECT_EQ(errors[0].rfind("Resources: rejected the path \"" + std::string(path) + "\": ", 0), 0u) << errors[0];
+        EXPECT_EQ(errors[0].rfind("Resources: rejected the path \"" + std::string(path) + "\": ", 0), 0u)
+            << errors[0];
     }
     EXPECT_EQ(Resources::NormalizePath("a//./b\\c"), "a/b/c");
 }
@@ -288,8 +294,9 @@ TEST_F(ResourcesTest, AssetsNamingOtherAssetsShareThemAndCirclesEnd)
     ASSERT_NE(a->next, nullptr);
     EXPECT_EQ(a->next->id, 2);
     EXPECT_EQ(a->next->next, nullptr);
-    EXPECT_TRUE(log.Contains(LogType::Error,
-                             "Resources: the asset \"Links/A\" refers back to itself through the assets it names"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error,
+                     "Resources: the asset \"Links/A\" refers back to itself through the assets it names"));
 }
 
 TEST_F(ResourcesTest, RootComesFromSetRootThenEnvironmentThenDefault)

@@ -160,8 +160,7 @@ TEST_F(AsyncTest, WaitForEndOfFrameResumesAfterLateUpdateAndRenderInTheSameFrame
 TEST_F(AsyncTest, WaitForEndOfFrameOutsideAFrameOrFromTheStageItselfMeansTheNextFrame)
 {
     std::vector<int> frames;
-    auto twice = [](std::vector<int>* seen) -> Task<>
-    {
+    auto twice = [](std::vector<int>* seen) -> Task<> {
         co_await Async::WaitForEndOfFrame();
         seen->push_back(Time::frameCount());
         co_await Async::WaitForEndOfFrame();
@@ -214,24 +213,20 @@ TEST_F(AsyncTest, WaitUntilTestsOncePerFrameAndCostsNoFrameWhenAlreadyTrue)
     int calls = 0;
     bool ready = true;
     Moment moment;
-    Task<> immediate = RecordAfter(Async::WaitUntil(
-                                       [&]
-                                       {
-                                           ++calls;
-                                           return ready;
-                                       }),
+    Task<> immediate = RecordAfter(Async::WaitUntil([&] {
+                                       ++calls;
+                                       return ready;
+                                   }),
                                    &moment);
     EXPECT_TRUE(immediate.IsCompleted());
     EXPECT_EQ(calls, 1);
 
     calls = 0;
     ready = false;
-    Task<> waiting = RecordAfter(Async::WaitUntil(
-                                     [&]
-                                     {
-                                         ++calls;
-                                         return ready;
-                                     }),
+    Task<> waiting = RecordAfter(Async::WaitUntil([&] {
+                                     ++calls;
+                                     return ready;
+                                 }),
                                  &moment);
     Frames(3);
     EXPECT_EQ(calls, 4); // at the await, then once in each frame
@@ -253,13 +248,11 @@ TEST_F(AsyncTest, ConditionThatThrowsFaultsTheTask)
 {
     bool fail = false;
     Moment moment;
-    Task<> task = RecordAfter(Async::WaitUntil(
-                                  [&]
-                                  {
-                                      if (fail)
-                                          throw std::runtime_error("bad condition");
-                                      return false;
-                                  }),
+    Task<> task = RecordAfter(Async::WaitUntil([&] {
+                                  if (fail)
+                                      throw std::runtime_error("bad condition");
+                                  return false;
+                              }),
                               &moment);
     fail = true;
     Frames(1);
@@ -274,8 +267,9 @@ TEST_F(AsyncTest, EveryAwaitableStopsOnItsToken)
         [](CancellationToken t) { return Async::WaitForFixedUpdate(std::move(t)); },
         [](CancellationToken t) { return Async::WaitForEndOfFrame(std::move(t)); },
         [](CancellationToken t) { return Async::Delay(0.05f, TimeKind::Unscaled, std::move(t)); },
-        [](CancellationToken t)
-        { return Async::WaitUntil([] { return Time::frameCount() >= 1; }, std::move(t)); },
+        [](CancellationToken t) {
+            return Async::WaitUntil([] { return Time::frameCount() >= 1; }, std::move(t));
+        },
     };
     for (std::size_t i = 0; i < makers.size(); ++i)
     {

@@ -27,13 +27,11 @@ TEST_F(CancellationTokenTest, CallbacksRunOnceInOrderAndDisposedOnesDoNot)
     token.Register([&] { calls.push_back("first"); });
     CancellationTokenRegistration disposed = token.Register([&] { calls.push_back("disposed"); });
     CancellationTokenRegistration laterDisposed;
-    token.Register(
-        [&]
-        {
-            calls.push_back("throws");
-            laterDisposed.Dispose();
-            throw std::runtime_error("callback failed");
-        });
+    token.Register([&] {
+        calls.push_back("throws");
+        laterDisposed.Dispose();
+        throw std::runtime_error("callback failed");
+    });
     laterDisposed = token.Register([&] { calls.push_back("disposed by another callback"); });
     token.Register([&] { calls.push_back("last"); });
     disposed.Dispose();

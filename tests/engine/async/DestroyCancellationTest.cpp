@@ -125,8 +125,9 @@ TEST_F(DestroyCancellationTest, AComponentFreedWithoutCallbacksEndsItsRoutinesWh
 {
     GameObject::Create("Maker").AddComponent<LateMaker>();
     SceneManager::UnloadAllImmediately();
-    EXPECT_EQ(g_events, (std::vector<std::string>{
-                            "clean-up read a label long enough to live on the heap, not in the string itself"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{
+                  "clean-up read a label long enough to live on the heap, not in the string itself"}));
 }
 
 }

@@ -39,12 +39,10 @@ public:
         const int period = enables;
         eyesOpen = true;
         // Cancelled mid-wait, the frame is destroyed: the eyes are opened again.
-        auto reopen = ScopeExit(
-            [this]
-            {
-                eyesOpen = true;
-                g_events.push_back("reopened");
-            });
+        auto reopen = ScopeExit([this] {
+            eyesOpen = true;
+            g_events.push_back("reopened");
+        });
         for (;;)
         {
             co_await Async::NextFrame(token);
@@ -157,8 +155,7 @@ TEST_F(DisableCancellationTest, TheBehavioursSwitchItsObjectOrAParentEndsThePeri
         GameObject& rider = GameObject::Create("Rider", &root.transform());
         auto& blinker = rider.AddComponent<Blinker>();
         const CancellationToken token = GetCancellationTokenOnDisable(blinker);
-        auto set = [&](bool on)
-        {
+        auto set = [&](bool on) {
             if (off == Off::Behaviour)
                 blinker.SetEnabled(on);
             else
@@ -212,12 +209,10 @@ TEST_F(DisableCancellationTest, OneTokenPerPeriodAndACancelledOneOutsideAPeriod)
 
     bool calledBack = false;
     bool cancelledInsideCallback = false;
-    first.Register(
-        [&]
-        {
-            calledBack = true;
-            cancelledInsideCallback = GetCancellationTokenOnDisable(blinker).IsCancellationRequested();
-        });
+    first.Register([&] {
+        calledBack = true;
+        cancelledInsideCallback = GetCancellationTokenOnDisable(blinker).IsCancellationRequested();
+    });
     blinker.SetEnabled(false);
     EXPECT_TRUE(calledBack) << "at the disable, before OnDisable";
     EXPECT_TRUE(cancelledInsideCallback) << "the period is over while its callbacks run";
@@ -241,8 +236,7 @@ public:
     {
         auto ended = ScopeExit([] { g_events.push_back("ended"); });
         co_await Async::WaitUntil(
-            [this]
-            {
+            [this] {
                 if (++tests == 2)
                     SetEnabled(false);
                 return tests >= 2;

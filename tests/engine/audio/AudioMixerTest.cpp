@@ -46,8 +46,8 @@ TEST_F(AudioMixerTest, DecibelConversionFloorsAtMinus80)
         float linear;
         float decibels;
     };
-    for (const Case c : {Case{0.0f, -80.0f}, Case{-1.0f, -80.0f}, Case{0.00001f, -80.0f}, Case{0.0001f, -80.0f},
-                         Case{0.1f, -20.0f}, Case{1.0f, 0.0f}})
+    for (const Case c : {Case{0.0f, -80.0f}, Case{-1.0f, -80.0f}, Case{0.00001f, -80.0f},
+                         Case{0.0001f, -80.0f}, Case{0.1f, -20.0f}, Case{1.0f, 0.0f}})
         EXPECT_NEAR(LinearToDecibel(c.linear), c.decibels, 1e-4f) << c.linear;
     EXPECT_EQ(DecibelToLinear(-80.0f), 0.0f);
     EXPECT_NEAR(DecibelToLinear(-20.0f), 0.1f, 1e-6f);

@@ -125,9 +125,9 @@ TEST_F(AudioSourceTest, LinearRolloffFromMinToMaxDistanceWeightedBySpatialBlend)
         float distance;
         float expected;
     };
-    for (const Case c : {Case{1.0f, 4.0f, 0.8f}, Case{1.0f, 10.0f, 0.8f}, Case{1.0f, 20.0f, 0.4f},
-                         Case{1.0f, 30.0f, 0.0f}, Case{1.0f, 45.0f, 0.0f}, Case{0.5f, 30.0f, 0.4f},
-                         Case{0.0f, 45.0f, 0.8f}})
+    for (const Case c :
+         {Case{1.0f, 4.0f, 0.8f}, Case{1.0f, 10.0f, 0.8f}, Case{1.0f, 20.0f, 0.4f}, Case{1.0f, 30.0f, 0.0f},
+          Case{1.0f, 45.0f, 0.0f}, Case{0.5f, 30.0f, 0.4f}, Case{0.0f, 45.0f, 0.8f}})
     {
         source->SetSpatialBlend(c.blend);
         EXPECT_NEAR(source->EffectiveVolume(Vector3(0.0f, 0.0f, 5.0f + c.distance)), c.expected, 1e-5f)

@@ -14,8 +14,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/text/Format.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine

@@ -138,7 +138,8 @@ TEST_F(ApplicationTest, NoticesReachActiveBehavioursThenPlainSubscribers)
     GameObject& off = GameObject::Create("Off");
     off.AddComponent<NoticeProbe>();
     off.SetActive(false);
-    Connection pause = Application::paused().Connect([](bool p) { g_notices.push_back(p ? "signal pause" : "signal resume"); });
+    Connection pause = Application::paused().Connect(
+        [](bool p) { g_notices.push_back(p ? "signal pause" : "signal resume"); });
     Connection quit = Application::quitting().Connect([] { g_notices.push_back("signal quit"); });
 
     Application::NotifyFocus(false);
@@ -149,8 +150,8 @@ TEST_F(ApplicationTest, NoticesReachActiveBehavioursThenPlainSubscribers)
     EXPECT_TRUE(Application::isQuitRequested());
     Application::Shutdown();
     Application::Shutdown(); // the quit notice goes out once
-    EXPECT_EQ(g_notices, (std::vector<std::string>{"blur", "pause", "signal pause", "resume", "signal resume", "quit",
-                                                   "signal quit", "destroy", "destroy"}));
+    EXPECT_EQ(g_notices, (std::vector<std::string>{"blur", "pause", "signal pause", "resume", "signal resume",
+                                                   "quit", "signal quit", "destroy", "destroy"}));
     EXPECT_EQ(SceneManager::sceneCount(), 0);
 }
 

@@ -8,8 +8,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/TimeSpan.h"
+#include "engine/core/text/Format.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine

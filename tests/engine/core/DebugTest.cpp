@@ -117,12 +117,10 @@ TEST_F(DebugTest, SinksMayChangeTheListDuringDelivery)
 {
     CallbackSink* later = nullptr;
     CallbackSink* added = nullptr;
-    CallbackSink remover(
-        [&](const LogMessage&)
-        {
-            Debug::RemoveSink(later);
-            Debug::AddSink(added);
-        });
+    CallbackSink remover([&](const LogMessage&) {
+        Debug::RemoveSink(later);
+        Debug::AddSink(added);
+    });
     CallbackSink laterSink([](const LogMessage&) {});
     CallbackSink addedSink([](const LogMessage&) {});
     later = &laterSink;

@@ -116,12 +116,10 @@ TEST_F(LifecycleTest, ObjectCreatedDuringAFrameWakesAtOnceAndStartsNextFrame)
 {
     GameObject& spawner = GameObject::Create("Spawner");
     auto& recorder = spawner.AddComponent<Recorder>("spawner");
-    recorder.onUpdate = [&] {
-        GameObject::Create("Spawned").AddComponent<Recorder>("spawned");
-    };
+    recorder.onUpdate = [&] { GameObject::Create("Spawned").AddComponent<Recorder>("spawned"); };
     Frames(1, 0.01f);
-    EXPECT_EQ(Take(), (Log{"spawner.Awake", "spawner.OnEnable", "spawner.Start", "spawner.Update", "spawned.Awake",
-                           "spawned.OnEnable", "spawner.LateUpdate"}));
+    EXPECT_EQ(Take(), (Log{"spawner.Awake", "spawner.OnEnable", "spawner.Start", "spawner.Update",
+                           "spawned.Awake", "spawned.OnEnable", "spawner.LateUpdate"}));
     Frames(1, 0.01f);
     EXPECT_EQ(Take(), (Log{"spawner.FixedUpdate", "spawned.Start", "spawner.Update", "spawned.Update",
                            "spawner.LateUpdate", "spawned.LateUpdate"}));
@@ -230,8 +228,8 @@ TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn)
     Take();
     Frames(1, 0.001f);
     EXPECT_TRUE(logs.Contains(LogType::Exception, "boom"));
-    EXPECT_EQ(Take(), (Log{"thrower.Start", "next.Start", "thrower.Update", "next.Update", "thrower.LateUpdate",
-                           "next.LateUpdate"}));
+    EXPECT_EQ(Take(), (Log{"thrower.Start", "next.Start", "thrower.Update", "next.Update",
+                           "thrower.LateUpdate", "next.LateUpdate"}));
 }
 
 /// A recorder whose type declares the execution order key `Order`.
@@ -349,8 +347,8 @@ TEST_F(LifecycleTest, NegativeAndPositiveKeysAroundTheDefault)
     Frames(1, 0.02f);
     Frames(1, 0.02f);
     EXPECT_EQ(Only(Take(), "FixedUpdate"),
-              (Log{"min.FixedUpdate", "m1000.FixedUpdate", "m1.FixedUpdate", "zero.FixedUpdate", "p1.FixedUpdate",
-                   "p1000.FixedUpdate", "max.FixedUpdate"}));
+              (Log{"min.FixedUpdate", "m1000.FixedUpdate", "m1.FixedUpdate", "zero.FixedUpdate",
+                   "p1.FixedUpdate", "p1000.FixedUpdate", "max.FixedUpdate"}));
 }
 
 /// Stand-ins for the game's physics-step behaviours.
@@ -409,12 +407,13 @@ TEST_F(LifecycleTest, ABehaviourWokenDuringAWalkKeepsThatWalksRuleThenTakesItsPl
     };
     Frames(1, 0.001f);
     // Woken at once; neither this Update nor this LateUpdate reaches them.
-    EXPECT_EQ(Take(), (Log{"a.Update", "b.Update", "first.Awake", "first.OnEnable", "tie.Awake", "tie.OnEnable",
-                           "c.Update", "b.LateUpdate", "c.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Log{"a.Update", "b.Update", "first.Awake", "first.OnEnable", "tie.Awake", "tie.OnEnable",
+                   "c.Update", "b.LateUpdate", "c.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
     Frames(1, 0.02f);
-    EXPECT_EQ(Take(), (Log{"b.FixedUpdate", "c.FixedUpdate", "first.Start", "tie.Start", "first.Update", "b.Update",
-                           "tie.Update", "c.Update", "first.LateUpdate", "b.LateUpdate", "tie.LateUpdate",
-                           "c.LateUpdate"}));
+    EXPECT_EQ(Take(), (Log{"b.FixedUpdate", "c.FixedUpdate", "first.Start", "tie.Start", "first.Update",
+                           "b.Update", "tie.Update", "c.Update", "first.LateUpdate", "b.LateUpdate",
+                           "tie.LateUpdate", "c.LateUpdate"}));
     Frames(1, 0.02f);
     EXPECT_EQ(Only(Take(), "FixedUpdate"),
               (Log{"first.FixedUpdate", "b.FixedUpdate", "tie.FixedUpdate", "c.FixedUpdate"}));

@@ -20,10 +20,10 @@ std::vector<std::string> g_order;
 
 const char* StageName(LoopStage stage)
 {
-    static constexpr const char* kNames[] = {"FixedUpdate-stage", "PhysicsStep", "PhysicsCallbacks",
-                                             "FixedContinuations", "Input", "Update-stage", "Async", "Tweens",
-                                             "Animators", "LateUpdate-stage", "CameraRig", "Render",
-                                             "EndOfFrame"};
+    static constexpr const char* kNames[] = {
+        "FixedUpdate-stage", "PhysicsStep", "PhysicsCallbacks", "FixedContinuations", "Input",
+        "Update-stage",      "Async",       "Tweens",           "Animators",          "LateUpdate-stage",
+        "CameraRig",         "Render",      "EndOfFrame"};
     return kNames[static_cast<int>(stage)];
 }
 
@@ -84,10 +84,10 @@ TEST_F(LoopTest, StagesRunInFrameOrder)
     Frames(1, 0.01f); // no fixed step yet
     g_order.clear();
     Frames(1, 0.01f); // one fixed step
-    EXPECT_EQ(g_order, (std::vector<std::string>{"FixedUpdate", "FixedUpdate-stage", "PhysicsStep", "PhysicsCallbacks",
-                                                 "FixedContinuations", "Input", "Update", "Update-stage", "Async",
-                                                 "Tweens", "Animators", "LateUpdate", "LateUpdate-stage",
-                                                 "CameraRig", "Render", "EndOfFrame"}));
+    EXPECT_EQ(g_order, (std::vector<std::string>{"FixedUpdate", "FixedUpdate-stage", "PhysicsStep",
+                                                 "PhysicsCallbacks", "FixedContinuations", "Input", "Update",
+                                                 "Update-stage", "Async", "Tweens", "Animators", "LateUpdate",
+                                                 "LateUpdate-stage", "CameraRig", "Render", "EndOfFrame"}));
     EXPECT_FLOAT_EQ(probe.fixedDeltaSeen, 0.02f);
     Loop::RemoveSystem(&recorder);
 }
@@ -100,11 +100,11 @@ TEST_F(LoopTest, FixedStepsComeFromAnAccumulator)
         int expectedSteps;
     };
     const Case cases[] = {
-        {{0.05f}, 2},                   // a long frame runs several steps, keeps 0.01 over
-        {{0.05f, 0.01f}, 3},            // ... which the next frame completes
-        {{0.01f}, 0},                   // a short frame runs none
+        {{0.05f}, 2}, // a long frame runs several steps, keeps 0.01 over
+        {{0.05f, 0.01f}, 3}, // ... which the next frame completes
+        {{0.01f}, 0}, // a short frame runs none
         {{1.0f / 60, 1.0f / 60, 1.0f / 60}, 2},
-        {{5.0f}, 16},                   // a hitch is capped at 1/3 s of game time
+        {{5.0f}, 16}, // a hitch is capped at 1/3 s of game time
     };
     for (const auto& c : cases)
     {
@@ -112,7 +112,8 @@ TEST_F(LoopTest, FixedStepsComeFromAnAccumulator)
         SetUp();
         for (float dt : c.frames)
             Frames(1, dt);
-        EXPECT_EQ(fixedSteps.count, c.expectedSteps) << "frames: " << c.frames.size() << " first " << c.frames[0];
+        EXPECT_EQ(fixedSteps.count, c.expectedSteps)
+            << "frames: " << c.frames.size() << " first " << c.frames[0];
         EXPECT_EQ(Loop::fixedStepCount(), c.expectedSteps);
     }
 }

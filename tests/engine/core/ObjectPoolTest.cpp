@@ -23,8 +23,7 @@ struct Journal
     PoolCallbacks<int> Callbacks()
     {
         return {
-            [this]
-            {
+            [this] {
                 calls.push_back("create " + std::to_string(made + 1));
                 return ++made;
             },

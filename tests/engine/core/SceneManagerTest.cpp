@@ -23,7 +23,10 @@ std::vector<std::string> g_events;
 class Probe : public Behaviour
 {
 public:
-    void Awake() override { g_events.push_back(gameObject().name() + ".Awake in " + gameObject().scene().name()); }
+    void Awake() override
+    {
+        g_events.push_back(gameObject().name() + ".Awake in " + gameObject().scene().name());
+    }
     void Start() override { g_events.push_back(gameObject().name() + ".Start"); }
     void OnDestroy() override { g_events.push_back(gameObject().name() + ".OnDestroy"); }
 };

@@ -35,7 +35,7 @@ TEST(SignalTest, BoundHandlersHaveIdentity)
 
     EXPECT_TRUE(signal.Connect<&Listener::OnValue>(&a));
     EXPECT_FALSE(signal.Connect<&Listener::OnValue>(&a)); // same receiver and method: ignored
-    EXPECT_TRUE(signal.Connect<&Listener::Other>(&a));    // another method is another handler
+    EXPECT_TRUE(signal.Connect<&Listener::Other>(&a)); // another method is another handler
     EXPECT_TRUE(signal.Connect<&FreeHandler>());
     EXPECT_FALSE(signal.Connect<&FreeHandler>());
     signal.Invoke(1);

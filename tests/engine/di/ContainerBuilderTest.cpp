@@ -212,12 +212,10 @@ TEST_F(ContainerBuilderTest, FactoriesRunOnFirstNeedAndOwnOnlyWhatTheyHandOver)
     Logger external(journal);
     int calls = 0;
     ContainerBuilder builder;
-    builder.RegisterFactory<Logger>(
-        [&](IObjectResolver& resolver)
-        {
-            ++calls;
-            return std::make_unique<Logger>(resolver.Resolve<Journal>());
-        });
+    builder.RegisterFactory<Logger>([&](IObjectResolver& resolver) {
+        ++calls;
+        return std::make_unique<Logger>(resolver.Resolve<Journal>());
+    });
     builder.RegisterFactory<ILogger>([&](IObjectResolver&) { return static_cast<ILogger*>(&external); });
     builder.RegisterInstance(journal);
     auto container = builder.Build();
@@ -248,8 +246,7 @@ TEST_F(ContainerBuilderTest, ResolutionErrorsNameTheTypes)
          [](IObjectResolver& r) { r.Resolve<Logger>(); },
          "Cannot resolve ditest::Journal needed by ditest::Logger"},
         {"deep dependency",
-         [](ContainerBuilder& b)
-         {
+         [](ContainerBuilder& b) {
              b.Register<Service>();
              b.Register<Outer>();
          },
@@ -257,16 +254,16 @@ TEST_F(ContainerBuilderTest, ResolutionErrorsNameTheTypes)
          "Cannot resolve ditest::ILogger needed by ditest::Service (resolving ditest::Outer -> "
          "ditest::Service)"},
         {"cycle",
-         [](ContainerBuilder& b)
-         {
+         [](ContainerBuilder& b) {
              b.Register<CycleA>();
              b.Register<CycleB>();
          },
          [](IObjectResolver& r) { r.Resolve<CycleB>(); },
          "Circular dependency: ditest::CycleB -> ditest::CycleA -> ditest::CycleB"},
         {"null factory",
-         [](ContainerBuilder& b)
-         { b.RegisterFactory<Settings>([](IObjectResolver&) { return static_cast<Settings*>(nullptr); }); },
+         [](ContainerBuilder& b) {
+             b.RegisterFactory<Settings>([](IObjectResolver&) { return static_cast<Settings*>(nullptr); });
+         },
          [](IObjectResolver& r) { r.Resolve<Settings>(); },
          "The factory registered for ditest::Settings returned null"},
     };

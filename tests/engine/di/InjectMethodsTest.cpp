@@ -242,7 +242,8 @@ protected:
         b.Register<BoosterController>();
     }
 
-    template <typename F> std::string ErrorOf(F&& f)
+    template <typename F>
+    std::string ErrorOf(F&& f)
     {
         try
         {
@@ -267,12 +268,10 @@ TEST_F(InjectMethodsTest, AComponentsTwoMethodsAreCalledInOrderWhenTheScopeBuild
     GameObject& registeredObject = GameObject::Create("Registered");
     registeredObject.SetActive(false);
     Sling& registered = registeredObject.AddComponent<Sling>();
-    auto& scope = root.AddComponent<TestScope>(
-        [&](ContainerBuilder& b)
-        {
-            RegisterServices(b);
-            b.RegisterComponent(registered);
-        });
+    auto& scope = root.AddComponent<TestScope>([&](ContainerBuilder& b) {
+        RegisterServices(b);
+        b.RegisterComponent(registered);
+    });
     root.SetActive(true);
     registeredObject.SetActive(true);
 
@@ -327,27 +326,23 @@ TEST_F(InjectMethodsTest, AMissingDependencyOfALaterMethodNamesTheTypesAsBefore)
     // A component registered with the container: its build fails.
     GameObject& object = GameObject::Create("Needy");
     Needy& needy = object.AddComponent<Needy>();
-    EXPECT_EQ(ErrorOf(
-                  [&]
-                  {
-                      ContainerBuilder b;
-                      RegisterServices(b);
-                      b.RegisterComponent(needy);
-                      b.Build();
-                  }),
+    EXPECT_EQ(ErrorOf([&] {
+                  ContainerBuilder b;
+                  RegisterServices(b);
+                  b.RegisterComponent(needy);
+                  b.Build();
+              }),
               "Cannot resolve injecttest::Missing needed by injecttest::Needy");
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"Needy.Construct"})) << "the methods before it ran";
     journal.lines.clear();
 
     // The same text as a single Construct gives.
     SingleNeedy& single = object.AddComponent<SingleNeedy>();
-    EXPECT_EQ(ErrorOf(
-                  [&]
-                  {
-                      ContainerBuilder b;
-                      b.RegisterComponent(single);
-                      b.Build();
-                  }),
+    EXPECT_EQ(ErrorOf([&] {
+                  ContainerBuilder b;
+                  b.RegisterComponent(single);
+                  b.Build();
+              }),
               "Cannot resolve injecttest::Missing needed by injecttest::SingleNeedy");
 
     // A plain class: the object is dropped, and asking again fails the same way.

@@ -158,7 +158,8 @@ using namespace scopetest;
 class LifetimeScopeTest : public EngineTest
 {
 protected:
-    template <typename TScope = TestScope> TScope& MakeScope(Installer installer, std::string name = "Scope")
+    template <typename TScope = TestScope>
+    TScope& MakeScope(Installer installer, std::string name = "Scope")
     {
         return GameObject::Create(std::move(name)).AddComponent<TScope>(std::move(installer));
     }
@@ -168,13 +169,11 @@ protected:
 
 TEST_F(LifetimeScopeTest, EntryPointsFollowTheFrameLoopInRegistrationOrder)
 {
-    TestScope& scope = MakeScope(
-        [&](ContainerBuilder& b)
-        {
-            b.RegisterInstance(journal);
-            b.Register<Recorder>().WithParameter(std::string("A")).AsImplementedInterfaces();
-            b.Register<Recorder>().WithParameter(std::string("B")).AsImplementedInterfaces();
-        });
+    TestScope& scope = MakeScope([&](ContainerBuilder& b) {
+        b.RegisterInstance(journal);
+        b.Register<Recorder>().WithParameter(std::string("A")).AsImplementedInterfaces();
+        b.Register<Recorder>().WithParameter(std::string("B")).AsImplementedInterfaces();
+    });
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"A.Initialize", "B.Initialize", "A.PostInitialize",
                                                        "B.PostInitialize"}));
 
@@ -204,13 +203,11 @@ TEST_F(LifetimeScopeTest, AFailingEntryPointIsLoggedAndReadyInstancesAreNotDispo
 {
     LogRecorder log;
     Recorder ready(journal, "Ready");
-    TestScope& scope = MakeScope(
-        [&](ContainerBuilder& b)
-        {
-            b.RegisterInstance(journal);
-            b.Register<Recorder>().WithParameter(std::string("Faulty")).As<IStartable, ITickable>();
-            b.RegisterInstance(ready).As<ITickable>();
-        });
+    TestScope& scope = MakeScope([&](ContainerBuilder& b) {
+        b.RegisterInstance(journal);
+        b.Register<Recorder>().WithParameter(std::string("Faulty")).As<IStartable, ITickable>();
+        b.RegisterInstance(ready).As<ITickable>();
+    });
     Frames(1);
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"Faulty.Start", "Faulty.Tick", "Ready.Tick"}));
     EXPECT_TRUE(log.Contains(LogType::Exception, "Faulty failed in Tick"));
@@ -226,19 +223,16 @@ TEST_F(LifetimeScopeTest, AFailingEntryPointIsLoggedAndReadyInstancesAreNotDispo
 TEST_F(LifetimeScopeTest, ChildScopesResolveFromTheirParentOnly)
 {
     RootScope& root = MakeScope<RootScope>(
-        [&](ContainerBuilder& b)
-        {
+        [&](ContainerBuilder& b) {
             b.RegisterInstance(journal);
             b.Register<Service>();
             b.Register<Recorder>().WithParameter(std::string("Root")).As<IInitializable>();
         },
         "Root");
-    LifetimeScope& child = root.CreateChild(
-        [&](ContainerBuilder& b)
-        {
-            b.Register<LevelService>();
-            b.Register<Recorder>().WithParameter(std::string("Child")).As<IInitializable>();
-        });
+    LifetimeScope& child = root.CreateChild([&](ContainerBuilder& b) {
+        b.Register<LevelService>();
+        b.Register<Recorder>().WithParameter(std::string("Child")).As<IInitializable>();
+    });
     ASSERT_NE(child.Container(), nullptr);
     EXPECT_EQ(child.Parent(), &root);
     EXPECT_EQ(&child.Container()->Resolve<LevelService>().service, &root.Container()->Resolve<Service>());
@@ -284,22 +278,20 @@ TEST_F(LifetimeScopeTest, InstantiateInjectsTheCopyBeforeItWakes)
     TestScope& scope = MakeScope([](ContainerBuilder& b) { b.Register<Service>(); });
     Service& service = scope.Container()->Resolve<Service>();
 
-    const Template level("Level",
-                         [](GameObject& root)
-                         {
-                             root.AddComponent<Probe>();
-                             GameObject& hidden = GameObject::Create("Hidden", &root.transform());
-                             hidden.SetActive(false);
-                             hidden.AddComponent<Probe>();
-                             // A nested scope owns its part of the copy: its registered component and the
-                             // rest of its tree get the level's services, and the level scope's parent is the
-                             // scope that instantiated the copy.
-                             GameObject& chunk = GameObject::Create("Chunk", &root.transform());
-                             chunk.AddComponent<LevelProbe>();
-                             auto& levelScope = chunk.AddComponent<LevelScope>();
-                             levelScope.probe = chunk.GetComponent<LevelProbe>();
-                             GameObject::Create("Prop", &chunk.transform()).AddComponent<LevelProbe>();
-                         });
+    const Template level("Level", [](GameObject& root) {
+        root.AddComponent<Probe>();
+        GameObject& hidden = GameObject::Create("Hidden", &root.transform());
+        hidden.SetActive(false);
+        hidden.AddComponent<Probe>();
+        // A nested scope owns its part of the copy: its registered component and the
+        // rest of its tree get the level's services, and the level scope's parent is the
+        // scope that instantiated the copy.
+        GameObject& chunk = GameObject::Create("Chunk", &root.transform());
+        chunk.AddComponent<LevelProbe>();
+        auto& levelScope = chunk.AddComponent<LevelScope>();
+        levelScope.probe = chunk.GetComponent<LevelProbe>();
+        GameObject::Create("Prop", &chunk.transform()).AddComponent<LevelProbe>();
+    });
     GameObject& copy = scope.Container()->Instantiate(level, Vector3(1, 2, 3), Quaternion::identity);
 
     EXPECT_EQ(copy.name(), "Level(Clone)");
@@ -328,12 +320,10 @@ TEST_F(LifetimeScopeTest, RegisteredSceneComponentsAreInjectedAtBuild)
     GameObject& holder = GameObject::Create("Probe");
     Probe& probe = holder.AddComponent<Probe>();
     GameObject& scopeObject = GameObject::Create("Scope");
-    auto& scope = scopeObject.AddComponent<TestScope>(
-        [&](ContainerBuilder& b)
-        {
-            b.Register<Service>();
-            b.RegisterComponent(probe);
-        });
+    auto& scope = scopeObject.AddComponent<TestScope>([&](ContainerBuilder& b) {
+        b.Register<Service>();
+        b.RegisterComponent(probe);
+    });
     EXPECT_EQ(probe.service, &scope.Container()->Resolve<Service>());
     EXPECT_EQ(&scope.Container()->Resolve<Probe>(), &probe);
 
@@ -355,14 +345,12 @@ TEST_F(LifetimeScopeTest, ReadyInstancesAreInjectedOnceAtBuild)
     Panel panel;
     GameObject& object = GameObject::Create("Scope");
     Counter& counter = object.AddComponent<Counter>();
-    auto& scope = object.AddComponent<TestScope>(
-        [&](ContainerBuilder& b)
-        {
-            b.Register<Service>();
-            b.RegisterInstance(panel);
-            b.RegisterInstance(counter).AsSelf();
-            b.RegisterInstance(counter).As<IInjectable>();
-        });
+    auto& scope = object.AddComponent<TestScope>([&](ContainerBuilder& b) {
+        b.Register<Service>();
+        b.RegisterInstance(panel);
+        b.RegisterInstance(counter).AsSelf();
+        b.RegisterInstance(counter).As<IInjectable>();
+    });
     Service& service = scope.Container()->Resolve<Service>();
     EXPECT_EQ(panel.service, &service);
     EXPECT_EQ(panel.injections, 1);

@@ -7,9 +7,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/text/Format.h"
 #include "engine/input/BackKey.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputSystem.h"
@@ -36,7 +36,8 @@ public:
     void Add(std::string_view what, const InputAction::CallbackContext& c)
     {
         const Vector2 v = c.ReadValue<Vector2>();
-        lines.push_back(Format("{0} {1} ({2},{3}) f{4}", c.action->name(), what, v.x, v.y, Time::frameCount()));
+        lines.push_back(
+            Format("{0} {1} ({2},{3}) f{4}", c.action->name(), what, v.x, v.y, Time::frameCount()));
     }
 
     std::vector<std::string> lines;
@@ -53,7 +54,8 @@ public:
     void Update() override
     {
         if (action->WasPressedThisFrame() || action->WasReleasedThisFrame())
-            lines->push_back(Format("update sees {0} f{1}", action->IsPressed() ? "press" : "release", Time::frameCount()));
+            lines->push_back(Format("update sees {0} f{1}", action->IsPressed() ? "press" : "release",
+                                    Time::frameCount()));
     }
 };
 
@@ -109,10 +111,11 @@ TEST_F(InputActionTest, ValueAndPassThroughActionsReportEveryChange)
         InputSystem::SetValue("Player/PointerPosition", v);
     }
     Frames(1);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "Move started (0.3,0) f1", "Move performed (0.3,0) f1", "PointerPosition performed (0.3,0) f1",
-                             "Move performed (0,-1) f1", "PointerPosition performed (0,-1) f1", "Move canceled (0,0) f1",
-                             "PointerPosition performed (0,0) f1"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"Move started (0.3,0) f1", "Move performed (0.3,0) f1",
+                                        "PointerPosition performed (0.3,0) f1", "Move performed (0,-1) f1",
+                                        "PointerPosition performed (0,-1) f1", "Move canceled (0,0) f1",
+                                        "PointerPosition performed (0,0) f1"}));
     EXPECT_TRUE(move.WasPressedThisFrame());
     EXPECT_TRUE(move.WasReleasedThisFrame());
     EXPECT_EQ(move.ReadValue<Vector2>(), Vector2::zero);

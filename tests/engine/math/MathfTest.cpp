@@ -224,11 +224,11 @@ TEST(MathfTest, FormatFixedRoundsExactValueTiesToEven)
         int decimals;
         const char* expected;
     };
-    const Case cases[] = {{0.125f, 2, "0.12"},   {-0.375f, 2, "-0.38"},
-                          {2.5f, 0, "2"},        {3.5f, 0, "4"},        {1.005f, 2, "1.00"},
-                          {-0.001f, 2, "-0.00"}, {1234.5f, 1, "1234.5"},
-                          {0.1f, 5, "0.10000"},  {3e20f, 2, "300000006012263202816.00"},
-                          {NAN, 2, "NaN"},       {-INFINITY, 2, "-Infinity"}};
+    const Case cases[] = {
+        {0.125f, 2, "0.12"},    {-0.375f, 2, "-0.38"},      {2.5f, 0, "2"},
+        {3.5f, 0, "4"},         {1.005f, 2, "1.00"},        {-0.001f, 2, "-0.00"},
+        {1234.5f, 1, "1234.5"}, {0.1f, 5, "0.10000"},       {3e20f, 2, "300000006012263202816.00"},
+        {NAN, 2, "NaN"},        {-INFINITY, 2, "-Infinity"}};
     for (const Case& c : cases)
         EXPECT_EQ(Mathf::FormatFixed(c.value, c.decimals), c.expected);
 }

@@ -6,12 +6,12 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/render/Mesh.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/detail/GeometryMath.h"
+#include "engine/render/Mesh.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine::tests
@@ -23,7 +23,8 @@ namespace
 class ClosestPointTest : public EngineTest
 {
 protected:
-    template <typename T> T& Add(const Vector3& position, const Quaternion& rotation = Quaternion::identity)
+    template <typename T>
+    T& Add(const Vector3& position, const Quaternion& rotation = Quaternion::identity)
     {
         GameObject& go = GameObject::Create("Shape");
         go.transform().SetPositionAndRotation(position, rotation);

@@ -34,7 +34,10 @@ TEST_F(CollidersTest, EachShapeComesToRestAtItsHeight)
     };
     const Case cases[] = {
         {"box", [](GameObject& go) { go.AddComponent<BoxCollider>(); }, 0.5f},
-        {"box with centre", [](GameObject& go) { go.AddComponent<BoxCollider>().SetCenter({0.0f, 1.0f, 0.0f}); },
+        {"box with centre",
+         [](GameObject& go) {
+             go.AddComponent<BoxCollider>().SetCenter({0.0f, 1.0f, 0.0f});
+         },
          -0.5f},
         {"scaled box",
          [](GameObject& go) {

@@ -17,8 +17,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "tests/support/physics/ContactRecorder.h"
 #include "tests/support/MathAssertions.h"
+#include "tests/support/physics/ContactRecorder.h"
 #include "tests/support/physics/PhysicsTestContext.h"
 
 namespace engine::tests
@@ -30,7 +30,10 @@ namespace
 class ContactsTest : public PhysicsTestContext
 {
 protected:
-    static ContactRecorder& LogOn(Component& component) { return component.gameObject().AddComponent<ContactRecorder>(); }
+    static ContactRecorder& LogOn(Component& component)
+    {
+        return component.gameObject().AddComponent<ContactRecorder>();
+    }
 };
 
 }
@@ -147,7 +150,8 @@ TEST_F(ContactsTest, SleepingBodyExitsAndFallsWhenWhatItRestsOnStopsColliding)
         std::function<void(BoxCollider& ground, BoxCollider& box)> change;
     };
     const Case cases[] = {
-        {"pair ignored", [](BoxCollider& ground, BoxCollider& box) { Physics::IgnoreCollision(box, ground); }},
+        {"pair ignored",
+         [](BoxCollider& ground, BoxCollider& box) { Physics::IgnoreCollision(box, ground); }},
         {"layers stop colliding", [](BoxCollider&, BoxCollider&) { Physics::IgnoreLayerCollision(0, 3); }},
         {"ground disabled", [](BoxCollider& ground, BoxCollider&) { ground.SetEnabled(false); }},
         {"ground destroyed", [](BoxCollider& ground, BoxCollider&) { Object::Destroy(ground.gameObject()); }},
@@ -181,15 +185,19 @@ TEST_F(ContactsTest, CallbacksMayDestroyDisableOrChangeWhatTheyTouch)
         const char* groundSequence;
     };
     const Case cases[] = {
-        {"destroy own object", [](ContactRecorder& self, const Collision&) { Object::Destroy(self.gameObject()); }, "E",
-         "EX"},
-        {"destroy the other object", [](ContactRecorder&, const Collision& c) { Object::Destroy(c.gameObject()); }, "EX",
-         "E"},
+        {"destroy own object",
+         [](ContactRecorder& self, const Collision&) { Object::Destroy(self.gameObject()); }, "E", "EX"},
+        {"destroy the other object",
+         [](ContactRecorder&, const Collision& c) { Object::Destroy(c.gameObject()); }, "EX", "E"},
         {"disable own collider",
-         [](ContactRecorder& self, const Collision&) { self.gameObject().GetComponent<BoxCollider>()->SetEnabled(false); },
+         [](ContactRecorder& self, const Collision&) {
+             self.gameObject().GetComponent<BoxCollider>()->SetEnabled(false);
+         },
          "EX", "EX"},
         {"switch own body to kinematic",
-         [](ContactRecorder& self, const Collision&) { self.gameObject().GetComponent<Rigidbody>()->SetKinematic(true); },
+         [](ContactRecorder& self, const Collision&) {
+             self.gameObject().GetComponent<Rigidbody>()->SetKinematic(true);
+         },
          "EX", "EX"},
     };
     for (const Case& c : cases)
@@ -298,8 +306,9 @@ TEST_F(ContactsTest, ContinuousCollisionStopsAFastSphereAtAThinWall)
         CollisionDetectionMode mode;
         bool stops;
     };
-    for (const Case& c : {Case{CollisionDetectionMode::Discrete, false}, Case{CollisionDetectionMode::Continuous, true},
-                          Case{CollisionDetectionMode::ContinuousDynamic, true}})
+    for (const Case& c :
+         {Case{CollisionDetectionMode::Discrete, false}, Case{CollisionDetectionMode::Continuous, true},
+          Case{CollisionDetectionMode::ContinuousDynamic, true}})
     {
         SCOPED_TRACE(static_cast<int>(c.mode));
         SetUp();
@@ -386,7 +395,8 @@ TEST_F(ContactsTest, DroppingSeparatedContactsRemovesTheBumpOnASeam)
         slick.frictionCombine = PhysicMaterialCombine::Minimum;
         sphere.SetSharedMaterial(slick);
         sphere.SetDropPositiveSeparationContacts(drop);
-        Rigidbody& body = ball.AddComponent<Rigidbody>(RigidbodySettings{.constraints = RigidbodyConstraints::FreezeRotation});
+        Rigidbody& body = ball.AddComponent<Rigidbody>(
+            RigidbodySettings{.constraints = RigidbodyConstraints::FreezeRotation});
         Step(10);
         body.SetVelocity({speed, 0.0f, 0.0f});
         float highest = 0.0f;

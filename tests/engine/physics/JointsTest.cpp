@@ -282,8 +282,8 @@ TEST_F(JointsTest, CharacterJointStopsTwistAndSwingAtTheirLimits)
     {
         const char* name;
         Vector3 torque;
-        int axis;     // the principal axis the body turns about
-        float limit;  // where it must stop (degrees, signed)
+        int axis; // the principal axis the body turns about
+        float limit; // where it must stop (degrees, signed)
     };
     // axis x (twist) from -20 to 70; swing1 about y up to 40; swing2 about z up to 25.
     const Case cases[] = {

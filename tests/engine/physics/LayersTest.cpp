@@ -22,7 +22,10 @@ class LayersTest : public PhysicsTestContext
 {
 protected:
     BoxCollider& Ground(float x = 0.0f) { return PhysicsTestContext::Ground(x, kGroundLayer); }
-    Rigidbody& Box(float x = 0.0f, float y = 0.5f) { return PhysicsTestContext::Box({x, y, 0.0f}, {}, {.layer = kBoxLayer}); }
+    Rigidbody& Box(float x = 0.0f, float y = 0.5f)
+    {
+        return PhysicsTestContext::Box({x, y, 0.0f}, {}, {.layer = kBoxLayer});
+    }
 };
 
 }

@@ -40,7 +40,7 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityOverOneStep)
     struct Case
     {
         ForceMode mode;
-        float linear;  // Δv
+        float linear; // Δv
         float angular; // Δω for a torque of 0.1
     };
     const Case cases[] = {
@@ -192,8 +192,8 @@ TEST_F(RigidbodyTest, ConstraintsFreezeTheirAxes)
     struct Case
     {
         RigidbodyConstraints constraints;
-        Vector3 moves;  // 1 where the position may change
-        Vector3 spins;  // 1 where the angular velocity may be non-zero
+        Vector3 moves; // 1 where the position may change
+        Vector3 spins; // 1 where the angular velocity may be non-zero
     };
     const Case cases[] = {
         {RigidbodyConstraints::None, {1, 1, 1}, {1, 1, 1}},

@@ -68,9 +68,12 @@ TEST_F(TerrainTest, SampleHeightFollowsTheColliderTrianglesRelativeToTerrainY)
     // Cell (0,0) has corners h00=0, h10=1, h01=3, h11=5 (metres); its diagonal runs (0,0)-(1,1).
     const Case cases[] = {
         {0.0f, 0.0f, 0.0f, 0.0f}, // sample corners
-        {5.0f, 0.0f, 1.0f, 1.0f},      {0.0f, 10.0f, 3.0f, 3.0f},     {5.0f, 10.0f, 5.0f, 5.0f},
-        {10.0f, 20.0f, 0.0f, 0.0f},    {3.75f, 2.5f, 1.75f, 1.6875f}, // below the diagonal: 1*(0.75-0.25) +
-                                                                      // 5*0.25
+        {5.0f, 0.0f, 1.0f, 1.0f},
+        {0.0f, 10.0f, 3.0f, 3.0f},
+        {5.0f, 10.0f, 5.0f, 5.0f},
+        {10.0f, 20.0f, 0.0f, 0.0f},
+        {3.75f, 2.5f, 1.75f, 1.6875f}, // below the diagonal: 1*(0.75-0.25) +
+                                       // 5*0.25
         {1.25f, 7.5f, 2.75f, 2.6875f}, // above it: 3*(0.75-0.25) + 5*0.25
         {2.5f, 5.0f, 2.5f, 2.25f}, // on the diagonal: halfway between h00 and h11
         {-50.0f, -50.0f, 0.0f, 0.0f}, // off the terrain: clamped to the corner

@@ -112,7 +112,8 @@ TEST_F(TriggersTest, TriggerPairsNeedABodyOnOneSide)
         GameObject& mover = GameObject::Create("Mover");
         mover.transform().SetPosition({-3.0f, 0.0f, 0.0f});
         mover.AddComponent<SphereCollider>().SetTrigger(c.moverIsTrigger);
-        Rigidbody* body = c.moverHasBody ? &mover.AddComponent<Rigidbody>(RigidbodySettings{.isKinematic = true}) : nullptr;
+        Rigidbody* body =
+            c.moverHasBody ? &mover.AddComponent<Rigidbody>(RigidbodySettings{.isKinematic = true}) : nullptr;
         for (int i = 1; i <= 60; ++i)
         {
             const Vector3 target{-3.0f + 0.1f * static_cast<float>(i), 0.0f, 0.0f};

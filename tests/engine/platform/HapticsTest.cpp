@@ -29,9 +29,9 @@ TEST_F(HapticsTest, CallsAreRecordedInOrderWithValuesClampedAndTimes)
     std::vector<std::string> calls;
     for (const HapticCall& call : Haptics::recording().calls())
         calls.push_back(call.ToString());
-    EXPECT_EQ(calls, (std::vector<std::string>{"Preset Selection", "Emphasis 1 0.25", "FallbackPreset LightImpact",
-                                               "Constant 0.5 0 1.5", "UpdateContinuous 0.75 0.5", "Stop",
-                                               "AndroidFeedback 9"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Preset Selection", "Emphasis 1 0.25",
+                                               "FallbackPreset LightImpact", "Constant 0.5 0 1.5",
+                                               "UpdateContinuous 0.75 0.5", "Stop", "AndroidFeedback 9"}));
     EXPECT_DOUBLE_EQ(Haptics::recording().calls().front().time, 0.0);
     EXPECT_DOUBLE_EQ(Haptics::recording().calls().back().time, 0.5);
 }

@@ -30,7 +30,8 @@ LocalNotification Reminder(int id, int hour)
 TEST_F(LocalNotificationsTest, ScheduledNotificationsAreReplacedByIdAndCancelled)
 {
     LocalNotifications::RegisterChannel({"daily", "Daily", NotificationImportance::Default, "Reminders"});
-    LocalNotifications::RegisterChannel({"daily", "Daily reminders", NotificationImportance::High, "Reminders"});
+    LocalNotifications::RegisterChannel(
+        {"daily", "Daily reminders", NotificationImportance::High, "Reminders"});
     ASSERT_EQ(LocalNotifications::channels().size(), 1u);
     EXPECT_EQ(LocalNotifications::FindChannel("daily")->importance, NotificationImportance::High);
 
@@ -57,7 +58,8 @@ TEST_F(LocalNotificationsTest, ScheduledNotificationsAreReplacedByIdAndCancelled
     LocalNotification stray = Reminder(7, 8);
     stray.channel = "gifts";
     LocalNotifications::Schedule(stray);
-    EXPECT_TRUE(log.Contains(LogType::Warning, "LocalNotifications: channel gifts is not registered (notification 7)"));
+    EXPECT_TRUE(log.Contains(LogType::Warning,
+                             "LocalNotifications: channel gifts is not registered (notification 7)"));
     EXPECT_EQ(LocalNotifications::GetScheduled().size(), 1u);
 
     // Fresh ids wrap past the largest one instead of overflowing.
@@ -79,10 +81,10 @@ TEST_F(LocalNotificationsTest, PermissionRequestsAreAnsweredNextFrameByTheScript
     for (const Case c : {
              Case{NotificationPermission::NotDetermined, PermissionRequestResult::Granted,
                   PermissionRequestResult::Granted, NotificationPermission::Granted, 1},
-             Case{NotificationPermission::NotDetermined, PermissionRequestResult::Denied, PermissionRequestResult::Denied,
-                  NotificationPermission::Denied, 1},
-             Case{NotificationPermission::Granted, PermissionRequestResult::Denied, PermissionRequestResult::Granted,
-                  NotificationPermission::Granted, 0},
+             Case{NotificationPermission::NotDetermined, PermissionRequestResult::Denied,
+                  PermissionRequestResult::Denied, NotificationPermission::Denied, 1},
+             Case{NotificationPermission::Granted, PermissionRequestResult::Denied,
+                  PermissionRequestResult::Granted, NotificationPermission::Granted, 0},
          })
     {
         LocalNotifications::ResetForTests();

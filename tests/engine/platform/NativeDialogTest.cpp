@@ -25,9 +25,12 @@ TEST_F(NativeDialogTest, TheScriptedResponderAnswersInTheNextFrame)
     std::optional<std::string> typed;
     std::optional<bool> confirmed;
     bool closed = false;
-    NativeDialog::ShowTextInput("Code", "Enter the code", "0000", [&](std::optional<std::string> t) { typed = t; });
-    NativeDialog::ShowConfirm("Reset progress?", "All is lost", "Yes", "No", [&](bool ok) { confirmed = ok; });
-    NativeDialog::ShowMessage("Now you are a developer", "Analytics is disabled", "OK", [&] { closed = true; });
+    NativeDialog::ShowTextInput("Code", "Enter the code", "0000",
+                                [&](std::optional<std::string> t) { typed = t; });
+    NativeDialog::ShowConfirm("Reset progress?", "All is lost", "Yes", "No",
+                              [&](bool ok) { confirmed = ok; });
+    NativeDialog::ShowMessage("Now you are a developer", "Analytics is disabled", "OK",
+                              [&] { closed = true; });
     EXPECT_FALSE(typed.has_value());
 
     Frames(1);

@@ -32,7 +32,7 @@ TEST_F(CameraTest, ProjectsKnownPointsInALeftHandedFrame)
 {
     Camera::SetPixelSize(1000, 500);
     Camera& camera = MakeCamera("Camera");
-    camera.SetFieldOfView(90.0f);   // half-height 1 at depth 1, half-width 2 (aspect 2)
+    camera.SetFieldOfView(90.0f); // half-height 1 at depth 1, half-width 2 (aspect 2)
     EXPECT_FLOAT_EQ(camera.aspect(), 2.0f);
 
     EXPECT_TRUE(NearEach(camera.WorldToScreenPoint({0, 0, 5}), {500, 250, 5}, 1e-3f));

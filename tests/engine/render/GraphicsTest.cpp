@@ -48,7 +48,7 @@ TEST_F(GraphicsInstancedTest, AnInstancedDrawLastsForTheFrameItWasRecordedIn)
     EXPECT_EQ(draw.settings.shadowCasting, ShadowCastingMode::Off);
     EXPECT_TRUE(Graphics::pendingDraws().empty());
 
-    Frames(1);   // not drawn again: nothing is left on screen
+    Frames(1); // not drawn again: nothing is left on screen
     EXPECT_TRUE(Graphics::drawsLastFrame().empty());
 }
 
@@ -69,7 +69,8 @@ TEST_F(GraphicsInstancedTest, MoreThanTheLimitIsSplitInOrderWithOneWarning)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.count);
-        EXPECT_EQ(Graphics::DrawMeshInstanced(coin, 0, gold, pile, c.count), static_cast<int>(c.sizes.size()));
+        EXPECT_EQ(Graphics::DrawMeshInstanced(coin, 0, gold, pile, c.count),
+                  static_cast<int>(c.sizes.size()));
         Frames(1);
         const auto draws = Graphics::drawsLastFrame();
         ASSERT_EQ(draws.size(), c.sizes.size());

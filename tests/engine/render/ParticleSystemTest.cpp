@@ -58,8 +58,8 @@ TEST_F(ParticleSystemTest, CallbackStopActionRunsOnceWhenEmissionAndParticlesHav
         std::optional<float> stopsAt;
     };
     const Case cases[] = {
-        {1.0f, 0.5f, false, 1.0f},   // particles die first: the end of the duration finishes it
-        {0.5f, 1.0f, false, 1.0f},   // the cycle ends first: the last particle's death finishes it
+        {1.0f, 0.5f, false, 1.0f}, // particles die first: the end of the duration finishes it
+        {0.5f, 1.0f, false, 1.0f}, // the cycle ends first: the last particle's death finishes it
         {0.5f, 0.2f, true, std::nullopt},
     };
     for (const Case& c : cases)
@@ -73,7 +73,7 @@ TEST_F(ParticleSystemTest, CallbackStopActionRunsOnceWhenEmissionAndParticlesHav
 
         Frames(1);
         EXPECT_EQ(ps.particleCount(), 5);
-        Frames(150);   // 2.5 s
+        Frames(150); // 2.5 s
 
         if (!c.stopsAt)
         {
@@ -104,7 +104,7 @@ TEST_F(ParticleSystemTest, StopEmittingLetsParticlesRunOutWhileStopAndClearEndsA
     EXPECT_FALSE(ps.isEmitting());
     EXPECT_TRUE(ps.IsAlive());
     const int left = ps.particleCount();
-    Frames(40);   // past the lifetime of the first particles, not of the last
+    Frames(40); // past the lifetime of the first particles, not of the last
     EXPECT_GT(ps.particleCount(), 0);
     EXPECT_LT(ps.particleCount(), left);
 
@@ -242,14 +242,13 @@ TEST_F(ParticleSystemTest, ClockChoicePauseAndSimulationSpeedScaleTheSystemsTime
     }
 }
 
-
 TEST_F(ParticleSystemTest, RateOverDistanceEmitsInProportionToTheWorldDistanceMoved)
 {
     struct Case
     {
-        float step;       // units moved per frame
+        float step; // units moved per frame
         int frames;
-        int expected;     // 2 particles per unit
+        int expected; // 2 particles per unit
     };
     const Case cases[] = {
         {0.5f, 10, 10},
@@ -301,7 +300,7 @@ TEST_F(ParticleSystemTest, DistanceEmitsNothingWhileNotEmitting)
     EXPECT_EQ(ps.particleCount(), 0);
     ps.Play();
     move(3.0f);
-    EXPECT_EQ(ps.particleCount(), 3);   // the distance moved while paused is not made up
+    EXPECT_EQ(ps.particleCount(), 3); // the distance moved while paused is not made up
 
     ps.emission().enabled = false;
     move(5.0f);
@@ -310,7 +309,7 @@ TEST_F(ParticleSystemTest, DistanceEmitsNothingWhileNotEmitting)
     move(5.0f);
     EXPECT_EQ(ps.particleCount(), 3);
     ps.Play();
-    move(4.0f);   // the first stage after a stop only records where it is
+    move(4.0f); // the first stage after a stop only records where it is
     EXPECT_EQ(ps.particleCount(), 3);
     move(4.0f);
     EXPECT_EQ(ps.particleCount(), 7);
@@ -341,15 +340,15 @@ TEST_F(ParticleSystemTest, SimulateFastForwardsRestartsAndReachesChildrenWhenAsk
         int childCount;
     };
     const Case cases[] = {
-        {2.0f, false, true, 20, 10},   // restarted: the second before is gone; the child untouched
-        {1.0f, true, false, 30, 25},   // goes on from where each is (the child played on meanwhile)
+        {2.0f, false, true, 20, 10}, // restarted: the second before is gone; the child untouched
+        {1.0f, true, false, 30, 25}, // goes on from where each is (the child played on meanwhile)
         {0.5f, true, true, 5, 5},
-        {0.0f, true, true, 0, 0},      // cleared and wound back to the start
+        {0.0f, true, true, 0, 0}, // cleared and wound back to the start
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "t " << c.t << " children " << c.withChildren << " restart "
-                                        << c.restart);
+        SCOPED_TRACE(testing::Message()
+                     << "t " << c.t << " children " << c.withChildren << " restart " << c.restart);
         const float childBefore = child.time();
         parent.Simulate(c.t, c.withChildren, c.restart);
         EXPECT_NEAR(parent.particleCount(), c.parentCount, 1);

@@ -130,7 +130,7 @@ TEST_F(RendererTest, RecalculatedMeshBoundsAreCarriedToWorldSpace)
     go.AddComponent<MeshFilter>().SetSharedMesh(mesh);
     auto& renderer = go.AddComponent<MeshRenderer>();
     go.transform().SetPosition({10, 0, 0});
-    go.transform().SetRotation(Quaternion::Euler(0, 90, 0));   // +x goes to -z, +z to +x
+    go.transform().SetRotation(Quaternion::Euler(0, 90, 0)); // +x goes to -z, +z to +x
     go.transform().SetLocalScale({2, 2, 2});
 
     const Bounds world = renderer.bounds();
@@ -160,7 +160,6 @@ TEST_F(RendererTest, MeshKeepsTextureChannelsWithTheirDimension)
     EXPECT_EQ(mesh.GetUVDimension(1), 0);
 }
 
-
 TEST_F(RendererTest, SubmeshesSplitTheIndexBufferAndMaterialSlotsDrawThem)
 {
     auto mesh = std::make_shared<Mesh>(Mesh::Box({1, 1, 1}));
@@ -171,14 +170,14 @@ TEST_F(RendererTest, SubmeshesSplitTheIndexBufferAndMaterialSlotsDrawThem)
 
     mesh->SetSubMeshCount(2);
     mesh->SetTriangles(inside, 1);
-    mesh->SetTriangles(outside, 0);   // shrinks range 0: range 1 moves down with its indices
+    mesh->SetTriangles(outside, 0); // shrinks range 0: range 1 moves down with its indices
     EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 30);
     EXPECT_EQ(mesh->GetSubMesh(1).indexStart, 30);
     EXPECT_EQ(mesh->GetTriangles(1), inside);
     EXPECT_EQ(mesh->triangles(), all);
     EXPECT_EQ(mesh->triangleCount(), 12);
 
-    mesh->SetTriangles({0, 1, 2, 3}, 0);   // cut to whole triangles
+    mesh->SetTriangles({0, 1, 2, 3}, 0); // cut to whole triangles
     EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(mesh->GetSubMesh(1).indexStart, 3);
     EXPECT_EQ(mesh->GetTriangles(1), inside);
@@ -197,8 +196,8 @@ TEST_F(RendererTest, SubmeshesSplitTheIndexBufferAndMaterialSlotsDrawThem)
     };
     const Case cases[] = {
         {{outer, inner}, {{0, outer}, {1, inner}}},
-        {{outer}, {{0, outer}}},                                    // submesh 1 has no material
-        {{outer, inner, outline}, {{0, outer}, {1, inner}, {1, outline}}},   // an extra pass
+        {{outer}, {{0, outer}}}, // submesh 1 has no material
+        {{outer, inner, outline}, {{0, outer}, {1, inner}, {1, outline}}}, // an extra pass
         {{nullptr, inner}, {{1, inner}}},
     };
     for (const Case& c : cases)

@@ -76,7 +76,7 @@ TEST_F(VisibilityTest, InViewMeansInsideThePerspectiveOrOrthographicVolume)
         SCOPED_TRACE(c.what);
         camera->SetOrthographic(c.orthographic);
         MeshRenderer& renderer = Box(c.position);
-        EXPECT_FALSE(renderer.isVisible());   // nothing is known before a render stage
+        EXPECT_FALSE(renderer.isVisible()); // nothing is known before a render stage
         Frames(1);
         EXPECT_EQ(renderer.isVisible(), c.visible);
         Object::Destroy(&renderer.gameObject());
@@ -138,7 +138,7 @@ TEST_F(VisibilityTest, ADisabledRendererOrAnInactiveObjectIsNotVisibleAtOnce)
     Frames(1);
     EXPECT_FALSE(renderer.isVisible());
     renderer.SetEnabled(true);
-    EXPECT_FALSE(renderer.isVisible());   // until the next render stage has looked
+    EXPECT_FALSE(renderer.isVisible()); // until the next render stage has looked
     Frames(1);
     EXPECT_TRUE(renderer.isVisible());
 
@@ -155,8 +155,8 @@ TEST_F(VisibilityTest, TextAndParticleBoundsFollowWhatTheyDraw)
     auto& labelObject = GameObject::Create("Label");
     labelObject.transform().SetPosition({0, 0, 10});
     auto& label = labelObject.AddComponent<TextMesh>();
-    label.SetText("Rival\nno. 12");   // 6 code points on the longest line, 2 lines
-    label.SetFontSize(20.0f);         // lines 2 units high, characters 1 unit wide
+    label.SetText("Rival\nno. 12"); // 6 code points on the longest line, 2 lines
+    label.SetFontSize(20.0f); // lines 2 units high, characters 1 unit wide
     EXPECT_EQ(label.size(), Vector2(6, 4));
     EXPECT_EQ(label.bounds(), Bounds({0, 0, 10}, {6, 4, 0}));
     label.SetAnchor(TextAnchor::LowerLeft);
@@ -185,7 +185,7 @@ TEST_F(VisibilityTest, TextAndParticleBoundsFollowWhatTheyDraw)
     auto& particles = effect.AddComponent<ParticleSystemRenderer>();
     EXPECT_EQ(particles.bounds().size(), Vector3::zero);
     system.Emit(1);
-    EXPECT_EQ(particles.bounds(), Bounds({0, 0, 10}, Vector3::one * 7.0f));   // 2 × 1.5 + 0.5 each side
+    EXPECT_EQ(particles.bounds(), Bounds({0, 0, 10}, Vector3::one * 7.0f)); // 2 × 1.5 + 0.5 each side
 }
 
 }

@@ -147,7 +147,7 @@ protected:
         path.transform().SetPosition({100, 0, 0});
         container = &path.AddComponent<SplineContainer>();
         container->spline() = Circle(kRadius);
-        container->spline().SetClosed(false);   // the circle as an open path from its first knot
+        container->spline().SetClosed(false); // the circle as an open path from its first knot
         follower = &GameObject::Create("Rat").AddComponent<SplineFollower>();
         follower->SetContainer(container);
         follower->SetFollowSpeed(kSpeed);
@@ -162,15 +162,17 @@ protected:
 TEST_F(SplineFollowerTest, MovesSpeedTimesTimeAlongThePathInWorldSpace)
 {
     const float length = container->CalculateLength();
-    Frames(60);   // 1 s
+    Frames(60); // 1 s
     EXPECT_NEAR(follower->percent() * length, kSpeed * 1.0f, 0.01f);
-    const float a = kSpeed / kRadius;   // radians travelled
-    EXPECT_TRUE(NearEach(follower->transform().position(), {100 + kRadius * std::cos(a), 0, kRadius * std::sin(a)}, 0.03f));
+    const float a = kSpeed / kRadius; // radians travelled
+    EXPECT_TRUE(NearEach(follower->transform().position(),
+                         {100 + kRadius * std::cos(a), 0, kRadius * std::sin(a)}, 0.03f));
 
     follower->SetAlignment(SplineAlignment::Tangent);
     Frames(1);
     const Vector3 forward = follower->transform().forward();
-    EXPECT_TRUE(NearEach(forward, container->EvaluateTangent(static_cast<float>(follower->percent())), 1e-3f));
+    EXPECT_TRUE(
+        NearEach(forward, container->EvaluateTangent(static_cast<float>(follower->percent())), 1e-3f));
 
     follower->SetFollow(false);
     const double stopped = follower->percent();
@@ -183,12 +185,12 @@ TEST_F(SplineFollowerTest, LoopModesDecideWhatHappensAtTheEnd)
     struct Case
     {
         SplineLoopMode mode;
-        double percentAfter;   // after 1 s from percent 0.9
+        double percentAfter; // after 1 s from percent 0.9
         int direction;
-        int endNotices;        // over 3 s
+        int endNotices; // over 3 s
     };
     const float length = container->CalculateLength();
-    const double step = kSpeed / length;   // percent per second
+    const double step = kSpeed / length; // percent per second
     const Case cases[] = {
         {SplineLoopMode::Once, 1.0, 1, 1},
         {SplineLoopMode::Loop, 0.9 + step - 1.0, 1, 1},
@@ -215,7 +217,7 @@ TEST_F(SplineFollowerTest, LoopModesDecideWhatHappensAtTheEnd)
 TEST_F(SplineFollowerTest, ProjectsAWorldPointAndReportsAMissingSpline)
 {
     const SplineNearest nearest = container->GetNearestPoint({100, 0, 30});
-    EXPECT_NEAR(nearest.t, 1.0f / 3.0f, 1e-3f);   // a quarter turn of the three-quarter path
+    EXPECT_NEAR(nearest.t, 1.0f / 3.0f, 1e-3f); // a quarter turn of the three-quarter path
     EXPECT_TRUE(NearEach(nearest.position, {100, 0, kRadius}, 0.01f));
     EXPECT_NEAR(nearest.distance, 20.0f, 0.01f);
 

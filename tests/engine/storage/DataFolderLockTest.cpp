@@ -61,8 +61,7 @@ TEST_F(DataFolderLockTest, AnotherProcessIsRefusedUntilTheHolderEnds)
     ASSERT_TRUE(held.held()) << held.error();
 
     // A child process stands in for a second game: exit status 1 when refused with our id.
-    auto childOutcome = [&]
-    {
+    auto childOutcome = [&] {
         const pid_t child = ::fork();
         if (child == 0)
         {

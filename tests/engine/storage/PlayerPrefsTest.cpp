@@ -74,14 +74,17 @@ protected:
     {
         std::vector<std::tuple<std::string, std::string, std::string>> rows;
         sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2((dataDir / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2((dataDir / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
         sqlite3_stmt* statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM prefs ORDER BY key", -1, &statement,
-                                     nullptr),
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM prefs ORDER BY key", -1,
+                                     &statement, nullptr),
                   SQLITE_OK);
         while (sqlite3_step(statement) == SQLITE_ROW)
         {
-            auto text = [&](int column) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column))); };
+            auto text = [&](int column) {
+                return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+            };
             rows.emplace_back(text(0), text(1), text(2));
         }
         sqlite3_finalize(statement);
@@ -212,22 +215,19 @@ TEST_F(PlayerPrefsTest, AnUnusableDatabaseKeepsPrefsInMemoryAndTheFileUntouched)
     };
     const Case cases[] = {
         {"data folder is a file",
-         [](const std::filesystem::path& dir)
-         {
+         [](const std::filesystem::path& dir) {
              std::ofstream(dir / "blocked") << "not a folder";
              Application::SetPersistentDataPath(dir / "blocked");
              return dir / "blocked";
          }},
         {"a folder in the file's place",
-         [](const std::filesystem::path& dir)
-         {
+         [](const std::filesystem::path& dir) {
              std::filesystem::create_directory(dir / "prefs.db");
              std::ofstream(dir / "prefs.db" / "inside") << "kept";
              return dir / "prefs.db" / "inside";
          }},
         {"no permission to read it",
-         [](const std::filesystem::path& dir)
-         {
+         [](const std::filesystem::path& dir) {
              std::ofstream(dir / "prefs.db", std::ios::binary) << std::string(4096, 'x');
              return dir / "prefs.db";
          },

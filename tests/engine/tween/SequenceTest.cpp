@@ -45,8 +45,8 @@ TEST_F(SequenceTest, CallbacksFireInTheFrameThatReachesTheirTimeOncePerCycle)
         .SetLoops(2)
         .OnComplete(Mark("done"));
     Frames(8, 0.25f);
-    EXPECT_EQ(log, (std::vector<std::string>{"zero@1", "half@2", "late@3", "end@4", "zero@5", "half@6", "late@7",
-                                             "end@8", "done@8"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"zero@1", "half@2", "late@3", "end@4", "zero@5", "half@6",
+                                             "late@7", "end@8", "done@8"}));
 }
 
 TEST_F(SequenceTest, OneLongFrameFiresEverythingItCrossesInTimeOrder)
@@ -75,7 +75,9 @@ TEST_F(SequenceTest, AppendJoinInsertAndPrependPlaceItems)
     Sequence s = Tween::Sequence();
     s.Append(FloatTween(1.0f, 1.0f))
         .Join(Tween::To<float>([&] { return a; }, [&](float v) { a = v; }, 1.0f, 0.5f).SetEase(Ease::Linear))
-        .Insert(1.5f, Tween::To<float>([&] { return b; }, [&](float v) { b = v; }, 1.0f, 0.5f).SetEase(Ease::Linear))
+        .Insert(
+            1.5f,
+            Tween::To<float>([&] { return b; }, [&](float v) { b = v; }, 1.0f, 0.5f).SetEase(Ease::Linear))
         .PrependInterval(1.0f);
     EXPECT_FLOAT_EQ(s.Duration(), 3.0f);
     Frames(4, 0.5f); // 2 s
@@ -92,7 +94,9 @@ TEST_F(SequenceTest, EachItemStartsFromTheValueItFindsAndRestartLoopsRewind)
 {
     std::vector<float> seen;
     Sequence s = Tween::Sequence();
-    s.Append(FloatTween(2.0f, 1.0f)).Append(FloatTween(0.0f, 1.0f)).SetLoops(2).OnUpdate([&] { seen.push_back(value); });
+    s.Append(FloatTween(2.0f, 1.0f)).Append(FloatTween(0.0f, 1.0f)).SetLoops(2).OnUpdate([&] {
+        seen.push_back(value);
+    });
     value = 1.0f;
     Frames(8, 0.5f);
     EXPECT_EQ(seen, (std::vector<float>{1.5f, 2.0f, 1.0f, 0.0f, 1.5f, 2.0f, 1.0f, 0.0f}));
@@ -160,9 +164,15 @@ TEST_F(SequenceTest, CompleteBringsARunningSequenceToItsEndWithItsPendingStepsTa
         std::vector<std::string> log;
     };
     const Case cases[] = {
-        {"Complete", [](Sequence& s) { s.Complete(); }, {"preApply", "show", "moved", "menu", "done", "kill"}},
-        {"Kill(true)", [](Sequence& s) { s.Kill(true); }, {"preApply", "show", "moved", "menu", "done", "kill"}},
-        {"CompleteWithoutCallbacks", [](Sequence& s) { s.CompleteWithoutCallbacks(); }, {"preApply", "done", "kill"}},
+        {"Complete",
+         [](Sequence& s) { s.Complete(); },
+         {"preApply", "show", "moved", "menu", "done", "kill"}},
+        {"Kill(true)",
+         [](Sequence& s) { s.Kill(true); },
+         {"preApply", "show", "moved", "menu", "done", "kill"}},
+        {"CompleteWithoutCallbacks",
+         [](Sequence& s) { s.CompleteWithoutCallbacks(); },
+         {"preApply", "done", "kill"}},
     };
     for (const Case& c : cases)
     {

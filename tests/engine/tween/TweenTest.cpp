@@ -161,9 +161,9 @@ TEST_F(TweenTest, UnscaledTweensRunWhileGameTimeIsStopped)
 TEST_F(TweenTest, KillStopsWhereItStandsAndCompleteJumpsToTheEnd)
 {
     std::vector<std::string> log;
-    Tweener killed = FloatTween(1.0f, 1.0f)
-                         .OnComplete([&] { log.push_back("killed:complete"); })
-                         .OnKill([&] { log.push_back("killed:kill"); });
+    Tweener killed = FloatTween(1.0f, 1.0f).OnComplete([&] { log.push_back("killed:complete"); }).OnKill([&] {
+        log.push_back("killed:kill");
+    });
     Frames(2, 0.25f);
     killed.Kill();
     killed.Kill();
@@ -377,22 +377,41 @@ TEST_F(TweenTest, CompleteRunsEveryCallbackOnTheWayAndCompleteWithoutCallbacksOn
         bool active;
     };
     const Case cases[] = {
-        {"Complete", 0, true, [](Tweener& t) { t.Complete(); },
-         {"start", "step", "step", "update", "complete", "kill"}, false},
-        {"Kill(true)", 0, true, [](Tweener& t) { t.Kill(true); },
-         {"start", "step", "step", "update", "complete", "kill"}, false},
-        {"CompleteWithoutCallbacks", 0, true, [](Tweener& t) { t.CompleteWithoutCallbacks(); },
-         {"complete", "kill"}, false},
+        {"Complete",
+         0,
+         true,
+         [](Tweener& t) { t.Complete(); },
+         {"start", "step", "step", "update", "complete", "kill"},
+         false},
+        {"Kill(true)",
+         0,
+         true,
+         [](Tweener& t) { t.Kill(true); },
+         {"start", "step", "step", "update", "complete", "kill"},
+         false},
+        {"CompleteWithoutCallbacks",
+         0,
+         true,
+         [](Tweener& t) { t.CompleteWithoutCallbacks(); },
+         {"complete", "kill"},
+         false},
         // In the second cycle: OnStart and the first cycle are behind it.
-        {"Complete in the second cycle", 3, false, [](Tweener& t) { t.Complete(); },
-         {"step", "update", "complete"}, true},
+        {"Complete in the second cycle",
+         3,
+         false,
+         [](Tweener& t) { t.Complete(); },
+         {"step", "update", "complete"},
+         true},
         // A tween already at its end fires nothing again.
-        {"Complete twice", 0, false,
+        {"Complete twice",
+         0,
+         false,
          [](Tweener& t) {
              t.Complete();
              t.Complete();
          },
-         {"start", "step", "step", "update", "complete"}, true},
+         {"start", "step", "step", "update", "complete"},
+         true},
     };
     for (const Case& c : cases)
     {
@@ -449,11 +468,10 @@ TEST_F(TweenTest, PlayBackwardsTurnsAPlayingTweenAroundAndReplaysFromTheEndOnceA
 {
     int rewinds = 0;
     int completes = 0;
-    Tweener tween = FloatTween(1.0f, 1.0f)
-                        .SetAutoKill(false)
-                        .SetDelay(0.5f)
-                        .OnRewind([&] { ++rewinds; })
-                        .OnComplete([&] { ++completes; });
+    Tweener tween =
+        FloatTween(1.0f, 1.0f).SetAutoKill(false).SetDelay(0.5f).OnRewind([&] { ++rewinds; }).OnComplete([&] {
+            ++completes;
+        });
     Frames(4, 0.25f); // 0.5 s of delay, then halfway
     EXPECT_NEAR(value, 0.5f, 1e-6f);
     tween.PlayBackwards();
@@ -530,8 +548,8 @@ TEST_F(TweenTest, AnEndlessTweenAtItsStartCannotPlayBackwards)
     Tweener tween = FloatTween(1.0f, 1.0f).SetLoops(-1);
     tween.PlayBackwards();
     EXPECT_FALSE(tween.IsBackwards());
-    EXPECT_TRUE(
-        recorder.Contains(LogType::Warning, "An endless tween standing at its start has no end to play backwards from"));
+    EXPECT_TRUE(recorder.Contains(
+        LogType::Warning, "An endless tween standing at its start has no end to play backwards from"));
     Frames(7, 0.25f); // 1.75 s: second cycle
     EXPECT_NEAR(value, 0.75f, 1e-5f);
     tween.PlayBackwards(); // playing: back through the cycles to the start of the first
@@ -550,15 +568,16 @@ TEST_F(TweenTest, VirtualFloatAndCurveEase)
     Frames(4, 0.25f);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_NEAR(seen[1], 0.5f, 1e-6f); // the curve's peak reaches the end value
-    EXPECT_EQ(seen[3], 1.0f);          // and falls back to the start
+    EXPECT_EQ(seen[3], 1.0f); // and falls back to the start
 }
 
 TEST_F(TweenTest, SafeModeKillsATweenWhoseSetterThrows)
 {
     LogRecorder recorder;
     int completes = 0;
-    Tweener tween = Tween::To<float>([] { return 0.0f; }, [](float) { throw std::runtime_error("boom"); }, 1.0f, 1.0f)
-                        .OnComplete([&] { ++completes; });
+    Tweener tween =
+        Tween::To<float>([] { return 0.0f; }, [](float) { throw std::runtime_error("boom"); }, 1.0f, 1.0f)
+            .OnComplete([&] { ++completes; });
     Frames(1, 0.1f);
     EXPECT_FALSE(tween.IsActive());
     EXPECT_TRUE(recorder.Contains(LogType::Warning, "Tween killed after an exception in its update: boom"));
@@ -575,7 +594,8 @@ TEST_F(TweenTest, SettingsCapacityAndWarnings)
     for (int i = 0; i < 3; ++i)
         FloatTween(1.0f, 1.0f);
     EXPECT_EQ(Tween::tweenersCapacity(), 4);
-    EXPECT_TRUE(recorder.Contains(LogType::Warning, "Tween capacity exceeded: grown to 4 tweeners and 1 sequences"));
+    EXPECT_TRUE(
+        recorder.Contains(LogType::Warning, "Tween capacity exceeded: grown to 4 tweeners and 1 sequences"));
 
     recorder.Clear();
     Tween::To<float>([] { return 2.0f; }, [](float) {}, 2.0f, 1.0f);

@@ -72,8 +72,10 @@ TEST_F(CanvasTest, WorldSpaceCanvasLivesInItsTransformsSpaceWhateverTheScreen)
     panelRect.SetOffsetMax(Vector2(-10, -10));
     EXPECT_EQ(panelRect.rect(), Rect(-190, -90, 380, 180));
     panelRect.GetWorldCorners(corners);
-    EXPECT_TRUE(NearEach(corners[0], board->transform().TransformPoint(Vector3(-190, -90, 0)))) << "panel bottom-left";
-    EXPECT_TRUE(NearEach(corners[2], board->transform().TransformPoint(Vector3(190, 90, 0)))) << "panel top-right";
+    EXPECT_TRUE(NearEach(corners[0], board->transform().TransformPoint(Vector3(-190, -90, 0))))
+        << "panel bottom-left";
+    EXPECT_TRUE(NearEach(corners[2], board->transform().TransformPoint(Vector3(190, 90, 0))))
+        << "panel top-right";
     // Its plane is the board's own units.
     panelRect.GetCanvasPlaneCorners(corners);
     EXPECT_TRUE(NearEach(corners[0], Vector3(-190, -90, 0))) << "plane bottom-left";
@@ -127,8 +129,7 @@ TEST_F(CanvasTest, WorldSpaceCanvasIsDrawnInItsOwnPlaneAndTakesNoPointerInput)
 
     // A screen-space image drawn at the same time, to show the lists apart.
     Box("Hud", canvas->transform(), Rect(0, 0, 100, 100)).AddComponent<Image>();
-    const auto names = [](const DrawList& l)
-    {
+    const auto names = [](const DrawList& l) {
         std::vector<std::string> out;
         for (const DrawList::Item& item : l.items)
             out.push_back(item.source->gameObject().name());

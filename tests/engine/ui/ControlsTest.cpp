@@ -64,12 +64,10 @@ TEST_F(ControlsTest, ButtonListenersAreAddedRemovedAndIsolated)
     std::vector<std::string> calls;
     LogRecorder log;
     const auto first = button.onClick().AddListener([&] { calls.push_back("first"); });
-    button.onClick().AddListener(
-        [&]
-        {
-            calls.push_back("throws");
-            throw std::runtime_error("boom");
-        });
+    button.onClick().AddListener([&] {
+        calls.push_back("throws");
+        throw std::runtime_error("boom");
+    });
     button.onClick().AddListener([&] { calls.push_back("last"); });
 
     button.Press();
@@ -102,8 +100,8 @@ TEST_F(ControlsTest, ToggleGroupKeepsOneOnAndReportsTheFirstInRegistrationOrder)
         Toggle& toggle = node.AddComponent<Toggle>();
         toggle.SetIsOnWithoutNotify(false);
         toggle.SetGroup(&group);
-        toggle.onValueChanged().AddListener([&notices, i](bool on)
-                                            { notices.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        toggle.onValueChanged().AddListener(
+            [&notices, i](bool on) { notices.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(&toggle);
     }
 

@@ -94,7 +94,8 @@ TEST_F(GraphicsTest, NativeSizeComesFromTheSpriteRegistryAndAnUnknownSpriteChang
     image.SetNativeSize();
     EXPECT_EQ(rect.sizeDelta(), Vector2(10.0f, 20.0f));
     ASSERT_EQ(sink.warnings.size(), 1u);
-    EXPECT_EQ(sink.warnings[0], "Image.SetNativeSize on \"Coin\": unknown sprite \"missing\"; size unchanged");
+    EXPECT_EQ(sink.warnings[0],
+              "Image.SetNativeSize on \"Coin\": unknown sprite \"missing\"; size unchanged");
 }
 
 TEST_F(GraphicsTest, PreserveAspectFitsTheSpriteInsideTheRectAtThePivot)
@@ -153,10 +154,10 @@ TEST_F(GraphicsTest, AutoSizingPicksTheLargestSizeThatFitsWithinItsBounds)
         Vector2 size;
         float fontSize;
     } cases[] = {
-        {{1000.0f, 1000.0f}, 40.0f},   // room to spare: the maximum
-        {{150.0f, 1000.0f}, 30.0f},    // width-bound: 10 chars × 0.5 × 30
-        {{1000.0f, 24.0f}, 20.0f},     // height-bound: 1.2 × 20
-        {{20.0f, 20.0f}, 10.0f},       // never below the minimum
+        {{1000.0f, 1000.0f}, 40.0f}, // room to spare: the maximum
+        {{150.0f, 1000.0f}, 30.0f}, // width-bound: 10 chars × 0.5 × 30
+        {{1000.0f, 24.0f}, 20.0f}, // height-bound: 1.2 × 20
+        {{20.0f, 20.0f}, 10.0f}, // never below the minimum
     };
     for (const auto& c : cases)
     {
@@ -192,7 +193,7 @@ TEST_F(GraphicsTest, RaycastNeedsAnEnabledTargetUnderThePoint)
     EXPECT_FALSE(image.Raycast(centre + Vector2(60.0f, 0.0f)));
 
     image.SetColor(Color::clear);
-    EXPECT_TRUE(image.Raycast(centre));   // invisible still hits
+    EXPECT_TRUE(image.Raycast(centre)); // invisible still hits
     image.SetRaycastTarget(false);
     EXPECT_FALSE(image.Raycast(centre));
     image.SetRaycastTarget(true);

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/text/Culture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
+#include "engine/core/text/Culture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -139,9 +139,15 @@ TEST_F(InputFieldTest, BrokenUtf8IsSkippedWithoutSwallowingTheCharactersAfterIt)
         const char* text;
     };
     const Case cases[] = {
-        {"a\xE2" "bc", "abc"},          // a lead byte cut short before ASCII
-        {"\x80" "x\xBF", "x"},          // stray continuation bytes
-        {"\xF0\x9F" "d", "d"},          // a four-byte lead with only one continuation
+        {"a\xE2"
+         "bc",
+         "abc"}, // a lead byte cut short before ASCII
+        {"\x80"
+         "x\xBF",
+         "x"}, // stray continuation bytes
+        {"\xF0\x9F"
+         "d",
+         "d"}, // a four-byte lead with only one continuation
         {"\xC3\xA9\xC3", "\xC3\xA9"}, // a whole code point, then a lead at the very end
     };
     field->ActivateInputField();

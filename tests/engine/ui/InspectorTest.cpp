@@ -116,8 +116,7 @@ TEST_F(InspectorTest, DumpListsTheTreeWithStableKeys)
   ]
 })";
     // The golden text is laid out for reading; compare without the layout whitespace.
-    auto squeeze = [](const std::string& s)
-    {
+    auto squeeze = [](const std::string& s) {
         std::string out;
         bool inString = false;
         for (char ch : s)

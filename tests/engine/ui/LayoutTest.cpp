@@ -127,7 +127,7 @@ TEST_F(LayoutTest, AnchoredAndStretchedRectsFollowTheScreenThroughTheScaler)
 
 TEST_F(LayoutTest, ScalerMatchesWidthOrHeightInLogSpaceOrExpandsOrShrinks)
 {
-    Screen::SetSize(2160, 960);   // twice the reference width, half its height
+    Screen::SetSize(2160, 960); // twice the reference width, half its height
     struct Case
     {
         CanvasScaler::ScreenMatchMode mode;
@@ -196,7 +196,8 @@ TEST_F(LayoutTest, ScreenPointsMapIntoRotatedAndScaledRects)
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(bar, centre + Vector2(0.0f, 210.0f)));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(bar, centre + Vector2(40.0f, 0.0f)));
 
-    const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(bar, centre + Vector2(-10.0f, 100.0f));
+    const auto local =
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(bar, centre + Vector2(-10.0f, 100.0f));
     ASSERT_TRUE(local.has_value());
     EXPECT_NEAR(local->x, 50.0f, 1e-3f);
     EXPECT_NEAR(local->y, 10.0f, 1e-3f);
@@ -225,7 +226,8 @@ protected:
         group->SetPadding(RectOffset{10, 20, 30, 40});
         group->SetSpacing(5.0f);
         group->SetChildForceExpandHeight(false);
-        list->gameObject().AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+        list->gameObject().AddComponent<ContentSizeFitter>().SetVerticalFit(
+            ContentSizeFitter::FitMode::PreferredSize);
         items = {&Item(*list, 50.0f), &Item(*list, 60.0f), &Item(*list, 70.0f)};
     }
 
@@ -276,14 +278,15 @@ TEST_F(VerticalListTest, ShowingAChildGrowsTheListNextFrameAndRaisesSizeChangedO
     hidden.gameObject().SetActive(false);
     std::vector<Vector2> sizes;
     Connection connection = list->sizeChanged().Connect([&](Vector2 size) { sizes.push_back(size); });
-    Connection failing = list->sizeChanged().Connect([](Vector2) { throw std::runtime_error("listener failed"); });
+    Connection failing =
+        list->sizeChanged().Connect([](Vector2) { throw std::runtime_error("listener failed"); });
     LogRecorder log;
 
     Frames(1);
-    EXPECT_TRUE(sizes.empty());   // the first pass only records the size
+    EXPECT_TRUE(sizes.empty()); // the first pass only records the size
 
     hidden.gameObject().SetActive(true);
-    EXPECT_FLOAT_EQ(list->rect().height, 260.0f);   // controllers wait for the pass
+    EXPECT_FLOAT_EQ(list->rect().height, 260.0f); // controllers wait for the pass
     Frames(2);
     EXPECT_FLOAT_EQ(list->rect().height, 345.0f);
     ASSERT_EQ(sizes.size(), 1u);
@@ -330,9 +333,9 @@ TEST_F(LayoutTest, RowSharesRoomByFlexibleWeightsAndShrinksTowardsMinSizes)
         float widths[3];
     };
     const Case cases[] = {
-        {600.0f, {100.0f, 200.0f, 300.0f}},   // 300 left over, shared 0:1:2
-        {240.0f, {80.0f, 80.0f, 80.0f}},      // 60 % of the way from min to preferred
-        {100.0f, {50.0f, 50.0f, 50.0f}},      // never below the min sizes
+        {600.0f, {100.0f, 200.0f, 300.0f}}, // 300 left over, shared 0:1:2
+        {240.0f, {80.0f, 80.0f, 80.0f}}, // 60 % of the way from min to preferred
+        {100.0f, {50.0f, 50.0f, 50.0f}}, // never below the min sizes
     };
     for (const Case& c : cases)
     {
@@ -363,9 +366,15 @@ TEST_F(LayoutTest, GridPlacesCellsFromItsStartCornerAlongItsStartAxis)
         Cell cells[5];
     };
     const Case cases[] = {
-        {GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
-        {GridLayoutGroup::Corner::UpperRight, GridLayoutGroup::Axis::Horizontal, {{2, 0}, {1, 0}, {0, 0}, {2, 1}, {1, 1}}},
-        {GridLayoutGroup::Corner::LowerLeft, GridLayoutGroup::Axis::Vertical, {{0, 1}, {0, 0}, {1, 1}, {1, 0}, {2, 1}}},
+        {GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::Axis::Horizontal,
+         {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
+        {GridLayoutGroup::Corner::UpperRight,
+         GridLayoutGroup::Axis::Horizontal,
+         {{2, 0}, {1, 0}, {0, 0}, {2, 1}, {1, 1}}},
+        {GridLayoutGroup::Corner::LowerLeft,
+         GridLayoutGroup::Axis::Vertical,
+         {{0, 1}, {0, 0}, {1, 1}, {1, 0}, {2, 1}}},
     };
     RectTransform& gridRect = Node("Grid");
     gridRect.SetSizeDelta(Vector2(800.0f, 600.0f));
@@ -390,7 +399,8 @@ TEST_F(LayoutTest, GridPlacesCellsFromItsStartCornerAlongItsStartAxis)
         {
             SCOPED_TRACE(i);
             const Vector3 topLeft = Corners(*children[i])[1];
-            EXPECT_NEAR(topLeft.x - gridTopLeft.x, 5.0f + 110.0f * static_cast<float>(c.cells[i].column), 1e-3f);
+            EXPECT_NEAR(topLeft.x - gridTopLeft.x, 5.0f + 110.0f * static_cast<float>(c.cells[i].column),
+                        1e-3f);
             EXPECT_NEAR(gridTopLeft.y - topLeft.y, 7.0f + 55.0f * static_cast<float>(c.cells[i].row), 1e-3f);
             EXPECT_EQ(children[i]->rect().size(), Vector2(100.0f, 50.0f));
         }

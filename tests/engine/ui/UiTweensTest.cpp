@@ -45,7 +45,9 @@ TEST_F(UiTweensTest, AnchoredPositionAndGroupAlphaReachTheirEndsThroughFrames)
     rect.SetAnchoredPosition(Vector2(0.0f, -400.0f));
 
     int completed = 0;
-    UiTweens::AnchorPos(rect, Vector2(0.0f, 0.0f), 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    UiTweens::AnchorPos(rect, Vector2(0.0f, 0.0f), 0.5f).SetEase(Ease::Linear).OnComplete([&] {
+        ++completed;
+    });
     UiTweens::Fade(group, 1.0f, 0.5f).SetEase(Ease::Linear);
 
     Frames(5, 0.05f);
@@ -87,7 +89,7 @@ TEST_F(UiTweensTest, PunchAndShakeEndWhereTheyStartedAndDieWithTheirTarget)
 
     UiTweens::PunchAnchorPos(rect, Vector2(0.0f, 30.0f), 0.3f);
     UiTweens::ShakeRotation(rect, 0.3f, 15.0f);
-    Frames(1, 0.05f);   // a sixth of the way: the top of the first swing
+    Frames(1, 0.05f); // a sixth of the way: the top of the first swing
     EXPECT_NEAR(rect.anchoredPosition().y, 20.0f + 30.0f * 5.0f / 6.0f, 1e-3f);
     Frames(7, 0.05f);
     EXPECT_EQ(rect.anchoredPosition(), Vector2(10.0f, 20.0f));

@@ -12,9 +12,9 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/Files.h"
-#include "foundation/database/DatabaseConfig.h"
 #include "foundation/database/DataSetAssets.h"
 #include "foundation/database/DataSetParsedData.h"
+#include "foundation/database/DatabaseConfig.h"
 #include "foundation/database/InvariantParse.h"
 #include "tests/support/game/GameTest.h"
 
@@ -23,14 +23,15 @@ namespace snowsling
 namespace
 {
 
-const std::string kMissingValue = "Database Error: Expected serialized key (missing) not present in the Data Asset. "
-                                  "Please update the expected keys accordingly to your data.";
+const std::string kMissingValue =
+    "Database Error: Expected serialized key (missing) not present in the Data Asset. "
+    "Please update the expected keys accordingly to your data.";
 
 DataSetConfig MakeDataSet(std::string text, std::vector<std::string> keys,
                           EDataSetSeparatorType separator = EDataSetSeparatorType::Csv)
 {
-    return DataSetConfig("Settings", std::make_shared<const engine::TextAsset>("Settings", std::move(text)), separator,
-                         std::move(keys));
+    return DataSetConfig("Settings", std::make_shared<const engine::TextAsset>("Settings", std::move(text)),
+                         separator, std::move(keys));
 }
 
 /// The four typed views of one cell.
@@ -134,10 +135,19 @@ TEST_F(DataSetTest, SeparatorsAndUnconvertibleCellsReadAsDefaults)
 TEST_F(DataSetTest, IntegerConversions)
 {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"12", 12},         {" +12\t", 12},       {"-2147483648", std::numeric_limits<int>::min()},
-        {"2147483647", std::numeric_limits<int>::max()}, {"2147483648", std::nullopt},
-        {"1.5", std::nullopt}, {"1,5", std::nullopt}, {"7.0", std::nullopt}, {"", std::nullopt},
-        {"+", std::nullopt}, {"1e3", std::nullopt}, {"1 2", std::nullopt}, {"- 1", std::nullopt},
+        {"12", 12},
+        {" +12\t", 12},
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"2147483647", std::numeric_limits<int>::max()},
+        {"2147483648", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1,5", std::nullopt},
+        {"7.0", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1 2", std::nullopt},
+        {"- 1", std::nullopt},
         {"+-1", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
@@ -152,13 +162,32 @@ TEST_F(DataSetTest, FloatConversions)
 {
     constexpr float inf = std::numeric_limits<float>::infinity();
     const std::pair<const char*, std::optional<float>> cases[] = {
-        {"0.25", 0.25f},       {"1,5", 15.0f},        {"1,234,567.5", 1234567.5f}, {" -2.5e-1\n", -0.25f},
-        {"1E3", 1000.0f},      {".5", 0.5f},          {"5.", 5.0f},                {"0.1", 0.1f},
-        {"16777217", 16777216.0f}, {"3.4028235e38", std::numeric_limits<float>::max()},
-        {"1e39", inf},         {"-1e400", -inf},      {"1e-50", 0.0f},             {"-Infinity", -inf},
-        {"INFINITY", inf},     {",5", std::nullopt},  {"1.5,0", std::nullopt},     {"1e", std::nullopt},
-        {".", std::nullopt},   {"", std::nullopt},    {"1.2.3", std::nullopt},     {"0x10", std::nullopt},
-        {"1 000", std::nullopt}, {"1,5e2", 1500.0f},   {"+-1", std::nullopt},      {"\xE2\x88\x9E", std::nullopt},
+        {"0.25", 0.25f},
+        {"1,5", 15.0f},
+        {"1,234,567.5", 1234567.5f},
+        {" -2.5e-1\n", -0.25f},
+        {"1E3", 1000.0f},
+        {".5", 0.5f},
+        {"5.", 5.0f},
+        {"0.1", 0.1f},
+        {"16777217", 16777216.0f},
+        {"3.4028235e38", std::numeric_limits<float>::max()},
+        {"1e39", inf},
+        {"-1e400", -inf},
+        {"1e-50", 0.0f},
+        {"-Infinity", -inf},
+        {"INFINITY", inf},
+        {",5", std::nullopt},
+        {"1.5,0", std::nullopt},
+        {"1e", std::nullopt},
+        {".", std::nullopt},
+        {"", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1 000", std::nullopt},
+        {"1,5e2", 1500.0f},
+        {"+-1", std::nullopt},
+        {"\xE2\x88\x9E", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
     {
@@ -178,7 +207,8 @@ TEST_F(DataSetTest, FloatConversions)
 TEST_F(DataSetTest, BooleanConversions)
 {
     const std::pair<const char*, std::optional<bool>> cases[] = {
-        {"TRUE", true}, {" false\t", false}, {"True", true}, {"1", std::nullopt}, {"yes", std::nullopt}, {"", std::nullopt},
+        {"TRUE", true},      {" false\t", false},   {"True", true},
+        {"1", std::nullopt}, {"yes", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
     {
@@ -216,14 +246,31 @@ TEST_F(DataSetTest, TablesBreakingTheRulesAreReadWithoutTheOffendingPart)
         std::string error;
     };
     const Case cases[] = {
-        {"repeated row id", "id,b\nx,1\nx,2\n", {"b"}, {"x"}, "1",
+        {"repeated row id",
+         "id,b\nx,1\nx,2\n",
+         {"b"},
+         {"x"},
+         "1",
          "[Database] Data set \"Settings\": line 3 (row \"x\") repeats a row id; the row is skipped"},
-        {"header names a key twice", "id,b,b\nx,1,2\n", {"b"}, {"x"}, "1",
+        {"header names a key twice",
+         "id,b,b\nx,1,2\n",
+         {"b"},
+         {"x"},
+         "1",
          "[Database] Data set \"Settings\": the header names \"b\" again in column 3; column 2 is kept"},
-        {"key listed twice", "id,b\nx,1\n", {"b", "b"}, {"x"}, "1",
+        {"key listed twice",
+         "id,b\nx,1\n",
+         {"b", "b"},
+         {"x"},
+         "1",
          "[Database] Data set \"Settings\": the expected key \"b\" is listed twice; it is parsed once"},
-        {"short row", "id,a,b\ny,1\nx,1,2\n", {"a", "b"}, {"x"}, "2",
-         "[Database] Data set \"Settings\": line 2 (row \"y\") has 2 cells where 3 are needed; the row is skipped"},
+        {"short row",
+         "id,a,b\ny,1\nx,1,2\n",
+         {"a", "b"},
+         {"x"},
+         "2",
+         "[Database] Data set \"Settings\": line 2 (row \"y\") has 2 cells where 3 are needed; the row is "
+         "skipped"},
     };
     for (const Case& c : cases)
     {
@@ -242,8 +289,9 @@ TEST_F(DataSetTest, DataSetWithoutTextHasNoRows)
     DataSetConfig dataSet("Empty", nullptr, EDataSetSeparatorType::Csv, {"value"});
     dataSet.InitializeDataSet();
     EXPECT_TRUE(dataSet.Entries.empty());
-    EXPECT_TRUE(log->Contains(engine::LogType::Error, "[Database] Data set \"Empty\" has no table (no data asset and "
-                                                     "no replacement lines); it has no rows"));
+    EXPECT_TRUE(log->Contains(engine::LogType::Error,
+                              "[Database] Data set \"Empty\" has no table (no data asset and "
+                              "no replacement lines); it has no rows"));
 }
 
 TEST_F(DataSetTest, AssetsReadFromJsonWithTheirTables)
@@ -283,9 +331,9 @@ TEST_F(DataSetTest, AssetsReadFromJsonWithTheirTables)
     EXPECT_EQ(EDataSetSeparatorType::Semicolon, lost.separatorType());
     lost.InitializeDataSet();
     EXPECT_EQ("1", lost.Data.at("r").at("a")) << "its replacement lines are read";
-    EXPECT_TRUE(log->Contains(engine::LogType::Error,
-                             "[Database] no data-set file \"Lost.csv\" (missing file " + (datasets / "Lost.csv").string() +
-                                 ")"));
+    EXPECT_TRUE(
+        log->Contains(engine::LogType::Error, "[Database] no data-set file \"Lost.csv\" (missing file " +
+                                                  (datasets / "Lost.csv").string() + ")"));
 }
 
 TEST_F(DataSetTest, DataSetFilePathsStayInsideTheFolder)

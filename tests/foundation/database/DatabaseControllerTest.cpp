@@ -37,8 +37,8 @@ protected:
                               std::shared_ptr<DatabaseConfig> to = nullptr)
     {
         auto asset = std::make_shared<const engine::TextAsset>(id, std::move(text));
-        auto dataSet = std::make_shared<DataSetConfig>(std::move(id), std::move(asset), EDataSetSeparatorType::Csv,
-                                                       std::move(keys));
+        auto dataSet = std::make_shared<DataSetConfig>(std::move(id), std::move(asset),
+                                                       EDataSetSeparatorType::Csv, std::move(keys));
         (to != nullptr ? to : config)->allDataSets.push_back(dataSet);
         return *dataSet;
     }
@@ -163,7 +163,8 @@ TEST_F(DatabaseControllerTest, RemoteCellsReplaceTheViewsThatConvertThem)
     EXPECT_FALSE(DatabaseController::GetBool("speed", "value"));
     EXPECT_TRUE(DatabaseController::GetBool("flag", "value"));
     EXPECT_EQ(0, DatabaseController::GetInt("ghost", "value")) << "a remote cell never adds a row";
-    EXPECT_EQ((std::vector<std::string>{"coins", "speed", "flag"}), DatabaseController::GetAllKeys("Settings"));
+    EXPECT_EQ((std::vector<std::string>{"coins", "speed", "flag"}),
+              DatabaseController::GetAllKeys("Settings"));
     EXPECT_EQ(30, DatabaseController::GetInt("Shop", "sled", "cost"));
     EXPECT_EQ("30", DatabaseController::GetString("Shop", "sled", "cost"));
 }
@@ -220,7 +221,8 @@ TEST_P(RemoteFileTest, ReplacementFilesMustLieInTheDownloadFolder)
     std::filesystem::create_symlink(dataDir / "outside.csv", Downloads() / "link.csv");
 
     std::string path = c.path;
-    const std::pair<std::string, std::filesystem::path> folders[] = {{"{downloads}", Downloads()}, {"{data}", dataDir}};
+    const std::pair<std::string, std::filesystem::path> folders[] = {{"{downloads}", Downloads()},
+                                                                     {"{data}", dataDir}};
     for (const auto& [name, folder] : folders)
     {
         if (const auto at = path.find(name); at != std::string::npos)
@@ -244,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteFileCase{"missing inside", "sub/levels.csv", false, false},
                       RemoteFileCase{"absolute outside", "{data}/outside.csv", false, true},
                       RemoteFileCase{"climbing out", "../outside.csv", false, true},
-                      RemoteFileCase{"a sibling folder named like it", "{downloads}2/levels.csv", false, true},
+                      RemoteFileCase{"a sibling folder named like it", "{downloads}2/levels.csv", false,
+                                     true},
                       RemoteFileCase{"a link leading out", "link.csv", false, true},
                       RemoteFileCase{"the folder itself", "", false, true}));
 
@@ -270,10 +273,12 @@ TEST_F(DatabaseControllerTest, FeatureListsThatAreBrokenOrRepeatAFile)
     EXPECT_EQ(2, DatabaseController::GetInt("coins", "value")) << "the later list's mapping wins";
     EXPECT_EQ(40, DatabaseController::GetInt("Shop", "sled", "cost"));
     EXPECT_EQ(1, DatabaseController::GetInt("Other", "r", "x"));
-    EXPECT_TRUE(log->Contains(engine::LogType::Error, "[Database] The remote value \"fileConfig_c\" is not a JSON "
-                                                      "object of file paths; it is ignored"));
-    EXPECT_TRUE(log->Contains(engine::LogType::Warning, "[Database] The remote value \"fileConfig_b\" maps \"odd\" "
-                                                        "to something other than a text; it is skipped"));
+    EXPECT_TRUE(log->Contains(engine::LogType::Error,
+                              "[Database] The remote value \"fileConfig_c\" is not a JSON "
+                              "object of file paths; it is ignored"));
+    EXPECT_TRUE(log->Contains(engine::LogType::Warning,
+                              "[Database] The remote value \"fileConfig_b\" maps \"odd\" "
+                              "to something other than a text; it is skipped"));
 }
 
 }

@@ -97,15 +97,36 @@ TEST_F(TunablesTest, OverrideInfoReadsTheCellOnlyWhileEnabledAndComplete)
         Values expected;
     };
     const Case cases[] = {
-        {"enabled reads the cell", true, "Settings", "a", {42, 2.5f, "fallback", false}, {7, 0.3f, "hello", true}},
-        {"empty item id gives the set value", true, "Settings", "", {42, 2.5f, "fallback", true},
+        {"enabled reads the cell",
+         true,
+         "Settings",
+         "a",
+         {42, 2.5f, "fallback", false},
+         {7, 0.3f, "hello", true}},
+        {"empty item id gives the set value",
+         true,
+         "Settings",
+         "",
+         {42, 2.5f, "fallback", true},
          {42, 2.5f, "fallback", true}},
-        {"missing row gives the type's default", true, "Settings", "zzz", {42, 2.5f, "fallback", true},
+        {"missing row gives the type's default",
+         true,
+         "Settings",
+         "zzz",
+         {42, 2.5f, "fallback", true},
          {0, 0.0f, "", false}},
-        {"missing data set gives the type's default", true, "Nope", "a", {42, 2.5f, "fallback", true},
+        {"missing data set gives the type's default",
+         true,
+         "Nope",
+         "a",
+         {42, 2.5f, "fallback", true},
          {0, 0.0f, "", false}},
-        {"off gives the set value although the cell exists", false, "Settings", "a",
-         {42, 2.5f, "fallback", false}, {42, 2.5f, "fallback", false}},
+        {"off gives the set value although the cell exists",
+         false,
+         "Settings",
+         "a",
+         {42, 2.5f, "fallback", false},
+         {42, 2.5f, "fallback", false}},
     };
     for (const Case& c : cases)
     {
@@ -134,7 +155,8 @@ struct ConditionLog
     {
         connections.push_back(condition.OnConditionTrue.Connect([this] { ++trues; }));
         connections.push_back(condition.OnConditionFalse.Connect([this] { ++falses; }));
-        connections.push_back(condition.OnCondition.Connect([this](bool result) { results.push_back(result); }));
+        connections.push_back(
+            condition.OnCondition.Connect([this](bool result) { results.push_back(result); }));
     }
 };
 
@@ -167,7 +189,8 @@ TEST_F(TunablesTest, ConditionsCompareTheCellWhenEnabled)
          true},
         {"float one step away is still equal",
          [](ConditionLog& l) -> DatabaseCondition& {
-             return AddCondition<DatabaseConditionFloat>(l, {"Settings", "a", "ratio"}, std::nextafter(0.3f, 1.0f));
+             return AddCondition<DatabaseConditionFloat>(l, {"Settings", "a", "ratio"},
+                                                         std::nextafter(0.3f, 1.0f));
          },
          true},
         {"float 0.3001 is not 0.3",
@@ -192,7 +215,8 @@ TEST_F(TunablesTest, ConditionsCompareTheCellWhenEnabled)
          true},
         {"string is case-sensitive",
          [](ConditionLog& l) -> DatabaseCondition& {
-             return AddCondition<DatabaseConditionString>(l, {"Settings", "a", "label"}, std::string("Hello"));
+             return AddCondition<DatabaseConditionString>(l, {"Settings", "a", "label"},
+                                                          std::string("Hello"));
          },
          false},
         {"a missing text equals an empty reference",
@@ -236,8 +260,7 @@ TEST_F(TunablesTest, IsControlGroupTellsWhetherTheShippedTableIsRead)
 {
     EXPECT_TRUE(DatabaseUtils::IsControlGroup("Settings")) << "no controller";
 
-    std::ofstream(dataDir / "remote_config.json")
-        << R"({"fileConfig_levels": {"Levels.csv": "Levels.csv"}})";
+    std::ofstream(dataDir / "remote_config.json") << R"({"fileConfig_levels": {"Levels.csv": "Levels.csv"}})";
     kit::YRBCore::Setup();
     auto config = std::make_shared<DatabaseConfig>();
     config->mainDataSetId = "Forced";
@@ -257,8 +280,8 @@ TEST_F(TunablesTest, IsControlGroupTellsWhetherTheShippedTableIsRead)
     Frames(1);
     ASSERT_TRUE(DatabaseController::IsInitialized());
     const std::pair<const char*, bool> cases[] = {
-        {"Settings", true},  {"Forced", false}, {"Spaceless", true}, {"Remote", false},
-        {"Quiet", true},     {"Dup", true},     {"Unknown", true},   {"", false},
+        {"Settings", true}, {"Forced", false}, {"Spaceless", true}, {"Remote", false},
+        {"Quiet", true},    {"Dup", true},     {"Unknown", true},   {"", false},
     };
     for (const auto& [id, expected] : cases)
         EXPECT_EQ(DatabaseUtils::IsControlGroup(id), expected) << '"' << id << '"';
@@ -272,7 +295,10 @@ TEST_F(TunablesTest, IsControlGroupTellsWhetherTheShippedTableIsRead)
 class RecordingEntry : public engine::Component, public IDatabaseEntry
 {
 public:
-    RecordingEntry(std::vector<std::string>& calls, std::string label) : _calls(calls), _label(std::move(label)) {}
+    RecordingEntry(std::vector<std::string>& calls, std::string label)
+        : _calls(calls), _label(std::move(label))
+    {
+    }
 
     void LoadDatabaseProperties(std::string_view dataSetId, std::string_view entryId) override
     {
@@ -307,8 +333,9 @@ TEST_F(TunablesTest, EntryProviderHandsItsIdsToEveryEntryInComponentOrder)
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"first:Cars/sled", "second:Cars/sled"}));
     EXPECT_EQ(logs.Count(LogType::Error), 1u);
-    EXPECT_TRUE(logs.Contains(LogType::Error, "[Database] Could not provide properties for entry: ghost. Make sure "
-                                              "that associated components derive from IDatabaseEntry interface."));
+    EXPECT_TRUE(logs.Contains(LogType::Error,
+                              "[Database] Could not provide properties for entry: ghost. Make sure "
+                              "that associated components derive from IDatabaseEntry interface."));
 }
 
 /// A configuration asset holding tunables as fields.

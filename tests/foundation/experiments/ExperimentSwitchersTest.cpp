@@ -60,7 +60,8 @@ protected:
 
     /// Builds the component on an inactive object and wakes it by activating the object, so
     /// its fields are set as a built scene sets them.
-    template <typename T, typename Setup> static T& Wake(const std::string& name, Setup setup)
+    template <typename T, typename Setup>
+    static T& Wake(const std::string& name, Setup setup)
     {
         GameObject& object = MakeObject(name, false);
         T& component = object.AddComponent<T>();
@@ -82,13 +83,11 @@ protected:
         PolishingScene scene;
         scene.normal = &MakeObject("NormalUI", true);
         scene.polished = &MakeObject("PolishedUI", false);
-        scene.switcher = &Wake<UIPolishingSwitcher>("Switcher",
-                                                    [&](UIPolishingSwitcher& switcher)
-                                                    {
-                                                        switcher.SetNormalUI(scene.normal);
-                                                        switcher.SetPolishedUI(scene.polished);
-                                                        switcher.SetIsPolishedActive(editorValue);
-                                                    });
+        scene.switcher = &Wake<UIPolishingSwitcher>("Switcher", [&](UIPolishingSwitcher& switcher) {
+            switcher.SetNormalUI(scene.normal);
+            switcher.SetPolishedUI(scene.polished);
+            switcher.SetIsPolishedActive(editorValue);
+        });
         return scene;
     }
 
@@ -106,13 +105,11 @@ protected:
         scene.coin = &MakeObject("Coin", true);
         scene.rotating = &MakeObject("Rotating", true);
         scene.effect = &MakeObject("NewCoinEffect", false);
-        scene.component = &Wake<NewCoinEffect_B>("CoinEffect",
-                                                 [&](NewCoinEffect_B& effect)
-                                                 {
-                                                     effect.SetCoin(scene.coin);
-                                                     effect.SetRotating(scene.rotating);
-                                                     effect.SetNewCoinEffect(scene.effect);
-                                                 });
+        scene.component = &Wake<NewCoinEffect_B>("CoinEffect", [&](NewCoinEffect_B& effect) {
+            effect.SetCoin(scene.coin);
+            effect.SetRotating(scene.rotating);
+            effect.SetNewCoinEffect(scene.effect);
+        });
         return scene;
     }
 
@@ -227,20 +224,16 @@ TEST_F(ExperimentSwitchersTest, MissingObjectsAreSkipped)
     GameObject::Destroy(goneObject);
     Frames(1);
     GameObject& polished = MakeObject("PolishedUI", false);
-    Wake<UIPolishingSwitcher>("Switcher",
-                              [&](UIPolishingSwitcher& switcher)
-                              {
-                                  switcher.SetNormalUI(gone);
-                                  switcher.SetPolishedUI(&polished);
-                              });
+    Wake<UIPolishingSwitcher>("Switcher", [&](UIPolishingSwitcher& switcher) {
+        switcher.SetNormalUI(gone);
+        switcher.SetPolishedUI(&polished);
+    });
     Wake<UIPolishingSwitcher>("EmptySwitcher", [](UIPolishingSwitcher&) {});
     GameObject& effect = MakeObject("NewCoinEffect", false);
-    Wake<NewCoinEffect_B>("CoinEffect",
-                          [&](NewCoinEffect_B& coin)
-                          {
-                              coin.SetRotating(gone);
-                              coin.SetNewCoinEffect(&effect);
-                          });
+    Wake<NewCoinEffect_B>("CoinEffect", [&](NewCoinEffect_B& coin) {
+        coin.SetRotating(gone);
+        coin.SetNewCoinEffect(&effect);
+    });
 
     MakeReady();
 

@@ -15,11 +15,11 @@ namespace snowsling
 namespace
 {
 
+using engine::DateTime;
+using engine::DateTimeKind;
 using tests::ChestRecord;
 using tests::ExpectSameRecord;
 using tests::SeveralTimers;
-using engine::DateTime;
-using engine::DateTimeKind;
 using Bytes = std::vector<std::uint8_t>;
 
 /// Builds expected streams byte by byte, remembering named positions for the mutation tables.
@@ -64,15 +64,31 @@ StreamBuilder GoldenChestStream()
     s.Raw({0x0C}).I32(2).Text(Nrbf::kLibraryName);
     // BinaryArray: type 7, object id 1, Single (0), rank 1, length 1, element type Class (4),
     // ClassTypeInfo (class name, library id 2).
-    s.Raw({0x07}).I32(1).Raw({0x00}).I32(1).Mark("array length").I32(1).Raw({0x04}).Text("Snowsling.Timer").I32(2);
+    s.Raw({0x07})
+        .I32(1)
+        .Raw({0x00})
+        .I32(1)
+        .Mark("array length")
+        .I32(1)
+        .Raw({0x04})
+        .Text("Snowsling.Timer")
+        .I32(2);
     // The slot: MemberReference (9) to object 3.
     s.Mark("slot").Raw({0x09}).Mark("slot id").I32(3);
     // ClassWithMembersAndTypes: type 5, object id 3, class name, 6 members, their names.
     s.Raw({0x05}).I32(3).Text("Snowsling.Timer").I32(6);
-    s.Text("key").Text("startDateTime").Text("duration").Text("TargetDateTime").Text("_isCompleted").Text("_isPaused");
+    s.Text("key")
+        .Text("startDateTime")
+        .Text("duration")
+        .Text("TargetDateTime")
+        .Text("_isCompleted")
+        .Text("_isPaused");
     // Member types: String (1), then Primitive (0) five times; then the primitive types of
     // those five: DateTime 13, Single 11, DateTime 13, Boolean 1, Boolean 1; library id 2.
-    s.Raw({0x01, 0x00, 0x00, 0x00, 0x00, 0x00}).Mark("duration type").Raw({0x0D, 0x0B, 0x0D, 0x01, 0x01}).I32(2);
+    s.Raw({0x01, 0x00, 0x00, 0x00, 0x00, 0x00})
+        .Mark("duration type")
+        .Raw({0x0D, 0x0B, 0x0D, 0x01, 0x01})
+        .I32(2);
     // key: BinaryObjectString (6), object id 4, "chest".
     s.Raw({0x06}).I32(4).Mark("key prefix").Text("chest");
     // startDateTime: ticks, little-endian, with kind Local (2) in the top two bits.
@@ -133,7 +149,12 @@ TEST(NrbfTest, RecordsPlacedAsTheFormatAllowsAreRead)
     s.Raw({0x0C}).I32(9).Text("Lib");
     s.Raw({0x07}).I32(1).Raw({0x00}).I32(1).I32(3).Raw({0x04}).Text("Snowsling.Timer").I32(9);
     s.Raw({0x05}).I32(3).Text("Snowsling.Timer").I32(6);
-    s.Text("_isPaused").Text("duration").Text("key").Text("TargetDateTime").Text("startDateTime").Text("_isCompleted");
+    s.Text("_isPaused")
+        .Text("duration")
+        .Text("key")
+        .Text("TargetDateTime")
+        .Text("startDateTime")
+        .Text("_isCompleted");
     s.Raw({0x00, 0x00, 0x01, 0x00, 0x00, 0x00}).Raw({0x01, 0x0B, 0x0D, 0x0D, 0x01}).I32(9);
     s.Raw({0x01}).Raw({0x00, 0x00, 0x80, 0x3F}).Raw({0x09}).I32(10);
     s.Raw({0x02, 0, 0, 0, 0, 0, 0, 0x80}).Raw({0x01, 0, 0, 0, 0, 0, 0, 0x00}).Raw({0x00});
@@ -147,10 +168,12 @@ TEST(NrbfTest, RecordsPlacedAsTheFormatAllowsAreRead)
 
     const NrbfTimerArray read = Nrbf::ReadTimers(s.bytes);
     ASSERT_EQ(3u, read.size());
-    ExpectSameRecord({"late", DateTime(1), 1.0f, DateTime(2, DateTimeKind::Local), false, true}, read[0].value());
+    ExpectSameRecord({"late", DateTime(1), 1.0f, DateTime(2, DateTimeKind::Local), false, true},
+                     read[0].value());
     EXPECT_FALSE(read[1].has_value());
-    ExpectSameRecord({"late", DateTime(4, DateTimeKind::Local), 2.0f, DateTime(3, DateTimeKind::Local), true, false},
-                     read[2].value());
+    ExpectSameRecord(
+        {"late", DateTime(4, DateTimeKind::Local), 2.0f, DateTime(3, DateTimeKind::Local), true, false},
+        read[2].value());
 }
 
 TEST(NrbfTest, StreamsOfAnotherShapeAreRefused)
@@ -163,7 +186,8 @@ TEST(NrbfTest, StreamsOfAnotherShapeAreRefused)
     } cases[] = {
         {"another version", [](Bytes& b, const auto& m) { b[m.at("major")] = 2; }},
         {"the array is not the root", [](Bytes& b, const auto& m) { b[m.at("root id")] = 5; }},
-        {"array longer than the bytes left", [](Bytes& b, const auto& m) { b[m.at("array length") + 1] = 0x7F; }},
+        {"array longer than the bytes left",
+         [](Bytes& b, const auto& m) { b[m.at("array length") + 1] = 0x7F; }},
         {"negative array length", [](Bytes& b, const auto& m) { b[m.at("array length") + 3] = 0x80; }},
         {"a member of another type", [](Bytes& b, const auto& m) { b[m.at("duration type") + 1] = 0x06; }},
         {"an unknown record in a slot", [](Bytes& b, const auto& m) { b[m.at("slot")] = 0x63; }},

@@ -223,8 +223,8 @@ TEST_F(SaveFilesTest, BinaryFailuresReachTheCallerAndKeepTheOldFile)
     Binary::Save(SampleProgress(), "daily");
     const std::vector<std::uint8_t> whole = ReadAll(Saves() / "daily.bin");
 
-    engine::Files::SetWriteFaultForTests([](engine::WriteStep step)
-                                         { return step == engine::WriteStep::Write; });
+    engine::Files::SetWriteFaultForTests(
+        [](engine::WriteStep step) { return step == engine::WriteStep::Write; });
     ProgressSave changed = SampleProgress();
     changed.day = 99;
     EXPECT_THROW(Binary::Save(changed, "daily"), SaveFileError);
@@ -266,8 +266,8 @@ TEST_F(SaveFilesTest, JsonSaveRoundTripsAndTurnsEveryFailureIntoALogLine)
     EXPECT_EQ(JSONSave::Load<PickupsSave>("pickups"), save);
     EXPECT_TRUE(log.messages.empty());
 
-    engine::Files::SetWriteFaultForTests([](engine::WriteStep step)
-                                         { return step == engine::WriteStep::Rename; });
+    engine::Files::SetWriteFaultForTests(
+        [](engine::WriteStep step) { return step == engine::WriteStep::Rename; });
     JSONSave::Save(PickupsSave{}, "pickups");
     engine::Files::SetWriteFaultForTests(nullptr);
     ASSERT_EQ(log.messages.size(), 1u);

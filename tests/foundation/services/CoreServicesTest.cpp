@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/text/Culture.h"
 #include "engine/core/Debug.h"
-#include "engine/core/text/Format.h"
 #include "engine/core/Time.h"
+#include "engine/core/text/Culture.h"
+#include "engine/core/text/Format.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/ObjectResolver.h"
 #include "events/EventBus.h"
@@ -247,15 +247,13 @@ TEST_F(CoreServicesTest, AttemptsCountPerLevelPartAndOverall)
     };
     const std::vector<Step> steps = {
         {"three plays",
-         [](AttemptTracker&, FakeProgression&)
-         {
+         [](AttemptTracker&, FakeProgression&) {
              for (int i = 0; i < 3; ++i)
                  RaisePlay();
          },
          3, 3, 13},
         {"other states do not count",
-         [](AttemptTracker&, FakeProgression&)
-         {
+         [](AttemptTracker&, FakeProgression&) {
              for (GameState state : {GameState::Menu, GameState::Slingshot, GameState::GameOver})
                  EventBus<>::Raise(GameStateChangedEvent(state, GameState::Play, false, false));
          },
@@ -263,8 +261,7 @@ TEST_F(CoreServicesTest, AttemptsCountPerLevelPartAndOverall)
         {"mini reset", [](AttemptTracker& t, FakeProgression&) { t.ResetCurrentMiniAttempts(); }, 3, 0, 13},
         {"play after mini reset", [](AttemptTracker&, FakeProgression&) { RaisePlay(); }, 4, 1, 14},
         {"another level index",
-         [](AttemptTracker&, FakeProgression& p)
-         {
+         [](AttemptTracker&, FakeProgression& p) {
              p.levelIndex = 3;
              RaisePlay();
          },

@@ -47,9 +47,8 @@ TEST_F(SettingsTest, FirstStartReadsTheDefaultsInOrder)
     const auto owner = std::make_shared<int>(0);
     const std::shared_ptr<AudioController> made(owner, reinterpret_cast<AudioController*>(owner.get()));
     std::vector<std::string> steps;
-    Settings::SetLoggerStart([&] {
-        steps.push_back(kit::YRBCore::IsSetUp() ? "logger after kit" : "logger");
-    });
+    Settings::SetLoggerStart(
+        [&] { steps.push_back(kit::YRBCore::IsSetUp() ? "logger after kit" : "logger"); });
     Settings::SetAudioControllerFactory([&] {
         steps.push_back(std::string("audio") + (kit::YRBCore::IsSetUp() ? " after kit" : "") +
                         (Settings::SFX() ? " after options" : "") +
@@ -141,13 +140,15 @@ TEST_F(SettingsTest, OptionSettersStoreThenRaiseEveryTime)
     {
         std::vector<std::string> seen;
         auto connection = c.updated().Connect([&](bool value) {
-            seen.push_back(std::to_string(value) + " stored " + std::to_string(LocalStorage::GetInt(c.key, -1)) +
-                           " read " + std::to_string(c.read()));
+            seen.push_back(std::to_string(value) + " stored " +
+                           std::to_string(LocalStorage::GetInt(c.key, -1)) + " read " +
+                           std::to_string(c.read()));
         });
         c.write(true);
         c.write(true);
         c.write(false);
-        EXPECT_EQ(seen, (std::vector<std::string>{"1 stored 1 read 1", "1 stored 1 read 1", "0 stored 0 read 0"}))
+        EXPECT_EQ(seen,
+                  (std::vector<std::string>{"1 stored 1 read 1", "1 stored 1 read 1", "0 stored 0 read 0"}))
             << c.key;
     }
 }

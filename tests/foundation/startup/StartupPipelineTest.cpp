@@ -19,15 +19,15 @@
 #include "events/EventBus.h"
 #include "events/LevelLoadingEndEvent.h"
 #include "foundation/database/DatabaseController.h"
+#include "foundation/settings/Settings.h"
 #include "foundation/startup/FoundationLoadTimeHooks.h"
 #include "foundation/startup/ILoadingWindow.h"
 #include "foundation/startup/LevelPreloadModule.h"
-#include "foundation/storage/LocalStorage.h"
 #include "foundation/startup/QNDatabasePreloadModule.h"
-#include "foundation/settings/Settings.h"
 #include "foundation/startup/SkinPreloadModule.h"
 #include "foundation/startup/SledPreloadModule.h"
 #include "foundation/startup/StartupDiagnostics.h"
+#include "foundation/storage/LocalStorage.h"
 #include "kit/KitRecorder.h"
 #include "tests/support/foundation/TestDatabase.h"
 #include "tests/support/game/GameTest.h"
@@ -96,24 +96,23 @@ protected:
     {
         LoggedGameTest::SetUp();
         g_calls.clear();
-        engine::SceneManager::RegisterScene("Boot", PreloadManager::kBootSceneBuildIndex,
-                                            [this](engine::Scene&)
-                                            {
-                                                auto& root = engine::GameObject::Create("Preload");
-                                                manager = &root.AddComponent<PreloadManager>();
-                                                auto& window = engine::GameObject::Create("LoadingWindow",
-                                                                                          &root.transform())
-                                                                   .AddComponent<RecordingLoadingWindow>();
-                                                loadingWindow = &window;
-                                                manager->SetLoadingWindow(&window);
-                                                if (addModules)
-                                                    addModules(root.transform());
-                                            });
+        engine::SceneManager::RegisterScene(
+            "Boot", PreloadManager::kBootSceneBuildIndex, [this](engine::Scene&) {
+                auto& root = engine::GameObject::Create("Preload");
+                manager = &root.AddComponent<PreloadManager>();
+                auto& window = engine::GameObject::Create("LoadingWindow", &root.transform())
+                                   .AddComponent<RecordingLoadingWindow>();
+                loadingWindow = &window;
+                manager->SetLoadingWindow(&window);
+                if (addModules)
+                    addModules(root.transform());
+            });
         engine::SceneManager::RegisterScene("Game", PreloadManager::kGameSceneBuildIndex,
                                             [](engine::Scene&) { engine::GameObject::Create("GameRoot"); });
     }
 
-    template <typename T, typename... Args> static T& AddModule(engine::Transform& parent, Args&&... args)
+    template <typename T, typename... Args>
+    static T& AddModule(engine::Transform& parent, Args&&... args)
     {
         return engine::GameObject::Create("Module", &parent).AddComponent<T>(std::forward<Args>(args)...);
     }
@@ -143,8 +142,7 @@ protected:
 
 TEST_F(StartupPipelineTest, PreloadModulesRunInOrderEachWaitedForAndReadyOnesCostNoFrame)
 {
-    addModules = [](engine::Transform& root)
-    {
+    addModules = [](engine::Transform& root) {
         AddModule<FakeModule>(root, "third", LoadType::Preload, 3);
         AddModule<FakeModule>(root, "after", LoadType::Postload, 0);
         AddModule<FakeModule>(root, "first", LoadType::Preload, 1);
@@ -172,8 +170,7 @@ TEST_F(StartupPipelineTest, PreloadModulesRunInOrderEachWaitedForAndReadyOnesCos
 
 TEST_F(StartupPipelineTest, TheSwapRunsAlongsideTheHeldPostloadPhase)
 {
-    addModules = [](engine::Transform& root)
-    {
+    addModules = [](engine::Transform& root) {
         AddModule<FakeModule>(root, "slow", LoadType::Postload, 0);
         AddModule<FakeModule>(root, "late", LoadType::Postload, 1, true);
     };
@@ -187,11 +184,10 @@ TEST_F(StartupPipelineTest, TheSwapRunsAlongsideTheHeldPostloadPhase)
     EXPECT_EQ(manager->gameObject().scene().name(), "Game");
     ASSERT_NE(loadingWindow.TryGet(), nullptr);
     EXPECT_FALSE(loadingWindow->IsShown());
-    const bool logged = std::any_of(log->messages.begin(), log->messages.end(),
-                                    [](const engine::LogMessage& m) {
-                                        return m.text.starts_with("[") &&
-                                               m.text.ends_with("ms] PreloadManager: Game scene active");
-                                    });
+    const bool logged =
+        std::any_of(log->messages.begin(), log->messages.end(), [](const engine::LogMessage& m) {
+            return m.text.starts_with("[") && m.text.ends_with("ms] PreloadManager: Game scene active");
+        });
     EXPECT_TRUE(logged);
 
     Module("slow")->SetIsReady(true);
@@ -202,8 +198,7 @@ TEST_F(StartupPipelineTest, TheSwapRunsAlongsideTheHeldPostloadPhase)
 TEST_F(StartupPipelineTest, AThrowingModuleEndsItsPhaseWithOneFailureReport)
 {
     const std::string what(150, 'x');
-    addModules = [&what](engine::Transform& root)
-    {
+    addModules = [&what](engine::Transform& root) {
         AddModule<FakeModule>(root, "held", LoadType::Preload, 0);
         AddModule<ThrowingModule>(root, what);
         AddModule<FakeModule>(root, "skipped", LoadType::Preload, 2, true);
@@ -231,8 +226,7 @@ TEST_F(StartupPipelineTest, AThrowingModuleEndsItsPhaseWithOneFailureReport)
 
 TEST_F(StartupPipelineTest, ADestroyedModuleNoLongerHoldsItsPhase)
 {
-    addModules = [](engine::Transform& root)
-    {
+    addModules = [](engine::Transform& root) {
         AddModule<FakeModule>(root, "held", LoadType::Preload, 0);
         AddModule<FakeModule>(root, "next", LoadType::Preload, 1, true);
     };
@@ -248,8 +242,7 @@ TEST_F(StartupPipelineTest, ADestroyedModuleNoLongerHoldsItsPhase)
 
 TEST_F(StartupPipelineTest, ADestroyedManagerStopsThePipeline)
 {
-    addModules = [](engine::Transform& root)
-    {
+    addModules = [](engine::Transform& root) {
         AddModule<FakeModule>(root, "held", LoadType::Preload, 0);
         AddModule<FakeModule>(root, "next", LoadType::Preload, 1, true);
     };
@@ -296,8 +289,7 @@ TEST_F(StartupPipelineTest, TheDatabaseModuleHoldsTheGameSceneUntilTheDatabaseIs
     engine::SceneManager::RegisterScene(
         std::string(QNDatabasePreloadModule::SCENE_NAME), -1,
         [](engine::Scene&) { tests::AddTestDatabase("Settings", "id,value\nx,1\n", {"value"}); });
-    addModules = [](engine::Transform& root)
-    {
+    addModules = [](engine::Transform& root) {
         AddModule<QNDatabasePreloadModule>(root);
         AddModule<FakeModule>(root, "next", LoadType::Preload, 1, true);
     };
@@ -344,7 +336,8 @@ TEST_F(StartupPipelineTest, TheLevelModuleIsReadyAtTheFirstLevelAndLetsGo)
     EXPECT_EQ(EventBus<LevelLoadingEndEvent>::SlotCount(), 0u);
 }
 
-template <typename Module> void CheckLoaderSeam(const std::function<void()>& nextFrame)
+template <typename Module>
+void CheckLoaderSeam(const std::function<void()>& nextFrame)
 {
     EXPECT_TRUE(engine::GameObject::Create("NoLoader").AddComponent<Module>().IsReady());
 

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/text/Culture.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/core/text/Culture.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "foundation/saves/Binary.h"
 #include "foundation/storage/LocalStorage.h"
@@ -256,12 +256,10 @@ TEST_F(LocalStorageTest, ClearNotifiesOnceAfterTheWipeAndDeleteAllSaysNothing)
 {
     Binary::Save(NoteSave{}, "daily");
     int keysSeenByHandler = -1;
-    engine::Connection connection = LocalStorage::OnCleared().Connect(
-        [&]
-        {
-            ++calls;
-            keysSeenByHandler = LocalStorage::HasKey("level") + LocalStorage::HasKey("best_score");
-        });
+    engine::Connection connection = LocalStorage::OnCleared().Connect([&] {
+        ++calls;
+        keysSeenByHandler = LocalStorage::HasKey("level") + LocalStorage::HasKey("best_score");
+    });
 
     LocalStorage::SetInt("level", 4);
     LocalStorage::SetString("best_score", "120");

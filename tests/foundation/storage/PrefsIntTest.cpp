@@ -92,7 +92,6 @@ protected:
         Frames(1);
         ASSERT_TRUE(DatabaseController::IsInitialized());
     }
-
 };
 
 TEST_F(PrefsIntTest, UnstoredKeyReadsTheDefaultThatConfigurationAndDatabaseChoose)
@@ -101,10 +100,10 @@ TEST_F(PrefsIntTest, UnstoredKeyReadsTheDefaultThatConfigurationAndDatabaseChoos
     struct Case
     {
         const char* what;
-        const char* defaultCell;   // the configured default's database cell, or none
-        bool conditionalOverride;  // the experiment switch is configured
-        const char* switchCell;    // the switch's cell
-        bool startsConditional;    // the asset's own _isConditionalDefaultEnabled
+        const char* defaultCell; // the configured default's database cell, or none
+        bool conditionalOverride; // the experiment switch is configured
+        const char* switchCell; // the switch's cell
+        bool startsConditional; // the asset's own _isConditionalDefaultEnabled
         int expected;
         bool warned;
     };
@@ -137,7 +136,8 @@ TEST_F(PrefsIntTest, UnstoredKeyReadsTheDefaultThatConfigurationAndDatabaseChoos
         EXPECT_EQ(std::to_string(c.expected), asset.ToString());
         EXPECT_FALSE(LocalStorage::HasKey("coins")) << "loading writes nothing";
         EXPECT_TRUE(notices.seen.empty());
-        EXPECT_EQ(c.warned, log->Contains(LogType::Warning, "[PrefsInt] coins: default -3 below 0, 0 is used"));
+        EXPECT_EQ(c.warned,
+                  log->Contains(LogType::Warning, "[PrefsInt] coins: default -3 below 0, 0 is used"));
     }
 }
 
@@ -158,8 +158,9 @@ TEST_F(PrefsIntTest, ChangesAreStoredAtOnceAndAnnounced)
     asset.SubValue(30);
     asset.EditorSetValue(90);
     EXPECT_EQ(90, LocalStorage::GetInt("coins"));
-    const std::vector<std::string> expected = {"updated 130 true",  "increased 130 true", "updated 100 false",
-                                               "decreased 100 false", "updated 90 false", "decreased 90 false"};
+    const std::vector<std::string> expected = {"updated 130 true",  "increased 130 true",
+                                               "updated 100 false", "decreased 100 false",
+                                               "updated 90 false",  "decreased 90 false"};
     EXPECT_EQ(expected, notices.seen);
 }
 
@@ -184,7 +185,8 @@ TEST_F(PrefsIntTest, SilentChangesAreAnnouncedAsOneNetChangeByUpdate)
     asset.AddValue(5, true);
     asset.Update(true);
     asset.Update();
-    EXPECT_EQ((std::vector<std::string>{"updated 95 true", "decreased 95 true", "updated 95 false"}), notices.seen)
+    EXPECT_EQ((std::vector<std::string>{"updated 95 true", "decreased 95 true", "updated 95 false"}),
+              notices.seen)
         << "an Update with nothing new to show raises OnUpdated alone";
 }
 
@@ -222,7 +224,7 @@ TEST_F(PrefsIntTest, ValueStaysWithinZeroAndTheLargestInteger)
     struct Case
     {
         const char* what;
-        std::optional<int> stored;  // before loading
+        std::optional<int> stored; // before loading
         std::function<void(PrefsInt&)> change;
         int expectedValue;
         std::optional<int> expectedStored;
@@ -235,8 +237,8 @@ TEST_F(PrefsIntTest, ValueStaysWithinZeroAndTheLargestInteger)
         {"subtracting the smallest integer saturates too", 5,
          [](PrefsInt& p) { p.SubValue(std::numeric_limits<int>::min()); }, kMax, kMax, LogType::Warning,
          "[PrefsInt] coins: value 2147483653 above 2147483647, stored as 2147483647"},
-        {"spending beyond the balance leaves 0", 30, [](PrefsInt& p) { p.SubValue(50); }, 0, 0, LogType::Error,
-         "[PrefsInt] coins: value -20 below 0, stored as 0"},
+        {"spending beyond the balance leaves 0", 30, [](PrefsInt& p) { p.SubValue(50); }, 0, 0,
+         LogType::Error, "[PrefsInt] coins: value -20 below 0, stored as 0"},
         {"a negative addition beyond the balance leaves 0", 10, [](PrefsInt& p) { p.AddValue(-15); }, 0, 0,
          LogType::Error, "[PrefsInt] coins: value -5 below 0, stored as 0"},
         {"a negative value is stored as 0", 10, [](PrefsInt& p) { p.SetValue(-5); }, 0, 0, LogType::Error,
@@ -245,10 +247,10 @@ TEST_F(PrefsIntTest, ValueStaysWithinZeroAndTheLargestInteger)
          LogType::Error, "[PrefsInt] coins: value -1 below 0, held as 0"},
         {"a stored negative value reads as 0", -5, [](PrefsInt&) {}, 0, -5, LogType::Warning,
          "[PrefsInt] coins: stored value -5 below 0, read as 0"},
-        {"a balance reaching exactly 0 is no fault", 30, [](PrefsInt& p) { p.SubValue(30); }, 0, 0, std::nullopt,
-         ""},
-        {"an addition reaching exactly the limit is no fault", kMax - 1, [](PrefsInt& p) { p.AddValue(1); }, kMax,
-         kMax, std::nullopt, ""},
+        {"a balance reaching exactly 0 is no fault", 30, [](PrefsInt& p) { p.SubValue(30); }, 0, 0,
+         std::nullopt, ""},
+        {"an addition reaching exactly the limit is no fault", kMax - 1, [](PrefsInt& p) { p.AddValue(1); },
+         kMax, kMax, std::nullopt, ""},
     };
     for (const Case& c : cases)
     {
@@ -262,8 +264,9 @@ TEST_F(PrefsIntTest, ValueStaysWithinZeroAndTheLargestInteger)
         c.change(asset);
         asset.Value();
         EXPECT_EQ(c.expectedValue, asset.Value());
-        EXPECT_EQ(c.expectedStored, LocalStorage::HasKey("coins") ? std::optional(LocalStorage::GetInt("coins"))
-                                                                  : std::nullopt);
+        EXPECT_EQ(c.expectedStored, LocalStorage::HasKey("coins")
+                                        ? std::optional(LocalStorage::GetInt("coins"))
+                                        : std::nullopt);
         if (c.logged)
         {
             EXPECT_TRUE(log->Contains(*c.logged, c.text));
@@ -320,12 +323,13 @@ TEST_F(PrefsIntTest, HooksRunInOrderAroundTheNotices)
     std::vector<std::string> seen;
     HookedInt asset("level", 1);
     asset.log = &seen;
-    const engine::Connection updated = asset.OnUpdated.Connect(
-        [&](int value, bool immediately) { seen.push_back("updated " + std::to_string(value) + (immediately ? " true" : "")); });
-    const engine::Connection increased =
-        asset.OnIncreased.Connect([&](int value, bool) { seen.push_back("increased " + std::to_string(value)); });
-    const engine::Connection decreased =
-        asset.OnDecreased.Connect([&](int value, bool) { seen.push_back("decreased " + std::to_string(value)); });
+    const engine::Connection updated = asset.OnUpdated.Connect([&](int value, bool immediately) {
+        seen.push_back("updated " + std::to_string(value) + (immediately ? " true" : ""));
+    });
+    const engine::Connection increased = asset.OnIncreased.Connect(
+        [&](int value, bool) { seen.push_back("increased " + std::to_string(value)); });
+    const engine::Connection decreased = asset.OnDecreased.Connect(
+        [&](int value, bool) { seen.push_back("decreased " + std::to_string(value)); });
 
     asset.AddValue(4);
     asset.SubValue(2, true);
@@ -333,8 +337,8 @@ TEST_F(PrefsIntTest, HooksRunInOrderAroundTheNotices)
     LocalStorage::Clear();
     engine::Application::Shutdown();
     const std::vector<std::string> expected = {
-        "start 1",       "changed",     "updated 5", "increase 5",     "increased 5", "changed silent",
-        "updated 3",     "decrease 3",  "decreased 3", "clear",        "updated 1 true", "end"};
+        "start 1",   "changed",    "updated 5",   "increase 5", "increased 5",    "changed silent",
+        "updated 3", "decrease 3", "decreased 3", "clear",      "updated 1 true", "end"};
     EXPECT_EQ(expected, seen);
 }
 
@@ -356,7 +360,8 @@ TEST_F(PrefsIntTest, HandlersMayChangeTheValueOrWipeTheStoreDuringANotice)
     EXPECT_EQ(115, asset.ShownValue());
     notices.seen.clear();
     asset.Update();
-    EXPECT_EQ((std::vector<std::string>{"updated 115 false"}), notices.seen) << "the bonus is not announced twice";
+    EXPECT_EQ((std::vector<std::string>{"updated 115 false"}), notices.seen)
+        << "the bonus is not announced twice";
 
     notices.seen.clear();
     const engine::Connection wipe = asset.OnIncreased.Connect([](int, bool) { LocalStorage::Clear(); });
@@ -378,7 +383,8 @@ TEST_F(PrefsIntTest, HandlersMayDropTheAssetOrEachOtherDuringANotice)
         asset.reset();
     });
     second = asset->OnUpdated.Connect([&](int, bool) { seen.push_back("second"); });
-    const engine::Connection third = asset->OnIncreased.Connect([&](int, bool) { seen.push_back("increased"); });
+    const engine::Connection third =
+        asset->OnIncreased.Connect([&](int, bool) { seen.push_back("increased"); });
     const std::weak_ptr<PrefsInt> watch = asset;
     PrefsInt* const raw = asset.get();
 

@@ -13,8 +13,8 @@
 #include "foundation/saves/Nrbf.h"
 #include "foundation/saves/SaveFiles.h"
 #include "foundation/timers/Timer.h"
-#include "tests/support/saves/NrbfTimerSamples.h"
 #include "tests/support/game/GameTest.h"
+#include "tests/support/saves/NrbfTimerSamples.h"
 
 namespace snowsling
 {
@@ -66,7 +66,8 @@ TEST_F(BinaryLegacyTest, ACutFileIsALoggedFailureAndStaysOnDisk)
     EXPECT_FALSE(BinaryLegacy::Load<TimerList>("cut").has_value());
     ASSERT_EQ(1u, log.messages.size());
     EXPECT_EQ(engine::LogType::Warning, log.messages[0].type);
-    EXPECT_EQ(0u, log.messages[0].text.rfind("Load failed. Error: the stream ends inside", 0)) << log.messages[0].text;
+    EXPECT_EQ(0u, log.messages[0].text.rfind("Load failed. Error: the stream ends inside", 0))
+        << log.messages[0].text;
     EXPECT_TRUE(engine::Files::Exists(file));
 
     log.Clear();
@@ -79,7 +80,8 @@ TEST_F(BinaryLegacyTest, AFailedWriteIsLoggedAndKeepsThePreviousFile)
     const TimerList first{std::make_shared<Timer>(ChestRecord())};
     ASSERT_TRUE(BinaryLegacy::Save(first, "kept"));
 
-    engine::Files::SetWriteFaultForTests([](engine::WriteStep step) { return step == engine::WriteStep::Rename; });
+    engine::Files::SetWriteFaultForTests(
+        [](engine::WriteStep step) { return step == engine::WriteStep::Rename; });
     engine::LogRecorder log;
     EXPECT_FALSE(BinaryLegacy::Save(TimerList{}, "kept"));
     ASSERT_EQ(1u, log.Count(engine::LogType::Error));

@@ -60,10 +60,12 @@ TEST_F(TimersTest, ATimerSavedAtPauseCompletesAtTheFirstTickAfterLoadingLate)
     EXPECT_NEAR(-30.0f, chest->SecondsRemaining(), 1e-3f);
     EXPECT_FALSE(Timer::TryGet("paused")->IsPaused()) << "pausing is not kept across runs";
     std::vector<float> completions;
-    engine::Connection completed = chest->OnCompleted.Connect([&](float remaining) { completions.push_back(remaining); });
+    engine::Connection completed =
+        chest->OnCompleted.Connect([&](float remaining) { completions.push_back(remaining); });
 
     Frames(3, 0.25f);
-    EXPECT_TRUE(completions.empty()) << "the first tick after loading comes one second after the manager was made";
+    EXPECT_TRUE(completions.empty())
+        << "the first tick after loading comes one second after the manager was made";
     Frames(1, 0.25f);
     ASSERT_EQ(1u, completions.size());
     EXPECT_NEAR(-31.0f, completions[0], 1e-3f);
@@ -162,7 +164,8 @@ TEST_F(TimersTest, ABadSaveFileKeepsWhatCouldBeRead)
     ASSERT_TRUE(BinaryLegacy::Save(saved, TimersManager::SAVE_NAME));
     engine::LogRecorder log;
     ASSERT_NE(nullptr, TimersManager::Instance());
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "[Timers Manager]: a timer with the key \"a\" is saved twice"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Error, "[Timers Manager]: a timer with the key \"a\" is saved twice"));
     ASSERT_EQ(2u, TimersManager::Instance()->timers().size());
     EXPECT_EQ(nullptr, Timer::TryGet("c"));
 
@@ -181,7 +184,8 @@ TEST_F(TimersTest, ABadSaveFileKeepsWhatCouldBeRead)
     ASSERT_TRUE(BinaryLegacy::Save(TimerList{std::make_shared<Timer>(edge)}, TimersManager::SAVE_NAME));
     engine::LogRecorder edgeLog;
     EXPECT_EQ(nullptr, Timer::TryGet("edge"));
-    EXPECT_TRUE(edgeLog.Contains(engine::LogType::Error, "[Timers Manager]: the saved timer \"edge\" has dates out of range"));
+    EXPECT_TRUE(edgeLog.Contains(engine::LogType::Error,
+                                 "[Timers Manager]: the saved timer \"edge\" has dates out of range"));
     Seconds(2);
 }
 

@@ -105,7 +105,7 @@ TEST_F(ColliderComponentServiceTest, ComponentsAreFiledUnderTheTypeNamedAtTheCal
     service.Register(a(), {&c()});
 
     EXPECT_EQ(Find<Surface>(d()), &ramp);
-    EXPECT_EQ(Find<Ramp>(d()), nullptr);     // its run-time type has no holder
+    EXPECT_EQ(Find<Ramp>(d()), nullptr); // its run-time type has no holder
     EXPECT_EQ(Find<Obstacle>(d()), nullptr); // another type's holder does not know D
     EXPECT_EQ(Find<Surface>(c()), nullptr);
     Obstacle* none = &a();

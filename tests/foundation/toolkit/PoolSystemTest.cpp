@@ -17,8 +17,8 @@
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/ObjectResolver.h"
 #include "engine/render/ParticleSystem.h"
-#include "foundation/toolkit/PoolableParticle.h"
 #include "foundation/toolkit/PoolConfig.h"
+#include "foundation/toolkit/PoolableParticle.h"
 #include "tests/support/game/GameTest.h"
 
 namespace snowsling::tests
@@ -80,13 +80,11 @@ protected:
         auto shared = std::make_shared<const PoolConfig>(config);
         std::vector<std::string>* sink = &journal;
         GameObject& object =
-            PoolSystem::CreateTemplateObject(engine::Template("Probe",
-                                                              [sink, shared](GameObject& root)
-                                                              {
-                                                                  Probe& probe = root.AddComponent<Probe>();
-                                                                  probe.journal = sink;
-                                                                  probe.config = shared;
-                                                              }));
+            PoolSystem::CreateTemplateObject(engine::Template("Probe", [sink, shared](GameObject& root) {
+                Probe& probe = root.AddComponent<Probe>();
+                probe.journal = sink;
+                probe.config = shared;
+            }));
         Probe& probe = *object.GetComponent<Probe>();
         probe.journal = nullptr; // the template itself takes no part
         return probe;
@@ -328,22 +326,18 @@ TEST_F(PoolSystemTest, PoolConfigurationsReadTheirTypeByNumberOrName)
 /// A one-shot effect: half a second of emission, particles living 0.3 s.
 engine::Template SparkTemplate(bool withParticles)
 {
-    return engine::Template("Spark",
-                            [withParticles](GameObject& root)
-                            {
-                                if (withParticles)
-                                {
-                                    engine::ParticleSystem& system =
-                                        root.AddComponent<engine::ParticleSystem>();
-                                    system.main().duration = 0.5f;
-                                    system.main().looping = false;
-                                    system.main().startLifetime = 0.3f;
-                                    system.emission().rateOverTime = 20.0f;
-                                }
-                                PoolableParticle& particle = root.AddComponent<PoolableParticle>();
-                                particle.poolConfig =
-                                    std::make_shared<const PoolConfig>(4, 8, PoolType::Stack);
-                            });
+    return engine::Template("Spark", [withParticles](GameObject& root) {
+        if (withParticles)
+        {
+            engine::ParticleSystem& system = root.AddComponent<engine::ParticleSystem>();
+            system.main().duration = 0.5f;
+            system.main().looping = false;
+            system.main().startLifetime = 0.3f;
+            system.emission().rateOverTime = 20.0f;
+        }
+        PoolableParticle& particle = root.AddComponent<PoolableParticle>();
+        particle.poolConfig = std::make_shared<const PoolConfig>(4, 8, PoolType::Stack);
+    });
 }
 
 TEST_F(PoolSystemTest, AFinishedParticleEffectReturnsItselfToItsPool)

@@ -101,8 +101,7 @@ TEST_F(StateMachineTest, ChangingStatesExitsTheOldOneFirst)
 
 TEST_F(StateMachineTest, AStateThatChangesStateFromItsEnterHandsOverAtOnce)
 {
-    idle.onEnter = [&]
-    {
+    idle.onEnter = [&] {
         EXPECT_EQ(machine.CurrentState(), &idle); // already current while it enters
         machine.SetState(&aim, nullptr);
     };

@@ -41,7 +41,8 @@ protected:
         SetUp();
     }
 
-    static BoxCollider& Box(const char* name, const Vector3& position, int layer = 0, const char* tag = "Untagged")
+    static BoxCollider& Box(const char* name, const Vector3& position, int layer = 0,
+                            const char* tag = "Untagged")
     {
         GameObject& go = GameObject::Create(name);
         go.transform().SetPosition(position);
@@ -215,7 +216,8 @@ TEST_F(TriggerRelaysTest, RelaysFollowTheirFlagsCountsAndFilters)
             switch (*step)
             {
             case 'E':
-            case 'o': {
+            case 'o':
+            {
                 ++contact;
                 Collider& with = *step == 'E' ? wanted : other;
                 if (c.exitSide)
@@ -278,8 +280,10 @@ TEST_F(TriggerRelaysTest, InteractionTriggerSwitchesItsColliderAndRaisesByHand)
     // By hand, the mask is not consulted: an empty mask and layer 31 still raise.
     Collider& stranger = Box("Stranger", {5.0f, 0.0f, 0.0f}, 31);
     std::vector<std::string> events;
-    engine::Connection entered = trigger.Entered().Connect([&](Collider& c) { events.push_back("in " + c.name()); });
-    engine::Connection exited = trigger.Exited().Connect([&](Collider& c) { events.push_back("out " + c.name()); });
+    engine::Connection entered =
+        trigger.Entered().Connect([&](Collider& c) { events.push_back("in " + c.name()); });
+    engine::Connection exited =
+        trigger.Exited().Connect([&](Collider& c) { events.push_back("out " + c.name()); });
     trigger.OnTriggerEnter(stranger);
     trigger.InvokeOnEnter(stranger);
     trigger.InvokeOnExit(stranger);
@@ -303,8 +307,8 @@ TEST_F(TriggerRelaysTest, CollisionRelayFiltersByTheOtherObjectsTag)
         auto& relay = ground.gameObject().AddComponent<CollisionRelay>();
         relay.SetTag(c.tag);
         std::vector<std::string> hits;
-        engine::Connection listener =
-            relay.AddListener([&](const engine::Collision& collision) { hits.push_back(collision.gameObject()->tag()); });
+        engine::Connection listener = relay.AddListener(
+            [&](const engine::Collision& collision) { hits.push_back(collision.gameObject()->tag()); });
         Box("Player", {-2.0f, 1.0f, 0.0f}, 0, "Player").gameObject().AddComponent<Rigidbody>();
         Box("Crate", {2.0f, 1.0f, 0.0f}).gameObject().AddComponent<Rigidbody>();
         Frames(60, kStep);

@@ -69,7 +69,8 @@ void Append(std::string& out, engine::Vector3 value)
     out += ')';
 }
 
-template <typename T> void Append(std::string& out, T* pointer)
+template <typename T>
+void Append(std::string& out, T* pointer)
 {
     out += pointer != nullptr ? "set" : "null";
 }
@@ -101,7 +102,8 @@ public:
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
 
-    template <typename V> RecordWriter& Field(std::string_view name, const V& value)
+    template <typename V>
+    RecordWriter& Field(std::string_view name, const V& value)
     {
         if (!_first)
             _out += ',';
@@ -158,7 +160,8 @@ void Append(std::string& out, const RewardData& data)
     RecordWriter(out).Field("ID", data.ID).Field("Value", data.Value);
 }
 
-template <typename R> void Append(std::string& out, const std::shared_ptr<const R>& record)
+template <typename R>
+void Append(std::string& out, const std::shared_ptr<const R>& record)
 {
     if (record == nullptr)
         out += "null";
@@ -172,7 +175,8 @@ class LineWriter
 public:
     explicit LineWriter(std::string_view typeName) : _text(typeName) {}
 
-    template <typename V> LineWriter& Field(std::string_view name, const V& value)
+    template <typename V>
+    LineWriter& Field(std::string_view name, const V& value)
     {
         _text += ' ';
         _text += name;
@@ -539,22 +543,26 @@ std::string Describe(const TimeLimitedFeaturePurchasedEvent& event)
 
 }
 
-template <typename T> std::string EventRecorder::Format(const T& event)
+template <typename T>
+std::string EventRecorder::Format(const T& event)
 {
     return Describe(event);
 }
 
-template <typename T> void EventRecorder::Record(const T& event)
+template <typename T>
+void EventRecorder::Record(const T& event)
 {
     _lines.push_back(Describe(event));
 }
 
-template <typename... T> void EventRecorder::RegisterAll(EventTypeList<T...>)
+template <typename... T>
+void EventRecorder::RegisterAll(EventTypeList<T...>)
 {
     (EventBus<T>::Register(Bind<&EventRecorder::Record<T>>(this)), ...);
 }
 
-template <typename... T> void EventRecorder::DeregisterAll(EventTypeList<T...>)
+template <typename... T>
+void EventRecorder::DeregisterAll(EventTypeList<T...>)
 {
     (EventBus<T>::Deregister(Bind<&EventRecorder::Record<T>>(this)), ...);
 }

@@ -48,12 +48,16 @@ public:
     bool Contains(std::string_view line) const;
 
     /// The line that a delivery of `event` records.
-    template <typename T> static std::string Format(const T& event);
+    template <typename T>
+    static std::string Format(const T& event);
 
 private:
-    template <typename T> void Record(const T& event);
-    template <typename... T> void RegisterAll(EventTypeList<T...>);
-    template <typename... T> void DeregisterAll(EventTypeList<T...>);
+    template <typename T>
+    void Record(const T& event);
+    template <typename... T>
+    void RegisterAll(EventTypeList<T...>);
+    template <typename... T>
+    void DeregisterAll(EventTypeList<T...>);
 
     std::vector<std::string> _lines;
 };

@@ -25,12 +25,12 @@ namespace engine::tests
 /// One notice a ContactRecorder received.
 struct ContactNotice
 {
-    char kind = 'C';  // 'C' collision, 'T' trigger
+    char kind = 'C'; // 'C' collision, 'T' trigger
     char phase = ' '; // 'E' enter, 'S' stay, 'X' exit
     std::int64_t step = 0;
     Collider* other = nullptr;
     Collider* self = nullptr; // collisions: from the first contact point; null for exits
-    Vector3 normal;           // collisions: of the first contact point
+    Vector3 normal; // collisions: of the first contact point
     Vector3 relativeVelocity;
     Vector3 impulse;
     float otherX = 0.0f; // the other object's x at the time
@@ -93,19 +93,21 @@ public:
     }
     int Count(char phase) const
     {
-        return static_cast<int>(
-            std::count_if(notices.begin(), notices.end(), [phase](const ContactNotice& n) { return n.phase == phase; }));
+        return static_cast<int>(std::count_if(notices.begin(), notices.end(),
+                                              [phase](const ContactNotice& n) { return n.phase == phase; }));
     }
     /// The first notice of a phase ('E'), or of a kind and phase ("TE"); null when none came.
     const ContactNotice* First(char phase) const
     {
-        auto it = std::find_if(notices.begin(), notices.end(), [phase](const ContactNotice& n) { return n.phase == phase; });
+        auto it = std::find_if(notices.begin(), notices.end(),
+                               [phase](const ContactNotice& n) { return n.phase == phase; });
         return it != notices.end() ? &*it : nullptr;
     }
     const ContactNotice* First(const std::string& what) const
     {
-        auto it = std::find_if(notices.begin(), notices.end(),
-                               [&](const ContactNotice& n) { return what == std::string{n.kind, n.phase}; });
+        auto it = std::find_if(notices.begin(), notices.end(), [&](const ContactNotice& n) {
+            return what == std::string{n.kind, n.phase};
+        });
         return it != notices.end() ? &*it : nullptr;
     }
     Vector3 TotalImpulse() const
@@ -142,11 +144,15 @@ private:
         Vector3 pointSum;
         for (const ContactPoint& point : collision.contacts())
             pointSum += point.impulse;
-        EXPECT_LT((pointSum - n.impulse).magnitude(), 1e-4f) << "the pair's impulse is the sum of its points'";
+        EXPECT_LT((pointSum - n.impulse).magnitude(), 1e-4f)
+            << "the pair's impulse is the sum of its points'";
         (sink != nullptr ? *sink : notices).push_back(n);
     }
 
-    void AddTrigger(char phase, Collider& other) { (sink != nullptr ? *sink : notices).push_back(Begin('T', phase, &other)); }
+    void AddTrigger(char phase, Collider& other)
+    {
+        (sink != nullptr ? *sink : notices).push_back(Begin('T', phase, &other));
+    }
 };
 
 }

@@ -42,7 +42,8 @@ protected:
     }
 
     /// A box with a body at `position`; layer and size are set before the collider enters the world.
-    Rigidbody& Box(const Vector3& position, const RigidbodySettings& settings = {}, const BoxOptions& options = {})
+    Rigidbody& Box(const Vector3& position, const RigidbodySettings& settings = {},
+                   const BoxOptions& options = {})
     {
         GameObject& go = GameObject::Create(options.name);
         go.SetLayer(options.layer);

@@ -37,7 +37,8 @@ inline NrbfTimerArray SeveralTimers()
     NrbfTimerArray timers;
     timers.push_back(ChestRecord());
     timers.emplace_back();
-    timers.push_back(NrbfTimerRecord{"сундук ❄", engine::DateTime(5, engine::DateTimeKind::Utc), -2.5f, engine::DateTime(7), true, false});
+    timers.push_back(NrbfTimerRecord{"сундук ❄", engine::DateTime(5, engine::DateTimeKind::Utc), -2.5f,
+                                     engine::DateTime(7), true, false});
     timers.insert(timers.end(), 256, std::nullopt);
     timers.push_back(NrbfTimerRecord{std::string(300, 'k'), kTarget, 1e6f, kStart, true, true});
     timers.insert(timers.end(), 2, std::nullopt);

@@ -55,7 +55,8 @@ Number FromFixedText(std::string_view text, bool negative)
     return number;
 }
 
-template <typename T> Number ShortestDigitsOf(T value)
+template <typename T>
+Number ShortestDigitsOf(T value)
 {
     Number number;
     number.negative = std::signbit(value);

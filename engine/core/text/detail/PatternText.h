@@ -16,7 +16,8 @@ namespace engine::text::detail
 int RepeatCount(std::string_view format, std::size_t pos);
 
 /// The decimal digits of a non-negative value, with leading zeros up to `minDigits`.
-template <std::integral T> void AppendPadded(std::string& out, T value, int minDigits)
+template <std::integral T>
+void AppendPadded(std::string& out, T value, int minDigits)
 {
     const std::string digits = std::to_string(value);
     if (static_cast<int>(digits.size()) < minDigits)

@@ -1,3 +1,6 @@
 #include "hidden/Hidden.h"
 
-int Hidden() { return 2; }
+int Hidden()
+{
+    return 2;
+}

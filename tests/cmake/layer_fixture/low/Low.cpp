@@ -1,3 +1,6 @@
 #include "low/Low.h"
 
-int Low() { return kIface; }
+int Low()
+{
+    return kIface;
+}

@@ -2,4 +2,7 @@
 
 #include "hidden/Hidden.h"
 
-int Mid() { return Low() + Hidden(); }
+int Mid()
+{
+    return Low() + Hidden();
+}

@@ -1,3 +1,6 @@
 #include "tool/Tool.h"
 
-int main() { return kTool - 4; }
+int main()
+{
+    return kTool - 4;
+}

@@ -1,4 +1,7 @@
 #include "mid/Mid.h"
 #include "top/Extra.h"
 
-int Top() { return Mid(); }
+int Top()
+{
+    return Mid();
+}

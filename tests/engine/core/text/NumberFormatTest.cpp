@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/core/text/FormatTestSupport.h"
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include "tests/engine/core/text/FormatTestSupport.h"
 
 namespace engine
 {
