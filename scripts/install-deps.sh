@@ -15,6 +15,7 @@ packages=(
   libbullet-dev
   nlohmann-json3-dev
   libsqlite3-dev
+  clang-format-14
 )
 
 missing=()

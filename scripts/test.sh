@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
-# and warnings as errors, and runs every test. Exits non-zero on any failure.
+# Installs what is missing, checks the formatting, builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer and warnings as errors, and runs every test. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+
+# Formatting first: it takes a second and names the files to fix.
+bash scripts/format.sh
 
 build_dir=build/sanitize
 cmake -S . -B "$build_dir" -G Ninja \
