@@ -444,4 +444,50 @@ TEST_F(ContactsTest, HandlersAddedOrRemovedWhileTouchingHearFromTheNextStepOnly)
     EXPECT_EQ(late.notices.back().step, Loop::fixedStepCount());
 }
 
+TEST_F(ContactsTest, ColliderMovedToAnotherBodyReportsToTheNewBodysObjectOnly)
+{
+    struct Case
+    {
+        const char* name;
+        bool destroyOldBody; // else re-parented under the other body
+    };
+    for (const Case& c : {Case{"re-parented", false}, Case{"its body destroyed", true}})
+    {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Ground();
+        // The outer body holds the inner one, so both ways the box ends under the outer body.
+        GameObject& outer = GameObject::Create("Outer");
+        outer.transform().SetPosition({0.0f, 0.5f, 0.0f});
+        outer.AddComponent<Rigidbody>();
+        ContactRecorder& outerLog = outer.AddComponent<ContactRecorder>();
+        GameObject& inner = GameObject::Create("Inner", c.destroyOldBody ? &outer.transform() : nullptr);
+        inner.transform().SetPosition({0.0f, 0.5f, 0.0f});
+        Rigidbody& innerBody = inner.AddComponent<Rigidbody>();
+        ContactRecorder& innerLog = inner.AddComponent<ContactRecorder>();
+        GameObject& piece = GameObject::Create("Piece", &inner.transform());
+        BoxCollider& box = piece.AddComponent<BoxCollider>();
+        ContactRecorder& pieceLog = piece.AddComponent<ContactRecorder>();
+        Step(5);
+        ASSERT_EQ(innerLog.Sequence(), "ES");
+        ASSERT_TRUE(outerLog.notices.empty());
+
+        if (c.destroyOldBody)
+            Object::Destroy(innerBody);
+        else
+            piece.transform().SetParent(&outer.transform(), true);
+        Step(2); // the step that moves the collider, then one to settle its pair
+        const std::size_t innerHeard = innerLog.notices.size();
+        const std::size_t pieceHeard = pieceLog.notices.size();
+        Step(3);
+
+        EXPECT_EQ(box.attachedRigidbody(), outer.GetComponent<Rigidbody>());
+        EXPECT_EQ(innerLog.notices.size(), innerHeard) << "the old body's object hears no more";
+        EXPECT_EQ(pieceLog.notices.size(), pieceHeard + 3) << "the collider's own object still hears";
+        ASSERT_FALSE(outerLog.notices.empty()) << "the new body's object hears the collider";
+        EXPECT_EQ(outerLog.notices.back().self, &box);
+        EXPECT_EQ(outerLog.notices.back().step, Loop::fixedStepCount());
+    }
+}
+
 }
