@@ -48,6 +48,11 @@ foreach(entry ${LAYER_FILES})
   get_filename_component(file_dir ${file} DIRECTORY)
 
   file(STRINGS ${LAYER_ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  # CMake lists count square brackets and split only where they balance: an unmatched one in a
+  # trailing comment ("// in [0, 4)") would merge every later include into its line, and those
+  # would go unchecked.
+  string(REPLACE "[" "(" lines "${lines}")
+  string(REPLACE "]" ")" lines "${lines}")
   foreach(line ${lines})
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">]")
       continue()
