@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderSystem.h"
@@ -23,7 +24,12 @@ struct CameraStatics
     int screenHeight = Camera::kDefaultPixelHeight;
 };
 
-CameraStatics g_cameras;
+// The notice is cleared in place, not replaced, so a held reference to it stays valid.
+ProcessState<CameraStatics> g_cameras{[](CameraStatics& cameras) {
+    cameras.onBeginRendering.Clear();
+    cameras.screenWidth = Camera::kDefaultPixelWidth;
+    cameras.screenHeight = Camera::kDefaultPixelHeight;
+}};
 
 // A point on the camera plane has no perspective; divide by a tiny depth instead of zero.
 constexpr float kMinDepth = 1e-7f;
@@ -54,24 +60,22 @@ const std::vector<Camera*>& Camera::allCameras()
 
 Signal<Camera&>& Camera::onBeginRendering()
 {
-    RenderSystem::EnsureResetRegistered();
-    return g_cameras.onBeginRendering;
+    return g_cameras->onBeginRendering;
 }
 
 void Camera::SetPixelSize(int width, int height)
 {
-    RenderSystem::EnsureResetRegistered();
-    g_cameras.screenWidth = std::max(width, 1);
-    g_cameras.screenHeight = std::max(height, 1);
+    g_cameras->screenWidth = std::max(width, 1);
+    g_cameras->screenHeight = std::max(height, 1);
 }
 
 int Camera::screenWidth()
 {
-    return g_cameras.screenWidth;
+    return g_cameras->screenWidth;
 }
 int Camera::screenHeight()
 {
-    return g_cameras.screenHeight;
+    return g_cameras->screenHeight;
 }
 
 void Camera::SetFieldOfView(float degrees)
@@ -88,11 +92,11 @@ float Camera::aspect() const
 
 int Camera::pixelWidth() const
 {
-    return _targetTexture ? _targetTexture->width() : g_cameras.screenWidth;
+    return _targetTexture ? _targetTexture->width() : g_cameras->screenWidth;
 }
 int Camera::pixelHeight() const
 {
-    return _targetTexture ? _targetTexture->height() : g_cameras.screenHeight;
+    return _targetTexture ? _targetTexture->height() : g_cameras->screenHeight;
 }
 
 Vector2 Camera::HalfExtentsAtUnitDepth() const

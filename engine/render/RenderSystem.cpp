@@ -49,8 +49,6 @@ ProcessState<RenderState> g_render{[](RenderState& render) {
     render.framesRendered = 0;
     render.camerasLastFrame = 0;
     render.inLoop = false;
-    Camera::onBeginRendering().Clear();
-    Camera::SetPixelSize(Camera::kDefaultPixelWidth, Camera::kDefaultPixelHeight);
 }};
 
 template <typename T>
@@ -203,11 +201,6 @@ void RenderSystem::Add(Renderer& renderer)
 void RenderSystem::Remove(Renderer& renderer)
 {
     RemoveFrom(g_render->renderers, renderer);
-}
-
-void RenderSystem::EnsureResetRegistered()
-{
-    g_render.Get();
 }
 
 void RenderSystem::ResetForTests()

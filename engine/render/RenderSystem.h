@@ -47,9 +47,6 @@ struct RenderSystem
     static void Remove(Renderer& renderer);
     /// Joins the render stage to the loop (once, and again after ResetAllStatics).
     static void EnsureInLoop();
-    /// Makes ResetAllStatics reset the component lists, the stats, the cameras' screen size
-    /// and the camera notice; called by every registration and by Camera's static setters.
-    static void EnsureResetRegistered();
 
     static void ResetForTests();
 };
