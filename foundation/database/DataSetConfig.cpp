@@ -35,6 +35,34 @@ void SplitCells(std::string_view line, char separator, std::vector<std::string_v
     }
 }
 
+/// The errors of one reading of a table: the first DataSetConfig::kMaxErrorsPerTable are logged,
+/// the rest counted into one closing line "... and <n> more errors in <source>". Texts are built
+/// only for the lines that are logged.
+class TableErrors
+{
+public:
+    explicit TableErrors(std::string source) : _source(std::move(source)) {}
+    TableErrors(const TableErrors&) = delete;
+    TableErrors& operator=(const TableErrors&) = delete;
+    ~TableErrors()
+    {
+        if (_count > DataSetConfig::kMaxErrorsPerTable)
+            engine::Debug::LogError("... and " + std::to_string(_count - DataSetConfig::kMaxErrorsPerTable) +
+                                    " more errors in " + _source);
+    }
+
+    template <class MakeText>
+    void Log(MakeText&& makeText)
+    {
+        if (++_count <= DataSetConfig::kMaxErrorsPerTable)
+            engine::Debug::LogError(makeText());
+    }
+
+private:
+    std::string _source;
+    std::size_t _count = 0;
+};
+
 /// The shipped text cut at every line feed, one carriage return dropped from each line's end.
 std::vector<std::string_view> SplitAssetLines(std::string_view text)
 {
@@ -77,9 +105,10 @@ char DataSetConfig::GetCurrentSplitSymbol() const
     }
 }
 
-void DataSetConfig::OverrideData(std::vector<std::string> lines)
+void DataSetConfig::OverrideData(std::vector<std::string> lines, std::string source)
 {
     _customData = std::move(lines);
+    _customDataSource = std::move(source);
 }
 
 void DataSetConfig::InitializeDataSet()
@@ -103,10 +132,18 @@ void DataSetConfig::InitializeDataSet()
     }
 
     std::vector<std::string_view> lines;
+    std::string source;
     if (!_customData.empty())
+    {
         lines.assign(_customData.begin(), _customData.end());
+        source = !_customDataSource.empty() ? _customDataSource
+                                            : "the replacement lines of data set " + engine::Quoted(id);
+    }
     else if (_dataAsset != nullptr)
+    {
         lines = SplitAssetLines(_dataAsset->text());
+        source = "the table " + engine::Quoted(_dataAsset->name());
+    }
     else
     {
         engine::Debug::LogError(where +
@@ -115,6 +152,7 @@ void DataSetConfig::InitializeDataSet()
     }
     if (lines.empty())
         return;
+    TableErrors errors(std::move(source));
 
     const char separator = GetCurrentSplitSymbol();
     std::vector<std::string_view> cells;
@@ -129,9 +167,10 @@ void DataSetConfig::InitializeDataSet()
                 continue;
             if (columns[k] != 0)
             {
-                engine::Debug::LogError(where + ": the header names " + engine::Quoted(cells[c]) +
-                                        " again in column " + std::to_string(c + 1) + "; column " +
-                                        std::to_string(columns[k] + 1) + " is kept");
+                errors.Log([&] {
+                    return where + ": the header names " + engine::Quoted(cells[c]) + " again in column " +
+                           std::to_string(c + 1) + "; column " + std::to_string(columns[k] + 1) + " is kept";
+                });
                 continue;
             }
             columns[k] = c;
@@ -144,18 +183,20 @@ void DataSetConfig::InitializeDataSet()
         SplitCells(lines[l], separator, cells);
         if (cells[0].empty())
             continue;
-        const std::string lineName =
-            "line " + std::to_string(l + 1) + " (row " + engine::Quoted(cells[0]) + ")";
+        const auto lineName = [&] {
+            return "line " + std::to_string(l + 1) + " (row " + engine::Quoted(cells[0]) + ")";
+        };
         if (Data.find(cells[0]) != Data.end())
         {
-            engine::Debug::LogError(where + ": " + lineName + " repeats a row id; the row is skipped");
+            errors.Log([&] { return where + ": " + lineName() + " repeats a row id; the row is skipped"; });
             continue;
         }
         if (cells.size() < cellsNeeded)
         {
-            engine::Debug::LogError(where + ": " + lineName + " has " + std::to_string(cells.size()) +
-                                    " cells where " + std::to_string(cellsNeeded) +
-                                    " are needed; the row is skipped");
+            errors.Log([&] {
+                return where + ": " + lineName() + " has " + std::to_string(cells.size()) + " cells where " +
+                       std::to_string(cellsNeeded) + " are needed; the row is skipped";
+            });
             continue;
         }
         auto& row = Data.emplace(std::string(cells[0]), StringMap<std::string>{}).first->second;
@@ -165,9 +206,11 @@ void DataSetConfig::InitializeDataSet()
             if (columns[k] != 0)
                 row.emplace(_serializedKeys[k], std::string(cells[columns[k]]));
             else
-                engine::Debug::LogError("Database Error: Expected serialized key (" + _serializedKeys[k] +
-                                        ") not present in the Data Asset. Please update the expected keys "
-                                        "accordingly to your data.");
+                errors.Log([&] {
+                    return "Database Error: Expected serialized key (" + _serializedKeys[k] +
+                           ") not present in the Data Asset. Please update the expected keys accordingly to "
+                           "your data.";
+                });
         }
     }
 }
