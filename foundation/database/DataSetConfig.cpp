@@ -8,6 +8,7 @@
 
 #include "engine/assets/JsonReader.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LimitedLog.h"
 #include "engine/core/text/Format.h"
 #include "foundation/database/DataSetAssets.h"
 
@@ -34,34 +35,6 @@ void SplitCells(std::string_view line, char separator, std::vector<std::string_v
         start = end + 1;
     }
 }
-
-/// The errors of one reading of a table: the first DataSetConfig::kMaxErrorsPerTable are logged,
-/// the rest counted into one closing line "... and <n> more errors in <source>". Texts are built
-/// only for the lines that are logged.
-class TableErrors
-{
-public:
-    explicit TableErrors(std::string source) : _source(std::move(source)) {}
-    TableErrors(const TableErrors&) = delete;
-    TableErrors& operator=(const TableErrors&) = delete;
-    ~TableErrors()
-    {
-        if (_count > DataSetConfig::kMaxErrorsPerTable)
-            engine::Debug::LogError("... and " + std::to_string(_count - DataSetConfig::kMaxErrorsPerTable) +
-                                    " more errors in " + _source);
-    }
-
-    template <class MakeText>
-    void Log(MakeText&& makeText)
-    {
-        if (++_count <= DataSetConfig::kMaxErrorsPerTable)
-            engine::Debug::LogError(makeText());
-    }
-
-private:
-    std::string _source;
-    std::size_t _count = 0;
-};
 
 /// The shipped text cut at every line feed, one carriage return dropped from each line's end.
 std::vector<std::string_view> SplitAssetLines(std::string_view text)
@@ -152,7 +125,7 @@ void DataSetConfig::InitializeDataSet()
     }
     if (lines.empty())
         return;
-    TableErrors errors(std::move(source));
+    engine::LimitedLog errors(engine::LogType::Error, std::move(source), kMaxErrorsPerTable);
 
     const char separator = GetCurrentSplitSymbol();
     std::vector<std::string_view> cells;
@@ -167,7 +140,7 @@ void DataSetConfig::InitializeDataSet()
                 continue;
             if (columns[k] != 0)
             {
-                errors.Log([&] {
+                errors.Write([&] {
                     return where + ": the header names " + engine::Quoted(cells[c]) + " again in column " +
                            std::to_string(c + 1) + "; column " + std::to_string(columns[k] + 1) + " is kept";
                 });
@@ -188,12 +161,12 @@ void DataSetConfig::InitializeDataSet()
         };
         if (Data.find(cells[0]) != Data.end())
         {
-            errors.Log([&] { return where + ": " + lineName() + " repeats a row id; the row is skipped"; });
+            errors.Write([&] { return where + ": " + lineName() + " repeats a row id; the row is skipped"; });
             continue;
         }
         if (cells.size() < cellsNeeded)
         {
-            errors.Log([&] {
+            errors.Write([&] {
                 return where + ": " + lineName() + " has " + std::to_string(cells.size()) + " cells where " +
                        std::to_string(cellsNeeded) + " are needed; the row is skipped";
             });
@@ -206,7 +179,7 @@ void DataSetConfig::InitializeDataSet()
             if (columns[k] != 0)
                 row.emplace(_serializedKeys[k], std::string(cells[columns[k]]));
             else
-                errors.Log([&] {
+                errors.Write([&] {
                     return "Database Error: Expected serialized key (" + _serializedKeys[k] +
                            ") not present in the Data Asset. Please update the expected keys accordingly to "
                            "your data.";
