@@ -27,8 +27,11 @@ public:
     {
         if (_count <= _limit)
             return;
-        const char* what = _type == LogType::Error ? "errors" : _type == LogType::Warning ? "warnings" : "messages";
-        Debug::Write(_type, "... and " + std::to_string(_count - _limit) + " more " + what + " in " + _source);
+        const char* what = _type == LogType::Error     ? "errors"
+                           : _type == LogType::Warning ? "warnings"
+                                                       : "messages";
+        Debug::Write(_type,
+                     "... and " + std::to_string(_count - _limit) + " more " + what + " in " + _source);
     }
 
     /// Logs `makeText()` unless the cap is reached.
