@@ -26,8 +26,8 @@ struct CheckedSerializer;
 /// range). Types saved with JSONSave declare `to_json(SaveJson&, const T&)` and
 /// `from_json(const SaveJson&, T&)`; inside them `get`, `get_to` and the containers of nlohmann
 /// all pass through the checks.
-using SaveJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, double,
-                                      std::allocator, CheckedSerializer, std::vector<std::uint8_t>>;
+using SaveJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
+                                      double, std::allocator, CheckedSerializer, std::vector<std::uint8_t>>;
 
 /// A JSON value of a save does not fit the field it is read into: a number outside the field's
 /// range, a fraction for a whole number, or no number at all.
@@ -70,8 +70,9 @@ T CheckedNumber(const SaveJson& json)
     {
         if constexpr (std::is_integral_v<T>)
         {
-            const bool fits = json.is_number_unsigned() ? std::in_range<T>(json.get_ref<const std::uint64_t&>())
-                                                        : std::in_range<T>(json.get_ref<const std::int64_t&>());
+            const bool fits = json.is_number_unsigned()
+                                  ? std::in_range<T>(json.get_ref<const std::uint64_t&>())
+                                  : std::in_range<T>(json.get_ref<const std::int64_t&>());
             if (!fits)
                 throw outOfRange();
         }
@@ -84,15 +85,16 @@ T CheckedNumber(const SaveJson& json)
         if constexpr (std::is_integral_v<T>)
         {
             if (std::trunc(value) != value)
-                throw SaveValueError("number " + json.dump() + " is not a whole number, as " + NumberTypeName<T>() +
-                                     " needs");
+                throw SaveValueError("number " + json.dump() + " is not a whole number, as " +
+                                     NumberTypeName<T>() + " needs");
             // Both bounds are powers of two, so exact as doubles: [min, 2^digits).
             const double low = static_cast<double>(std::numeric_limits<T>::min());
             const double high = std::ldexp(1.0, std::numeric_limits<T>::digits);
             if (!(value >= low && value < high))
                 throw outOfRange();
         }
-        else if (!std::isfinite(value) || std::abs(value) > static_cast<double>(std::numeric_limits<T>::max()))
+        else if (!std::isfinite(value) ||
+                 std::abs(value) > static_cast<double>(std::numeric_limits<T>::max()))
             throw outOfRange();
         return static_cast<T>(value);
     }
@@ -113,12 +115,17 @@ namespace snowsling_save_json_probe
 {
 
 template <class T>
-concept ReadsSaveJson = requires(const snowsling::detail::OnlySaveJson& json, T& value) { from_json(json, value); };
+concept ReadsSaveJson = requires(const snowsling::detail::OnlySaveJson& json, T& value)
+{
+    from_json(json, value);
+};
 
 /// A from_json written for nlohmann::json only: SaveJson would reach it through a copy, unchecked.
 template <class T>
-concept ReadsPlainJsonOnly =
-    !ReadsSaveJson<T> && requires(const nlohmann::json& json, T& value) { from_json(json, value); };
+concept ReadsPlainJsonOnly = !ReadsSaveJson<T> && requires(const nlohmann::json& json, T& value)
+{
+    from_json(json, value);
+};
 
 }
 
@@ -130,11 +137,13 @@ template <class T, class SFINAE>
 struct CheckedSerializer
 {
     template <class Json, class U>
-    static auto from_json(Json&& json, U& value) -> decltype(::nlohmann::from_json(std::forward<Json>(json), value))
+    static auto from_json(Json&& json, U& value)
+        -> decltype(::nlohmann::from_json(std::forward<Json>(json), value))
     {
-        static_assert(!snowsling_save_json_probe::ReadsPlainJsonOnly<U>,
-                      "JSONSave reads through snowsling::SaveJson: declare from_json(const snowsling::SaveJson&, T&) "
-                      "(and to_json(snowsling::SaveJson&, const T&)) so that the numbers in it are range-checked");
+        static_assert(
+            !snowsling_save_json_probe::ReadsPlainJsonOnly<U>,
+            "JSONSave reads through snowsling::SaveJson: declare from_json(const snowsling::SaveJson&, T&) "
+            "(and to_json(snowsling::SaveJson&, const T&)) so that the numbers in it are range-checked");
         return ::nlohmann::from_json(std::forward<Json>(json), value);
     }
 
