@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LimitedLog.h"
 #include "engine/core/text/Format.h"
 #include "engine/storage/Files.h"
 #include "kit/KitError.h"
@@ -32,11 +33,28 @@ std::string Compact(const Json& json)
 // hostile nesting must not reach it.
 constexpr int kMaxDepth = 64;
 
+// Warnings about one settings file past this many are counted, not logged.
+constexpr std::size_t kMaxWarningsPerFile = 5;
+
+/// A numeric setting's sane range; a value outside it is clamped, with a warning.
+struct SettingRange
+{
+    const char* key;
+    double min;
+    double max;
+};
+
+// An accepted advert stays open this long; real ones last seconds, and a day-long one would keep
+// every later advert refused.
+constexpr SettingRange kAdSecondsRange{"adSeconds", 0.0, 300.0};
+
 /// The file's top-level object; empty (silently) when the file is absent, empty with one logged
-/// error when it cannot be read, nests deeper than kMaxDepth or holds anything but a JSON object.
+/// error when it cannot be read (not a regular file, larger than YRBCore::kMaxInputFileBytes),
+/// nests deeper than kMaxDepth or holds anything but a JSON object.
 std::optional<Json> ReadObject(const std::filesystem::path& file)
 {
-    const engine::FileResult<std::string> text = engine::Files::ReadText(file);
+    const engine::FileResult<std::string> text =
+        engine::Files::ReadText(file, {.maxBytes = YRBCore::kMaxInputFileBytes});
     if (!text)
     {
         if (!text.notFound)
@@ -68,10 +86,27 @@ std::optional<Json> ReadObject(const std::filesystem::path& file)
     return json;
 }
 
-void WarnUnknown(std::string_view key, const Json& value)
+void WarnUnknown(engine::LimitedLog& warnings, std::string_view key, const Json& value)
 {
-    engine::Debug::LogWarning(engine::Format("[YRB] {0}: unknown value {1} for \"{2}\"; the default is kept",
-                                             kSettingsFile, Compact(value), key));
+    warnings.Write([&] {
+        return engine::Format("[YRB] {0}: unknown value {1} for \"{2}\"; the default is kept", kSettingsFile,
+                              Compact(value), key);
+    });
+}
+
+/// `value` within `range`; outside it the nearest bound, with a warning naming the setting, the
+/// value and the range.
+double Clamped(engine::LimitedLog& warnings, const SettingRange& range, const Json& value)
+{
+    const double number = value.get<double>();
+    if (number >= range.min && number <= range.max)
+        return number;
+    const double used = number < range.min ? range.min : range.max;
+    warnings.Write([&] {
+        return engine::Format("[YRB] {0}: \"{1}\" {2} is outside [{3}, {4}]; {5} is used", kSettingsFile,
+                              range.key, Compact(value), range.min, range.max, used);
+    });
+    return used;
 }
 
 std::optional<AdOutcome> ParseOutcome(const Json& value)
@@ -101,6 +136,7 @@ void ApplySettingsFile(KitSettings& settings)
     const std::optional<Json> json = ReadObject(engine::Application::persistentDataPath() / kSettingsFile);
     if (!json)
         return;
+    engine::LimitedLog warnings(engine::LogType::Warning, kSettingsFile, kMaxWarningsPerFile);
     for (const auto& [key, value] : json->items())
     {
         if (key == "rewarded" || key == "interstitial")
@@ -108,33 +144,34 @@ void ApplySettingsFile(KitSettings& settings)
             if (const std::optional<AdOutcome> outcome = ParseOutcome(value))
                 (key == "rewarded" ? settings.rewarded : settings.interstitial) = *outcome;
             else
-                WarnUnknown(key, value);
+                WarnUnknown(warnings, key, value);
         }
         else if (key == "consent")
         {
             if (const std::optional<ConsentType> consent = ParseConsent(value))
                 settings.consent = *consent;
             else
-                WarnUnknown(key, value);
+                WarnUnknown(warnings, key, value);
         }
         else if (key == "adSeconds")
         {
-            if (value.is_number() && value.get<double>() >= 0.0)
-                settings.adSeconds = value.get<double>();
+            if (value.is_number())
+                settings.adSeconds = Clamped(warnings, kAdSecondsRange, value);
             else
-                WarnUnknown(key, value);
+                WarnUnknown(warnings, key, value);
         }
         else if (key == "failSetup")
         {
             if (value.is_boolean())
                 settings.failSetup = value.get<bool>();
             else
-                WarnUnknown(key, value);
+                WarnUnknown(warnings, key, value);
         }
         else
         {
-            engine::Debug::LogWarning(
-                engine::Format("[YRB] {0}: unknown key \"{1}\" is ignored", kSettingsFile, key));
+            warnings.Write([&] {
+                return engine::Format("[YRB] {0}: unknown key \"{1}\" is ignored", kSettingsFile, key);
+            });
         }
     }
 }

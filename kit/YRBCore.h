@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 namespace kit
@@ -10,6 +11,11 @@ namespace kit
 /// there (or KitSettings in tests), analytics into a recorder and "analytics.jsonl".
 struct YRBCore
 {
+    /// "remote_config.json" and "kit_settings.json" larger than this are refused (one error, as
+    /// for any file that cannot be read). A remote configuration is a few KiB; the cap keeps a
+    /// broken download from filling memory at start-up.
+    static constexpr std::uint64_t kMaxInputFileBytes = 4 * 1024 * 1024;
+
     /// Starts the kit once per process (later calls do nothing): reads the remote values and the
     /// settings, makes the download folder, and raises YRBAnalytics::OnRemoteConfigReadyEvent in
     /// the Update stage of the next frame, whatever the files held. Throws KitError only when the

@@ -1,10 +1,14 @@
 #include "engine/storage/Files.h"
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +38,7 @@ class FileDescriptor
 public:
     explicit FileDescriptor(int fd) : _fd(fd) {}
     ~FileDescriptor() { Close(); }
+    FileDescriptor(FileDescriptor&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
@@ -54,22 +59,43 @@ private:
 };
 
 template <class Bytes>
-FileResult<Bytes> ReadWhole(const std::filesystem::path& file)
+FileResult<Bytes> ReadWhole(const std::filesystem::path& file, const ReadLimits& limits)
 {
     FileResult<Bytes> result;
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    auto fail = [&result](std::string reason, bool notFound = false) {
+        result.value.clear();
+        static_cast<FileStatus&>(result) = FileStatus::Failure(std::move(reason), notFound);
+        return result;
+    };
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for ever. It changes
+    // nothing for the regular files that pass the check below.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (limits.followLinks ? 0 : O_NOFOLLOW);
+    FileDescriptor fd(::open(file.c_str(), flags));
     if (!fd.valid())
     {
         int error = errno;
-        static_cast<FileStatus&>(result) =
-            FileStatus::Failure("cannot open " + file.string() + ": " + Describe(error), error == ENOENT);
-        return result;
+        if (error == ELOOP && !limits.followLinks)
+            return fail("cannot open " + file.string() + ": it is a symbolic link");
+        return fail("cannot open " + file.string() + ": " + Describe(error), error == ENOENT);
     }
     struct stat info
     {
     };
-    if (::fstat(fd.get(), &info) == 0 && info.st_size > 0)
-        result.value.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd.get(), &info) != 0)
+        return fail("cannot read " + file.string() + ": " + Describe(errno));
+    if (!S_ISREG(info.st_mode))
+        return fail("cannot read " + file.string() + ": not a regular file");
+    auto tooLarge = [&](std::uint64_t size) {
+        FileResult<Bytes> refused =
+            fail("cannot read " + file.string() + ": " + std::to_string(size) + " bytes, more than the " +
+                 std::to_string(limits.maxBytes) + " allowed");
+        refused.tooLarge = true;
+        return refused;
+    };
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > limits.maxBytes)
+        return tooLarge(size);
+    result.value.reserve(static_cast<std::size_t>(size));
     char buffer[64 * 1024];
     for (;;)
     {
@@ -78,17 +104,73 @@ FileResult<Bytes> ReadWhole(const std::filesystem::path& file)
         {
             if (errno == EINTR)
                 continue;
-            int error = errno;
-            result.value.clear();
-            static_cast<FileStatus&>(result) =
-                FileStatus::Failure("cannot read " + file.string() + ": " + Describe(error));
-            return result;
+            return fail("cannot read " + file.string() + ": " + Describe(errno));
         }
         if (count == 0)
             break;
+        // The file may grow while it is read.
+        if (result.value.size() + static_cast<std::uint64_t>(count) > limits.maxBytes)
+            return tooLarge(result.value.size() + static_cast<std::uint64_t>(count));
         result.value.insert(result.value.end(), buffer, buffer + count);
     }
     return result;
+}
+
+/// Numbers the temporary names of this process; never reset, so names stay unique.
+std::atomic<std::uint64_t> g_temporaryCount{0};
+
+constexpr int kTemporaryAttempts = 16;
+
+std::string TemporaryPrefix(const std::filesystem::path& file)
+{
+    return Files::TemporaryPathFor(file).filename().string() + "-";
+}
+
+/// Creates a fresh temporary file for `file`: O_EXCL with O_NOFOLLOW, so a name that exists,
+/// as a stale file or as a link planted there, is never opened, and the next name is tried.
+FileDescriptor CreateTemporary(const std::filesystem::path& file, std::filesystem::path& temporary,
+                               int& error)
+{
+    const std::string prefix = TemporaryPrefix(file) + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt)
+    {
+        temporary = file.parent_path() / (prefix + std::to_string(++g_temporaryCount));
+        FileDescriptor fd(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644));
+        if (fd.valid())
+            return fd;
+        error = errno;
+        if (error != EEXIST)
+            break;
+    }
+    return FileDescriptor(-1);
+}
+
+/// After a write of `file`: removes the fixed temporary name of earlier builds and temporaries
+/// whose process has ended (a crash between creating and renaming). unlink removes a link, never
+/// what it points to. Temporaries of running processes, this one included, are in use.
+void RemoveStaleTemporaries(const std::filesystem::path& file)
+{
+    (void)::unlink(Files::TemporaryPathFor(file).c_str());
+    const std::string prefix = TemporaryPrefix(file);
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        long long process = 0;
+        const auto [last, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), process);
+        if (parsed != std::errc() || dash == std::string_view::npos || last != rest.data() + dash ||
+            process <= 0 || process == ::getpid())
+            continue;
+        if (::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH)
+            (void)::unlink(entry->path().c_str());
+    }
 }
 
 bool Faulted(WriteStep step)
@@ -99,7 +181,7 @@ bool Faulted(WriteStep step)
 
 FileStatus WriteAtomically(const std::filesystem::path& file, const char* data, std::size_t size)
 {
-    const std::filesystem::path temporary = Files::TemporaryPathFor(file);
+    std::filesystem::path temporary = Files::TemporaryPathFor(file);
     auto fail = [&](std::string_view what, int error) {
         ::unlink(temporary.c_str());
         return FileStatus::Failure("cannot write " + file.string() + ": " + std::string(what) + " " +
@@ -107,17 +189,15 @@ FileStatus WriteAtomically(const std::filesystem::path& file, const char* data, 
                                    error == ENOENT);
     };
 
-    // O_TRUNC also clears a temporary file left behind by an earlier interrupted write.
     const bool openFault = Faulted(WriteStep::Open);
-    FileDescriptor fd(openFault ? -1
-                                : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    int openError = EIO;
+    FileDescriptor fd = openFault ? FileDescriptor(-1) : CreateTemporary(file, temporary, openError);
     if (!fd.valid())
     {
-        int error = openFault ? EIO : errno;
-        // A failed open created nothing, and a stale temporary file of an earlier write can stay.
+        // A failed open created nothing, so there is nothing to remove.
         return FileStatus::Failure("cannot write " + file.string() + ": creating " + temporary.string() +
-                                       " failed: " + Describe(error),
-                                   error == ENOENT);
+                                       " failed: " + Describe(openError),
+                                   openError == ENOENT);
     }
 
     if (Faulted(WriteStep::Write))
@@ -169,24 +249,27 @@ FileStatus WriteAtomically(const std::filesystem::path& file, const char* data, 
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.valid())
         (void)::fsync(directory.get());
+    RemoveStaleTemporaries(file);
     return FileStatus::Success();
 }
 
 }
 
-FileResult<std::string> Files::ReadText(const std::filesystem::path& file)
+FileResult<std::string> Files::ReadText(const std::filesystem::path& file, const ReadLimits& limits)
 {
-    return ReadWhole<std::string>(file);
+    return ReadWhole<std::string>(file, limits);
 }
 
-FileResult<std::vector<std::uint8_t>> Files::ReadBytes(const std::filesystem::path& file)
+FileResult<std::vector<std::uint8_t>> Files::ReadBytes(const std::filesystem::path& file,
+                                                       const ReadLimits& limits)
 {
-    return ReadWhole<std::vector<std::uint8_t>>(file);
+    return ReadWhole<std::vector<std::uint8_t>>(file, limits);
 }
 
-FileResult<std::vector<std::string>> Files::ReadLines(const std::filesystem::path& file)
+FileResult<std::vector<std::string>> Files::ReadLines(const std::filesystem::path& file,
+                                                      const ReadLimits& limits)
 {
-    FileResult<std::string> text = ReadText(file);
+    FileResult<std::string> text = ReadText(file, limits);
     FileResult<std::vector<std::string>> result;
     static_cast<FileStatus&>(result) = std::move(static_cast<FileStatus&>(text));
     if (result.ok)

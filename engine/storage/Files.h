@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ struct FileStatus
     /// The file (or a folder on its path) does not exist.
     bool notFound = false;
     std::string error;
+    /// A read refused because the file holds more than ReadLimits::maxBytes.
+    bool tooLarge = false;
 
     explicit operator bool() const { return ok; }
 
@@ -28,6 +31,18 @@ struct FileStatus
     {
         return {false, notFound, std::move(error)};
     }
+};
+
+/// What a whole-file read accepts. The defaults suit files the program wrote itself; a file that
+/// outside input named or delivered gets a size cap, and links refused where its path was
+/// resolved beforehand.
+struct ReadLimits
+{
+    /// A larger file is refused (`tooLarge`) before anything is read.
+    std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max();
+    /// False refuses a symbolic link as the last part of the path (ELOOP) instead of reading
+    /// its target.
+    bool followLinks = true;
 };
 
 /// A FileStatus with the value read; `value` is empty when the read failed.
@@ -50,17 +65,25 @@ enum class WriteStep
 /// excepted), POSIX only.
 struct Files
 {
-    static FileResult<std::string> ReadText(const std::filesystem::path& file);
-    static FileResult<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file);
+    /// Reads only regular files: the file is opened without blocking and checked before any
+    /// read, so a FIFO, a device or a folder at the path fails at once ("not a regular file")
+    /// instead of waiting for a writer that never comes.
+    static FileResult<std::string> ReadText(const std::filesystem::path& file, const ReadLimits& limits = {});
+    static FileResult<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file,
+                                                           const ReadLimits& limits = {});
     /// The file's lines without their ends; LF, CR and CRLF each end a line (see SplitLines).
-    static FileResult<std::vector<std::string>> ReadLines(const std::filesystem::path& file);
+    static FileResult<std::vector<std::string>> ReadLines(const std::filesystem::path& file,
+                                                          const ReadLimits& limits = {});
     /// Splits at LF, CR and CRLF. A final line end adds no empty line; "" gives no lines and
     /// "a\n\nb" gives "a", "", "b".
     static std::vector<std::string> SplitLines(std::string_view text);
 
-    /// Replaces `file` as a whole: writes `<file>.tmp`, flushes it to the disk, then renames it
-    /// over `file`. A failure at any step leaves the previous `file` untouched, removes the
-    /// temporary file and returns the reason; the folder must exist (see CreateFolders).
+    /// Replaces `file` as a whole: writes a temporary file of its own in the same folder
+    /// (`<file>.tmp-<process>-<n>`, created exclusively and never through a link), flushes it to
+    /// the disk, then renames it over `file`. A failure at any step leaves the previous `file`
+    /// untouched, removes the temporary file and returns the reason; the folder must exist (see
+    /// CreateFolders). Whatever sits at a temporary name (a stale file, a planted link) is never
+    /// opened, so a write changes nothing outside `file`'s folder.
     static FileStatus WriteText(const std::filesystem::path& file, std::string_view text);
     static FileStatus WriteBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
@@ -70,7 +93,9 @@ struct Files
     /// Deletes a file (or an empty folder). A path that does not exist is a success.
     static FileStatus Delete(const std::filesystem::path& path);
 
-    /// The path WriteText/WriteBytes stage their content in.
+    /// `<file>.tmp`: the stem of the temporary names, and the one fixed name earlier builds
+    /// staged in. A successful write removes what is left at it (a link itself, never its
+    /// target) and temporaries of processes that no longer run.
     static std::filesystem::path TemporaryPathFor(const std::filesystem::path& file);
 
     /// Test hook: called before each step of every atomic write; returning true makes that

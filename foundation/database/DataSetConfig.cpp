@@ -8,6 +8,7 @@
 
 #include "engine/assets/JsonReader.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LimitedLog.h"
 #include "engine/core/text/Format.h"
 #include "foundation/database/DataSetAssets.h"
 
@@ -77,9 +78,10 @@ char DataSetConfig::GetCurrentSplitSymbol() const
     }
 }
 
-void DataSetConfig::OverrideData(std::vector<std::string> lines)
+void DataSetConfig::OverrideData(std::vector<std::string> lines, std::string source)
 {
     _customData = std::move(lines);
+    _customDataSource = std::move(source);
 }
 
 void DataSetConfig::InitializeDataSet()
@@ -103,10 +105,18 @@ void DataSetConfig::InitializeDataSet()
     }
 
     std::vector<std::string_view> lines;
+    std::string source;
     if (!_customData.empty())
+    {
         lines.assign(_customData.begin(), _customData.end());
+        source = !_customDataSource.empty() ? _customDataSource
+                                            : "the replacement lines of data set " + engine::Quoted(id);
+    }
     else if (_dataAsset != nullptr)
+    {
         lines = SplitAssetLines(_dataAsset->text());
+        source = "the table " + engine::Quoted(_dataAsset->name());
+    }
     else
     {
         engine::Debug::LogError(where +
@@ -115,6 +125,7 @@ void DataSetConfig::InitializeDataSet()
     }
     if (lines.empty())
         return;
+    engine::LimitedLog errors(engine::LogType::Error, std::move(source), kMaxErrorsPerTable);
 
     const char separator = GetCurrentSplitSymbol();
     std::vector<std::string_view> cells;
@@ -129,9 +140,10 @@ void DataSetConfig::InitializeDataSet()
                 continue;
             if (columns[k] != 0)
             {
-                engine::Debug::LogError(where + ": the header names " + engine::Quoted(cells[c]) +
-                                        " again in column " + std::to_string(c + 1) + "; column " +
-                                        std::to_string(columns[k] + 1) + " is kept");
+                errors.Write([&] {
+                    return where + ": the header names " + engine::Quoted(cells[c]) + " again in column " +
+                           std::to_string(c + 1) + "; column " + std::to_string(columns[k] + 1) + " is kept";
+                });
                 continue;
             }
             columns[k] = c;
@@ -144,18 +156,20 @@ void DataSetConfig::InitializeDataSet()
         SplitCells(lines[l], separator, cells);
         if (cells[0].empty())
             continue;
-        const std::string lineName =
-            "line " + std::to_string(l + 1) + " (row " + engine::Quoted(cells[0]) + ")";
+        const auto lineName = [&] {
+            return "line " + std::to_string(l + 1) + " (row " + engine::Quoted(cells[0]) + ")";
+        };
         if (Data.find(cells[0]) != Data.end())
         {
-            engine::Debug::LogError(where + ": " + lineName + " repeats a row id; the row is skipped");
+            errors.Write([&] { return where + ": " + lineName() + " repeats a row id; the row is skipped"; });
             continue;
         }
         if (cells.size() < cellsNeeded)
         {
-            engine::Debug::LogError(where + ": " + lineName + " has " + std::to_string(cells.size()) +
-                                    " cells where " + std::to_string(cellsNeeded) +
-                                    " are needed; the row is skipped");
+            errors.Write([&] {
+                return where + ": " + lineName() + " has " + std::to_string(cells.size()) + " cells where " +
+                       std::to_string(cellsNeeded) + " are needed; the row is skipped";
+            });
             continue;
         }
         auto& row = Data.emplace(std::string(cells[0]), StringMap<std::string>{}).first->second;
@@ -165,9 +179,11 @@ void DataSetConfig::InitializeDataSet()
             if (columns[k] != 0)
                 row.emplace(_serializedKeys[k], std::string(cells[columns[k]]));
             else
-                engine::Debug::LogError("Database Error: Expected serialized key (" + _serializedKeys[k] +
-                                        ") not present in the Data Asset. Please update the expected keys "
-                                        "accordingly to your data.");
+                errors.Write([&] {
+                    return "Database Error: Expected serialized key (" + _serializedKeys[k] +
+                           ") not present in the Data Asset. Please update the expected keys accordingly to "
+                           "your data.";
+                });
         }
     }
 }

@@ -51,8 +51,13 @@ public:
     /// any, else the shipped text asset.
     void InitializeDataSet();
     /// Sets the replacement lines, read as they are (a carriage return stays in the last cell).
-    void OverrideData(std::vector<std::string> lines);
+    /// `source` names where they came from (a remote file's path) in the table's error lines.
+    void OverrideData(std::vector<std::string> lines, std::string source = {});
     char GetCurrentSplitSymbol() const;
+    /// At most this many errors are logged per reading of one table; the rest are counted in one
+    /// closing line, so a broken remote table of a million columns cannot flood the log.
+    static constexpr std::size_t kMaxErrorsPerTable = 5;
+
     /// The expected property names, in parse order.
     const std::vector<std::string>& Keys() const { return _serializedKeys; }
 
@@ -71,6 +76,7 @@ private:
     EDataSetSeparatorType _separatorType = EDataSetSeparatorType::Csv;
     std::vector<std::string> _serializedKeys;
     std::vector<std::string> _customData;
+    std::string _customDataSource;
 };
 
 }

@@ -1,5 +1,8 @@
 #include "foundation/database/DataSetParsedData.h"
 
+#include <cmath>
+#include <type_traits>
+
 #include "foundation/database/InvariantParse.h"
 
 namespace snowsling
@@ -29,18 +32,25 @@ DataSetParsedData<T>::DataSetParsedData(const DataSetConfig& dataSet)
 }
 
 template <class T>
-void DataSetParsedData<T>::OverrideField(std::string_view entryId, std::string_view propertyId,
+bool DataSetParsedData<T>::OverrideField(std::string_view entryId, std::string_view propertyId,
                                          std::string_view newValue)
 {
     const auto row = parsedData.find(entryId);
     if (row == parsedData.end())
-        return;
+        return false;
     const auto cell = row->second.find(propertyId);
     if (cell == row->second.end())
-        return;
+        return false;
     T value{};
-    if (InvariantParse::TryParse(newValue, value))
-        cell->second = std::move(value);
+    if (!InvariantParse::TryParse(newValue, value))
+        return false;
+    if constexpr (std::is_same_v<T, float>)
+    {
+        if (!std::isfinite(value))
+            return false;
+    }
+    cell->second = std::move(value);
+    return true;
 }
 
 template struct DataSetParsedData<int>;

@@ -23,8 +23,10 @@ struct DataSetParsedData
     explicit DataSetParsedData(const DataSetConfig& dataSet);
 
     /// Replaces an existing cell when `newValue` converts; never adds a row or a property, and a
-    /// failed conversion keeps the old value.
-    void OverrideField(std::string_view entryId, std::string_view propertyId, std::string_view newValue);
+    /// failed conversion keeps the old value. The values come from remote configuration, so the
+    /// float view also refuses what converts to NaN or an infinity ("NaN", "Infinity", "1e999").
+    /// True when the cell was replaced.
+    bool OverrideField(std::string_view entryId, std::string_view propertyId, std::string_view newValue);
 };
 
 extern template struct DataSetParsedData<int>;

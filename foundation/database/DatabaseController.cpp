@@ -1,6 +1,7 @@
 #include "foundation/database/DatabaseController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/text/Format.h"
 #include "engine/storage/Files.h"
+#include "foundation/database/InvariantParse.h"
 #include "kit/YRBAnalytics.h"
 #include "kit/YRBCore.h"
 
@@ -94,6 +96,36 @@ std::optional<std::filesystem::path> ResolveRemoteFile(const std::string& given)
     if (inFolder != folder.end() || inCandidate == candidate.end())
         return std::nullopt;
     return candidate;
+}
+
+/// Whether the int, float or bool view takes the text as a value of its own (a finite float).
+bool ConvertsToANumberOrFlag(std::string_view text)
+{
+    int integer = 0;
+    float number = 0.0f;
+    bool flag = false;
+    return InvariantParse::TryParse(text, integer) ||
+           (InvariantParse::TryParse(text, number) && std::isfinite(number)) ||
+           InvariantParse::TryParse(text, flag);
+}
+
+/// A remote value for a cell of numbers or flags that no typed view took: only its text is used.
+void WarnUnconvertedRemoteValue(const std::string& key, const std::string& value)
+{
+    float number = 0.0f;
+    const bool nonFinite = InvariantParse::TryParse(value, number) && !std::isfinite(number);
+    engine::Debug::LogWarning("[Database] The remote value " + engine::Quoted(key) + " is " +
+                              engine::Quoted(value) +
+                              (nonFinite ? ", not a finite number" : ", which is no number or flag") +
+                              "; the cell keeps its number and flag, only its text is replaced");
+}
+
+/// Whether any line after the header names a row (a line whose first cell is empty is skipped).
+bool HasRows(const std::vector<std::string>& lines, char separator)
+{
+    return std::any_of(lines.begin() + 1, lines.end(), [separator](const std::string& line) {
+        return !line.empty() && line.front() != separator;
+    });
 }
 
 }
@@ -335,11 +367,18 @@ void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
                                       mapped->second);
             continue;
         }
-        engine::FileResult<std::vector<std::string>> lines = engine::Files::ReadLines(*file);
+        // The path was resolved with its links, so a link found at it now was swapped in since.
+        engine::FileResult<std::vector<std::string>> lines = engine::Files::ReadLines(
+            *file, {.maxBytes = DatabaseController::kMaxRemoteFileBytes, .followLinks = false});
+        const std::string what = "[Database] The remote file for the data set " + engine::Quoted(dataSet->id);
+        if (lines.tooLarge)
+        {
+            engine::Debug::LogError(what + " is too large (" + lines.error + "); the shipped table is kept");
+            continue;
+        }
         if (!lines)
         {
-            engine::Debug::LogWarning("[Database] The remote file for the data set " +
-                                      engine::Quoted(dataSet->id) +
+            engine::Debug::LogWarning(what +
                                       (lines.notFound ? " does not exist (" + file->string() + ")"
                                                       : " cannot be read (" + lines.error + ")") +
                                       "; the shipped table is kept");
@@ -347,12 +386,16 @@ void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
         }
         if (lines.value.empty())
         {
-            engine::Debug::LogWarning("[Database] The remote file for the data set " +
-                                      engine::Quoted(dataSet->id) + " is empty (" + file->string() +
+            engine::Debug::LogWarning(what + " is empty (" + file->string() + "); the shipped table is kept");
+            continue;
+        }
+        if (!HasRows(lines.value, dataSet->GetCurrentSplitSymbol()))
+        {
+            engine::Debug::LogWarning(what + " holds only its header (" + file->string() +
                                       "); the shipped table is kept");
             continue;
         }
-        dataSet->OverrideData(std::move(lines.value));
+        dataSet->OverrideData(std::move(lines.value), file->string());
     }
 }
 
@@ -393,10 +436,15 @@ void DatabaseController::CheckIndividualParametersRemoteConfiguration()
                 const std::string value = kit::YRBAnalytics::GetStringValue(key);
                 if (value.empty())
                     continue;
-                integers.OverrideField(entry, property, value);
-                floats.OverrideField(entry, property, value);
+                const std::string* shipped = FindCell(_dataSetStringData, id, entry, property);
+                const bool typedCell = shipped != nullptr && ConvertsToANumberOrFlag(*shipped);
+                // Not short-circuited: every view that converts the value takes it.
+                const bool taken = integers.OverrideField(entry, property, value) |
+                                   floats.OverrideField(entry, property, value) |
+                                   booleans.OverrideField(entry, property, value);
                 texts.OverrideField(entry, property, value);
-                booleans.OverrideField(entry, property, value);
+                if (typedCell && !taken)
+                    WarnUnconvertedRemoteValue(key, value);
             }
         }
     }

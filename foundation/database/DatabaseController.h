@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,11 @@ namespace snowsling
 class DatabaseController : public engine::Behaviour
 {
 public:
+    /// A remote replacement table larger than this is refused (an error; the shipped table is
+    /// kept). Shipped tables are a few KiB; the cap leaves room for hundreds of times that while
+    /// keeping a hostile or broken download from filling memory at start-up.
+    static constexpr std::uint64_t kMaxRemoteFileBytes = 4 * 1024 * 1024;
+
     /// Raised once, when the values are ready. A handler added later is never called.
     static engine::Signal<>& OnInitialized();
     static bool IsInitialized();

@@ -17,7 +17,7 @@ namespace snowsling
 /// Failures reach the caller: file errors throw SaveFileError, the object's own Serialize and
 /// Deserialize errors (the reader's EndOfStreamError, ...) pass through. A key that would leave
 /// the saves folder is refused with an error logged: Save writes nothing, Load returns no object.
-/// Each save replaces the file whole (written to "<file>.tmp", then renamed over it), so a failed
+/// Each save replaces the file whole (written to a temporary file, then renamed over it), so a failed
 /// save leaves the previous file as it was. Game thread only.
 struct Binary
 {

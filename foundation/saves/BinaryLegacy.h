@@ -22,7 +22,7 @@ struct BinaryLegacyTraits;
 ///
 /// Nothing is thrown. A failed save (a value that cannot be stored, the folder or the file
 /// cannot be written) logs the error "Save failed. Error: <reason>" and returns false; the
-/// previous file stays whole, since the bytes go to "<file>.tmp" and are renamed over it. A
+/// previous file stays whole, since the bytes go to a temporary file that is renamed over it. A
 /// failed load (a missing or unreadable file, a stream of another shape) logs the warning
 /// "Load failed. Error: <reason>" and returns no object. A refused key is logged by SaveFiles.
 /// Game thread only.

@@ -6,18 +6,20 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "foundation/saves/SaveJson.h"
 
 namespace snowsling
 {
 
-/// Objects as JSON text in "<saves folder>/<key>.dat", converted through nlohmann's ADL
-/// `to_json`/`from_json` of the type. It shares the folder and the extension with BinaryLegacy, so
-/// one key must not be used by both.
+/// Objects as JSON text in "<saves folder>/<key>.dat", converted through the type's ADL
+/// `to_json(SaveJson&, const T&)` / `from_json(const SaveJson&, T&)`. It shares the folder and the
+/// extension with BinaryLegacy, so one key must not be used by both.
 ///
 /// Nothing is thrown: a failed save logs the error "Save failed: <reason>" (the previous file stays
-/// whole: the text goes to "<file>.tmp" and is renamed over it), a failed load logs the warning
-/// "Load failed: <reason>" and gives a default-constructed T. Game thread only.
+/// whole: the text goes to a temporary file that is renamed over it), a failed load logs the
+/// warning "Load failed: <reason>" and gives a default-constructed T. A number that does not fit
+/// its field (outside its range, a fraction for a whole number) fails the load like any other
+/// corrupt save (see SaveJson). Game thread only.
 struct JSONSave
 {
     static constexpr std::string_view SAVE_EXTENSION = ".dat";
@@ -28,7 +30,7 @@ struct JSONSave
         std::string text;
         try
         {
-            text = nlohmann::json(obj).dump();
+            text = SaveJson(obj).dump();
         }
         catch (const std::exception& e)
         {
@@ -47,7 +49,7 @@ struct JSONSave
             return T{};
         try
         {
-            return nlohmann::json::parse(*text).template get<T>();
+            return SaveJson::parse(*text).template get<T>();
         }
         catch (const std::exception& e)
         {

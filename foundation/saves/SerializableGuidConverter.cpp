@@ -115,4 +115,15 @@ void from_json(const nlohmann::json& json, SerializableGuid& value)
     value = SerializableGuidConverter::Read(json);
 }
 
+void to_json(SaveJson& json, const SerializableGuid& value)
+{
+    json = SaveJson(SerializableGuidConverter::WriteJson(value));
+}
+
+void from_json(const SaveJson& json, SerializableGuid& value)
+{
+    // The converter reads only strings and null, which convert between the two document types whole.
+    value = SerializableGuidConverter::Read(nlohmann::json(json));
+}
+
 }

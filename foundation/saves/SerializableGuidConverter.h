@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "events/SerializableGuid.h"
+#include "foundation/saves/SaveJson.h"
 
 namespace snowsling
 {
@@ -45,6 +46,9 @@ struct SerializableGuidConverter
 /// nlohmann's ADL hooks: every JSON conversion of the type goes through the converter.
 void to_json(nlohmann::json& json, const SerializableGuid& value);
 void from_json(const nlohmann::json& json, SerializableGuid& value);
+/// The same for the documents of JSONSave.
+void to_json(SaveJson& json, const SerializableGuid& value);
+void from_json(const SaveJson& json, SerializableGuid& value);
 
 }
 

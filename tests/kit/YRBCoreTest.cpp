@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/core/Debug.h"
 #include "kit/KitError.h"
 #include "kit/KitSettings.h"
@@ -120,6 +122,80 @@ TEST_F(YRBCoreTest, SettingsFileOverridesOnlyTheKeysItHolds)
     EXPECT_TRUE(log.Contains(
         engine::LogType::Warning,
         "[YRB] kit_settings.json: unknown value \"later\" for \"interstitial\"; the default is kept"));
+}
+
+TEST_F(YRBCoreTest, NumericSettingsAreClampedToTheirRange)
+{
+    const struct
+    {
+        const char* file;
+        double adSeconds;
+        const char* warning; // nullptr: none
+    } cases[] = {
+        {R"({"adSeconds": 2.5})", 2.5, nullptr},
+        {R"({"adSeconds": 300})", 300.0, nullptr},
+        {R"({"adSeconds": 1e308})", 300.0,
+         "[YRB] kit_settings.json: \"adSeconds\" 1e+308 is outside [0, 300]; 300 is used"},
+        {R"({"adSeconds": -4})", 0.0,
+         "[YRB] kit_settings.json: \"adSeconds\" -4 is outside [0, 300]; 0 is used"},
+        {R"({"adSeconds": "long"})", 7.0,
+         "[YRB] kit_settings.json: unknown value \"long\" for \"adSeconds\"; the default is kept"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        TearDown();
+        SetUp();
+        KitSettings::Current().adSeconds = 7.0;
+        WriteDataFile("kit_settings.json", c.file);
+        engine::LogRecorder log;
+        YRBCore::Setup();
+        EXPECT_EQ(KitSettings::Current().adSeconds, c.adSeconds);
+        EXPECT_EQ(log.Count(engine::LogType::Warning), c.warning != nullptr ? 1u : 0u);
+        if (c.warning != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(engine::LogType::Warning, c.warning));
+        }
+    }
+}
+
+TEST_F(YRBCoreTest, InputFilesThatAreNoFileTooLargeOrFloodingAreCutShort)
+{
+    // A FIFO without a writer: a blocking open would hold Setup, and start-up, for ever.
+    ASSERT_EQ(::mkfifo((dataDir / "remote_config.json").c_str(), 0600), 0);
+    std::string settings(YRBCore::kMaxInputFileBytes + 1, ' ');
+    settings.front() = '{';
+    settings.back() = '}';
+    WriteDataFile("kit_settings.json", settings);
+    ListenForReady();
+    engine::LogRecorder log;
+
+    YRBCore::Setup();
+    Frames(1);
+    EXPECT_EQ(ready, std::vector<std::string>{"{}"});
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "[YRB] cannot read " + (dataDir / "remote_config.json").string() +
+                                 ": cannot read " + (dataDir / "remote_config.json").string() +
+                                 ": not a regular file"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "[YRB] cannot read " + (dataDir / "kit_settings.json").string() +
+                                 ": cannot read " + (dataDir / "kit_settings.json").string() + ": " +
+                                 std::to_string(YRBCore::kMaxInputFileBytes + 1) + " bytes, more than the " +
+                                 std::to_string(YRBCore::kMaxInputFileBytes) + " allowed"));
+
+    TearDown();
+    SetUp();
+    std::string flood = "{";
+    for (int key = 0; key < 1000; ++key)
+        flood += (key == 0 ? "\"k" : ", \"k") + std::to_string(key) + "\": 1";
+    WriteDataFile("kit_settings.json", flood + "}");
+    engine::LogRecorder floodLog; // the reset dropped the first recorder
+    YRBCore::Setup();
+    EXPECT_EQ(floodLog.Count(engine::LogType::Warning), 6u);
+    EXPECT_TRUE(floodLog.Contains(engine::LogType::Warning,
+                                  "[YRB] kit_settings.json: unknown key \"k4\" is ignored"));
+    EXPECT_TRUE(
+        floodLog.Contains(engine::LogType::Warning, "... and 995 more warnings in kit_settings.json"));
 }
 
 // The database listens to the ready signal and start-up waits for it: a listener before it that

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/EngineTest.h"
 
@@ -118,6 +120,107 @@ TEST_F(FilesTest, ACrashBeforeTheRenameLeavesTheOldFileAndTheNextWriteRecovers)
     ASSERT_TRUE(Files::WriteText(file, "new"));
     EXPECT_EQ(Contents(file), "new");
     EXPECT_FALSE(Files::Exists(Files::TemporaryPathFor(file)));
+}
+
+// A save folder someone else can write to: whatever waits at a temporary name must not redirect
+// the write, and the next write must not trip over it.
+TEST_F(FilesTest, AWriteNeverFollowsWhatWaitsAtATemporaryName)
+{
+    const auto file = dataDir / "saves" / "daily.bin";
+    const auto victim = dataDir / "victim.txt";
+    const auto elsewhere = dataDir / "created_elsewhere.txt";
+    ASSERT_TRUE(Files::CreateFolders(file.parent_path()));
+
+    struct Case
+    {
+        const char* what;
+        void (*plant)(const std::filesystem::path& at, const std::filesystem::path& victim,
+                      const std::filesystem::path& elsewhere);
+    };
+    const Case cases[] = {
+        {"a link to a file outside", [](const auto& at, const auto& victim,
+                                        const auto&) { std::filesystem::create_symlink(victim, at); }},
+        {"a dangling link, which O_CREAT would follow",
+         [](const auto& at, const auto&, const auto& elsewhere) {
+             std::filesystem::create_symlink(elsewhere, at);
+         }},
+        {"a FIFO, which an open for writing waits on",
+         [](const auto& at, const auto&, const auto&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a stale temporary of a crashed write",
+         [](const auto& at, const auto&, const auto&) { std::ofstream(at, std::ios::binary) << "half"; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Files::WriteText(victim, "keep me"));
+        std::filesystem::remove(elsewhere);
+        c.plant(Files::TemporaryPathFor(file), victim, elsewhere);
+
+        ASSERT_TRUE(Files::WriteText(file, "new save"));
+        EXPECT_EQ(Contents(file), "new save");
+        EXPECT_EQ(Contents(victim), "keep me");
+        EXPECT_FALSE(Files::Exists(elsewhere));
+        EXPECT_FALSE(std::filesystem::is_symlink(Files::TemporaryPathFor(file)));
+        EXPECT_FALSE(Files::Exists(Files::TemporaryPathFor(file)));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1)
+        << "only the save is left in its folder";
+}
+
+TEST_F(FilesTest, TemporariesOfEndedProcessesAreRemovedAndOurOwnKept)
+{
+    const auto file = dataDir / "daily.bin";
+    // Above any process id Linux hands out (pid_max is at most 2^22).
+    const auto ended = dataDir / "daily.bin.tmp-99999999-1";
+    const auto ours = dataDir / ("daily.bin.tmp-" + std::to_string(::getpid()) + "-999999");
+    const auto otherFile = dataDir / "other.bin.tmp-99999999-1";
+    for (const auto& planted : {ended, ours, otherFile})
+        std::ofstream(planted, std::ios::binary) << "x";
+
+    ASSERT_TRUE(Files::WriteText(file, "new"));
+    EXPECT_FALSE(Files::Exists(ended));
+    EXPECT_TRUE(Files::Exists(ours)) << "in use by a write of this process";
+    EXPECT_TRUE(Files::Exists(otherFile)) << "another file's temporaries are its own business";
+}
+
+TEST_F(FilesTest, ReadsRefuseWhatIsNoRegularFileOrTooLarge)
+{
+    const auto fifo = dataDir / "remote.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Without a writer, a blocking open or read would never return.
+    FileResult<std::string> fromFifo = Files::ReadText(fifo);
+    EXPECT_FALSE(fromFifo);
+    EXPECT_FALSE(fromFifo.notFound);
+    EXPECT_EQ(fromFifo.error, "cannot read " + fifo.string() + ": not a regular file");
+    EXPECT_FALSE(Files::ReadBytes(std::filesystem::path("/dev/zero")));
+
+    const auto file = dataDir / "table.csv";
+    ASSERT_TRUE(Files::WriteText(file, "0123456789"));
+    struct Case
+    {
+        std::uint64_t maxBytes;
+        bool ok;
+    };
+    for (const Case c : {Case{10, true}, Case{9, false}, Case{0, false}})
+    {
+        SCOPED_TRACE(c.maxBytes);
+        FileResult<std::vector<std::string>> read = Files::ReadLines(file, {.maxBytes = c.maxBytes});
+        EXPECT_EQ(read.ok, c.ok);
+        EXPECT_EQ(read.tooLarge, !c.ok);
+        EXPECT_EQ(read.value, c.ok ? Lines{"0123456789"} : Lines{});
+        if (!c.ok)
+        {
+            EXPECT_EQ(read.error, "cannot read " + file.string() + ": 10 bytes, more than the " +
+                                      std::to_string(c.maxBytes) + " allowed");
+        }
+    }
+
+    const auto link = dataDir / "link.csv";
+    std::filesystem::create_symlink(file, link);
+    EXPECT_EQ(Contents(link), "0123456789");
+    FileResult<std::string> refused = Files::ReadText(link, {.followLinks = false});
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error, "cannot open " + link.string() + ": it is a symbolic link");
 }
 
 TEST_F(FilesTest, FoldersExistenceAndDeletion)

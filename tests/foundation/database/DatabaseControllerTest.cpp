@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -279,6 +280,130 @@ TEST_F(DatabaseControllerTest, FeatureListsThatAreBrokenOrRepeatAFile)
     EXPECT_TRUE(log->Contains(engine::LogType::Warning,
                               "[Database] The remote value \"fileConfig_b\" maps \"odd\" "
                               "to something other than a text; it is skipped"));
+}
+
+// Outside input that reached the download folder: none of it may hold start-up or replace the
+// shipped table with less than a table.
+TEST_F(DatabaseControllerTest, RemoteFilesThatAreNoTableKeepTheShippedOne)
+{
+    struct Case
+    {
+        const char* what;
+        void (*make)(const std::filesystem::path& file);
+        engine::LogType level;
+        std::string message; // after "[Database] The remote file for the data set \"Settings\" "
+    };
+    const Case cases[] = {
+        {"a FIFO, which a blocking open would wait on for ever",
+         [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         engine::LogType::Warning, "cannot be read (cannot read {file}: not a regular file)"},
+        {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
+         engine::LogType::Warning, "cannot be read (cannot read {file}: not a regular file)"},
+        {"larger than the cap",
+         [](const std::filesystem::path& file) {
+             std::string text = "id,value\ncoins,9\n";
+             text.resize(DatabaseController::kMaxRemoteFileBytes + 1, '#');
+             ASSERT_TRUE(engine::Files::WriteText(file, text));
+         },
+         engine::LogType::Error,
+         "is too large (cannot read {file}: " + std::to_string(DatabaseController::kMaxRemoteFileBytes + 1) +
+             " bytes, more than the " + std::to_string(DatabaseController::kMaxRemoteFileBytes) +
+             " allowed)"},
+        {"only a header",
+         [](const std::filesystem::path& file) { ASSERT_TRUE(engine::Files::WriteText(file, "id,value\n")); },
+         engine::LogType::Warning, "holds only its header ({file})"},
+        {"a header and lines without a row id",
+         [](const std::filesystem::path& file) {
+             ASSERT_TRUE(engine::Files::WriteText(file, "id,value\n\n,9\n"));
+         },
+         engine::LogType::Warning, "holds only its header ({file})"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        DataSetConfig& levels = AddDataSet("Settings", kSettings, {"value"});
+        levels.remoteFileName = "levels";
+        levels.remoteFeatureName = "tuning";
+        ASSERT_TRUE(engine::Files::CreateFolders(Downloads()));
+        const std::filesystem::path file = Downloads() / "levels.csv";
+        c.make(file);
+        WriteRemote({{"fileConfig_tuning", {{"levels", "levels.csv"}}}});
+        StartDatabase();
+
+        EXPECT_EQ(5, DatabaseController::GetInt("coins", "value"));
+        EXPECT_EQ((std::vector<std::string>{"coins", "speed", "flag"}),
+                  DatabaseController::GetAllKeys("Settings"));
+        std::string message = c.message;
+        message.replace(message.find("{file}"), 6, file.string());
+        EXPECT_TRUE(log->Contains(c.level, "[Database] The remote file for the data set \"Settings\" " +
+                                               message + "; the shipped table is kept"));
+    }
+}
+
+TEST_F(DatabaseControllerTest, ABrokenRemoteTableLogsAFewErrorsAndACount)
+{
+    DataSetConfig& levels = AddDataSet("Settings", kSettings, {"value"});
+    levels.remoteFileName = "levels";
+    levels.remoteFeatureName = "tuning";
+    // A header naming the key in 10,000 columns, then rows too short for the first of them.
+    std::string text = "id";
+    for (int column = 0; column < 10000; ++column)
+        text += ",value";
+    text += "\ncoins\ngems\n";
+    ASSERT_TRUE(engine::Files::CreateFolders(Downloads()));
+    const std::filesystem::path file = Downloads() / "levels.csv";
+    ASSERT_TRUE(engine::Files::WriteText(file, text));
+    WriteRemote({{"fileConfig_tuning", {{"levels", "levels.csv"}}}});
+    StartDatabase();
+
+    ASSERT_EQ(DataSetConfig::kMaxErrorsPerTable + 1, log->Count(engine::LogType::Error));
+    EXPECT_TRUE(log->Contains(engine::LogType::Error, "[Database] Data set \"Settings\": the header names "
+                                                      "\"value\" again in column 3; column 2 is kept"));
+    // 9,999 repeated columns and two short rows, of which five were logged.
+    EXPECT_TRUE(log->Contains(engine::LogType::Error, "... and 9996 more errors in " + file.string()));
+}
+
+TEST_F(DatabaseControllerTest, RemoteCellsThatNoNumberOrFlagViewTakesAreWarnedAbout)
+{
+    struct Case
+    {
+        const char* text;
+        float speed; // what the float view reads after the override
+        const char* warning; // nullptr: none
+    };
+    const Case cases[] = {
+        {"2.5", 2.5f, nullptr},
+        {"NaN", 3.0f, ", not a finite number"},
+        {"-Infinity", 3.0f, ", not a finite number"},
+        {"1e999", 3.0f, ", not a finite number"},
+        {"fast", 3.0f, ", which is no number or flag"},
+        {"true", 3.0f, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        TearDown();
+        SetUp();
+        AddDataSet("Settings", "id,value\nspeed,3\nname,Hill\n", {"value"});
+        WriteRemote({{"Settings_speed_value", c.text}, {"Settings_name_value", "Dune"}});
+        StartDatabase();
+
+        EXPECT_EQ(c.speed, DatabaseController::GetFloat("speed", "value"));
+        EXPECT_EQ(c.text, DatabaseController::GetString("speed", "value"))
+            << "the text view takes every value";
+        EXPECT_EQ("Dune", DatabaseController::GetString("name", "value"));
+        EXPECT_EQ(c.warning != nullptr ? 1u : 0u, log->Count(engine::LogType::Warning))
+            << "once for the number cell, never for the text cell";
+        if (c.warning != nullptr)
+        {
+            EXPECT_TRUE(log->Contains(engine::LogType::Warning,
+                                      "[Database] The remote value \"Settings_speed_value\" is \"" +
+                                          std::string(c.text) + "\"" + c.warning +
+                                          "; the cell keeps its number and flag, only its text is replaced"));
+        }
+    }
 }
 
 }

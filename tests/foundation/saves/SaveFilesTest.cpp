@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,18 +64,65 @@ struct PickupsSave
     friend bool operator==(const PickupsSave&, const PickupsSave&) = default;
 };
 
-void to_json(nlohmann::json& json, const PickupsSave& save)
+void to_json(SaveJson& json, const PickupsSave& save)
 {
     json = {{"level", save.level}, {"collected", save.collected}, {"gift", save.gift}, {"coins", save.coins}};
 }
 
-void from_json(const nlohmann::json& json, PickupsSave& save)
+void from_json(const SaveJson& json, PickupsSave& save)
 {
     json.at("level").get_to(save.level);
     json.at("collected").get_to(save.collected);
     json.at("gift").get_to(save.gift);
     json.at("coins").get_to(save.coins);
 }
+
+/// A save with a field of every number kind, alone and inside containers.
+struct NumbersSave
+{
+    std::int32_t coins = 0;
+    std::uint32_t gems = 0;
+    std::int64_t stamp = 0;
+    std::uint8_t level = 0;
+    std::vector<int> counts;
+    std::map<std::string, std::int16_t> byName;
+    std::optional<int> best;
+    float ratio = 0.0f;
+    double total = 0.0;
+
+    friend bool operator==(const NumbersSave&, const NumbersSave&) = default;
+};
+
+void to_json(SaveJson& json, const NumbersSave& save)
+{
+    json = {{"coins", save.coins}, {"gems", save.gems},     {"stamp", save.stamp},
+            {"level", save.level}, {"counts", save.counts}, {"byName", save.byName},
+            {"best", save.best},   {"ratio", save.ratio},   {"total", save.total}};
+}
+
+void from_json(const SaveJson& json, NumbersSave& save)
+{
+    json.at("coins").get_to(save.coins);
+    save.gems = json.at("gems").get<std::uint32_t>();
+    json.at("stamp").get_to(save.stamp);
+    json.at("level").get_to(save.level);
+    json.at("counts").get_to(save.counts);
+    json.at("byName").get_to(save.byName);
+    json.at("best").get_to(save.best);
+    json.at("ratio").get_to(save.ratio);
+    json.at("total").get_to(save.total);
+}
+
+/// Converters written for nlohmann::json only would be reached through a copy, unchecked: JSONSave
+/// refuses them at compile time.
+struct PlainJsonOnly
+{
+};
+[[maybe_unused]] void from_json(const nlohmann::json&, PlainJsonOnly&) {}
+static_assert(snowsling_save_json_probe::ReadsPlainJsonOnly<PlainJsonOnly>);
+static_assert(!snowsling_save_json_probe::ReadsPlainJsonOnly<PickupsSave>);
+static_assert(!snowsling_save_json_probe::ReadsPlainJsonOnly<SerializableGuid>);
+static_assert(!snowsling_save_json_probe::ReadsPlainJsonOnly<std::vector<int>>);
 
 namespace
 {
@@ -294,6 +343,105 @@ TEST_F(SaveFilesTest, JsonSaveRoundTripsAndTurnsEveryFailureIntoALogLine)
     }
     JSONSave::Delete("pickups");
     EXPECT_FALSE(JSONSave::IsSaveExists("pickups"));
+}
+
+// nlohmann converts a number to any field unchecked: a float beyond an integer's range is
+// undefined behaviour, an integer out of range wraps, a fraction is cut. In a save each is as
+// corrupt as a cut-off file.
+TEST_F(SaveFilesTest, JsonSaveNumbersThatDoNotFitTheirFieldFailTheLoad)
+{
+    const std::string valid = R"({"coins": 250, "gems": 7, "stamp": -5, "level": 3, "counts": [1, 2],
+                                  "byName": {"a": -3}, "best": 9, "ratio": 0.5, "total": 1e300})";
+    struct Case
+    {
+        const char* field;
+        const char* json;
+        bool loads;
+        const char* reason; // after "Load failed: "; nullptr when the case loads
+    };
+    const Case cases[] = {
+        {"coins", "1e30", false, "number 1e+30 is outside the range of int32"},
+        {"coins", "12345678901234567890123", false,
+         "number 1.2345678901234568e+22 is outside the range of int32"},
+        {"coins", "2147483648", false, "number 2147483648 is outside the range of int32"},
+        {"coins", "-2147483649", false, "number -2147483649 is outside the range of int32"},
+        {"coins", "-2147483648", true, nullptr},
+        {"coins", "2.5", false, "number 2.5 is not a whole number, as int32 needs"},
+        {"coins", "250.0", true, nullptr},
+        {"coins", "\"250\"", false, "type must be number, but is string"},
+        {"gems", "-1", false, "number -1 is outside the range of uint32"},
+        {"gems", "4294967296", false, "number 4294967296 is outside the range of uint32"},
+        {"gems", "4294967295", true, nullptr},
+        {"stamp", "9223372036854775808", false, "number 9223372036854775808 is outside the range of int64"},
+        {"stamp", "9.3e18", false, "number 9.3e+18 is outside the range of int64"},
+        {"stamp", "-9.2e18", true, nullptr},
+        {"level", "256", false, "number 256 is outside the range of uint8"},
+        {"counts", "[1, 1e10]", false, "number 10000000000.0 is outside the range of int32"},
+        {"byName", R"({"a": 40000})", false, "number 40000 is outside the range of int16"},
+        {"best", "3e9", false, "number 3000000000.0 is outside the range of int32"},
+        {"best", "null", true, nullptr},
+        {"ratio", "1e300", false, "number 1e+300 is outside the range of float"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.json);
+        SaveJson document = SaveJson::parse(valid);
+        document[c.field] = SaveJson::parse(c.json);
+        ASSERT_TRUE(engine::Files::CreateFolders(Saves()));
+        ASSERT_TRUE(engine::Files::WriteText(Saves() / "numbers.dat", document.dump()));
+
+        LogRecorder log;
+        const NumbersSave loaded = JSONSave::Load<NumbersSave>("numbers");
+        if (c.loads)
+        {
+            EXPECT_NE(loaded, NumbersSave{});
+            EXPECT_TRUE(log.messages.empty());
+            continue;
+        }
+        EXPECT_EQ(loaded, NumbersSave{});
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0].type, LogType::Warning);
+        EXPECT_EQ(log.messages[0].text, std::string("Load failed: ") + c.reason);
+    }
+
+    // A save of a bare number takes the same path.
+    ASSERT_TRUE(engine::Files::WriteText(Saves() / "count.dat", "1e30"));
+    LogRecorder log;
+    EXPECT_EQ(JSONSave::Load<int>("count"), 0);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Load failed: number 1e+30 is outside the range of int32"));
+
+    NumbersSave extremes;
+    extremes.coins = std::numeric_limits<std::int32_t>::min();
+    extremes.gems = std::numeric_limits<std::uint32_t>::max();
+    extremes.stamp = std::numeric_limits<std::int64_t>::min();
+    extremes.level = 255;
+    extremes.counts = {std::numeric_limits<int>::max()};
+    extremes.byName = {{"low", std::numeric_limits<std::int16_t>::min()}};
+    extremes.ratio = std::numeric_limits<float>::max();
+    JSONSave::Save(extremes, "numbers");
+    EXPECT_EQ(JSONSave::Load<NumbersSave>("numbers"), extremes) << "every value we write reads back";
+}
+
+// A link planted at a temporary name (here the one earlier builds used) must not make a save
+// write through it, out of the saves folder.
+TEST_F(SaveFilesTest, ALinkAtATemporaryNameIsNeverWrittenThrough)
+{
+    const std::vector<std::uint8_t> keep = {'k', 'e', 'e', 'p'};
+    WriteAll(dataDir / "victim", keep);
+    ASSERT_TRUE(engine::Files::CreateFolders(Saves()));
+    std::filesystem::create_symlink(dataDir / "victim", Saves() / "daily.bin.tmp");
+    std::filesystem::create_symlink(dataDir / "victim", Saves() / "pickups.dat.tmp");
+
+    Binary::Save(SampleProgress(), "daily");
+    PickupsSave pickups;
+    pickups.coins = 3;
+    JSONSave::Save(pickups, "pickups");
+
+    EXPECT_EQ(ReadAll(dataDir / "victim"), keep);
+    ASSERT_NE(Binary::Load<ProgressSave>("daily"), nullptr);
+    EXPECT_EQ(JSONSave::Load<PickupsSave>("pickups"), pickups);
+    EXPECT_FALSE(std::filesystem::is_symlink(Saves() / "daily.bin.tmp"));
+    EXPECT_FALSE(std::filesystem::is_symlink(Saves() / "pickups.dat.tmp"));
 }
 
 }
