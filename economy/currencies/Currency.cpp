@@ -23,7 +23,8 @@ namespace snowsling
 {
 
 Currency::Currency()
-    : _diminishingCurve(std::vector<engine::Keyframe>{engine::Keyframe(0.0f, 1.0f), engine::Keyframe(100.0f, 50.0f)})
+    : _diminishingCurve(
+          std::vector<engine::Keyframe>{engine::Keyframe(0.0f, 1.0f), engine::Keyframe(100.0f, 50.0f)})
 {
 }
 
@@ -56,8 +57,8 @@ int Currency::GetCountToSpawn(int amount)
         return 0;
     if (m_countToSpawn <= 0)
     {
-        engine::Debug::LogWarning("[Currency] " + ID() + ": m_countToSpawn " + std::to_string(m_countToSpawn) +
-                                  " is not positive; one item is shown");
+        engine::Debug::LogWarning("[Currency] " + ID() + ": m_countToSpawn " +
+                                  std::to_string(m_countToSpawn) + " is not positive; one item is shown");
         return 1;
     }
     const double t = static_cast<double>(amount) / static_cast<double>(m_countToSpawn);
@@ -92,8 +93,8 @@ engine::Task<> Currency::EmitAsync(engine::Vector3 position, int amount, engine:
     co_await fountain->EmitStreamAsync(items, position, up, std::move(token));
 }
 
-engine::Task<std::vector<engine::Ref<ImagePoolable>>> Currency::EmitAsync(engine::RectTransform& rect, int count,
-                                                                          float intervalPerItem,
+engine::Task<std::vector<engine::Ref<ImagePoolable>>> Currency::EmitAsync(engine::RectTransform& rect,
+                                                                          int count, float intervalPerItem,
                                                                           float maxTotalDuration,
                                                                           engine::CancellationToken token)
 {
@@ -101,7 +102,8 @@ engine::Task<std::vector<engine::Ref<ImagePoolable>>> Currency::EmitAsync(engine
     std::vector<engine::Ref<ImagePoolable>> icons(static_cast<std::size_t>(std::max(count, 0)));
     if (count <= 0)
         co_return icons;
-    const float duration = count < 2 ? 0.0f : std::min(intervalPerItem * static_cast<float>(count), maxTotalDuration);
+    const float duration =
+        count < 2 ? 0.0f : std::min(intervalPerItem * static_cast<float>(count), maxTotalDuration);
     if (duration <= 0.0f)
     {
         SpawnBatch(rect, icons, 0, count);
@@ -116,7 +118,8 @@ engine::Task<std::vector<engine::Ref<ImagePoolable>>> Currency::EmitAsync(engine
         engine::RectTransform* live = target.TryGet();
         if (live == nullptr)
             break;
-        const double progress = std::clamp((engine::Time::unscaledTimeAsDouble() - start) / duration, 0.0, 1.0);
+        const double progress =
+            std::clamp((engine::Time::unscaledTimeAsDouble() - start) / duration, 0.0, 1.0);
         const int due = progress >= 1.0 ? count : static_cast<int>(std::floor(progress * count));
         if (due > spawned)
         {

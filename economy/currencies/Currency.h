@@ -73,7 +73,8 @@ public:
     /// batch plays SpawnSound and a light haptic pulse once. The result has `count` entries;
     /// icons never spawned (cancellation, no icon template) are empty handles.
     engine::Task<std::vector<engine::Ref<ImagePoolable>>> EmitAsync(engine::RectTransform& rect, int count,
-                                                                    float intervalPerItem, float maxTotalDuration,
+                                                                    float intervalPerItem,
+                                                                    float maxTotalDuration,
                                                                     engine::CancellationToken token = {});
     /// Sends a resting coin pile to IconRect() and returns the flight time in seconds. With
     /// `updateCounters` the shown balance starts counting up when the first coins arrive, at
@@ -103,7 +104,8 @@ protected:
 private:
     ICurrencyFountain* Fountain() const;
     void UpdateOnCollected();
-    void SpawnBatch(engine::RectTransform& rect, std::vector<engine::Ref<ImagePoolable>>& icons, int from, int to);
+    void SpawnBatch(engine::RectTransform& rect, std::vector<engine::Ref<ImagePoolable>>& icons, int from,
+                    int to);
 
     std::string _name;
     engine::Ref<engine::GameObject> _fountain;

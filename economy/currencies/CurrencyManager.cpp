@@ -106,9 +106,9 @@ void CurrencyManager::Init()
         }
         if (registry.currencies.contains(currency->ID()))
         {
-            engine::Debug::LogError("[CurrencyManager] " + path + ": the ID \"" + currency->ID() +
-                                    "\" is taken by " + registry.currencies.find(currency->ID())->second.path +
-                                    "; it is left out");
+            engine::Debug::LogError(
+                "[CurrencyManager] " + path + ": the ID \"" + currency->ID() + "\" is taken by " +
+                registry.currencies.find(currency->ID())->second.path + "; it is left out");
             continue;
         }
         currency->SetName(name);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "economy/currencies/Currency.h"
+#include "engine/async/Task.h"
 #include "engine/core/Signal.h"
 #include "foundation/database/OverrideInfo.h"
 
@@ -47,7 +48,20 @@ protected:
     void OnValueChanged(bool silent) override;
 
 private:
+    /// Removes the timer or keeps a cycle running, as the balance asks.
+    void KeepCycleInStep();
+    void RestoreCycle();
+    void RemoveTimer();
+    void BindTimer(const std::shared_ptr<Timer>& timer);
+    void StartRestoreTimer(float secondsPassed);
+    /// `remainingSeconds` is 0 or negative: its magnitude is how long ago the cycle ended.
+    void ProcessCompletedTimer(float remainingSeconds);
+    void SetTimerRemaining(float seconds);
+    engine::Task<> ReportRestore(int delta);
+
     float _timerRemaining = 0.0f;
+    engine::Connection _timerCompleted;
+    engine::Connection _timerUpdated;
 };
 
 /// Reads Currency's fields, then "_maxCount", "_restoreDuration", "_restoreCount" in the

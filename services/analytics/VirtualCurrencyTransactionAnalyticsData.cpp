@@ -15,7 +15,8 @@ VirtualCurrencyTransactionAnalyticsData::VirtualCurrencyTransactionAnalyticsData
 void VirtualCurrencyTransactionAnalyticsData::AddTransaction(TransactionType type, int amount,
                                                              IAnalyticsCurrency& currency, std::string reason)
 {
-    _entries.push_back({type, currency.AnalyticsName(), amount, currency.AnalyticsBalance(), std::move(reason)});
+    _entries.push_back(
+        {type, currency.AnalyticsName(), amount, currency.AnalyticsBalance(), std::move(reason)});
 }
 
 const char* TransactionTypeName(TransactionType type)

@@ -42,7 +42,8 @@ public:
         std::string reason;
     };
 
-    VirtualCurrencyTransactionAnalyticsData(std::string buttonID, std::string buttonName, std::string location);
+    VirtualCurrencyTransactionAnalyticsData(std::string buttonID, std::string buttonName,
+                                            std::string location);
 
     /// Appends an entry with the currency's name, the amount, its balance now and the reason.
     void AddTransaction(TransactionType type, int amount, IAnalyticsCurrency& currency, std::string reason);
