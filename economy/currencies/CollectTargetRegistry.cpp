@@ -10,9 +10,8 @@ namespace snowsling
 void CollectTargetRegistry::RegisterTarget(const ICollectable& collectable, engine::RectTransform& rect)
 {
     auto& targets = _targets[&collectable];
-    const bool known = std::any_of(targets.begin(), targets.end(), [&rect](const auto& entry) {
-        return entry.TryGet() == &rect;
-    });
+    const bool known = std::any_of(targets.begin(), targets.end(),
+                                   [&rect](const auto& entry) { return entry.TryGet() == &rect; });
     if (!known)
         targets.emplace_back(&rect);
 }
