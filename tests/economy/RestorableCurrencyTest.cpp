@@ -38,7 +38,8 @@ protected:
         tickets->_maxCount = OverrideInfoInt(false, max, {});
         tickets->_restoreDuration = OverrideInfoInt(false, duration, {});
         tickets->_restoreCount = OverrideInfoInt(false, count, {});
-        _timerUpdates = tickets->OnTimerUpdated.Connect([this](float seconds) { timerUpdates.push_back(seconds); });
+        _timerUpdates =
+            tickets->OnTimerUpdated.Connect([this](float seconds) { timerUpdates.push_back(seconds); });
         return tickets;
     }
 
@@ -46,8 +47,8 @@ protected:
     /// loading the saved timers.
     static void SavedCycleEndedAgo(float duration, float overdueSeconds)
     {
-        auto timer = std::make_shared<Timer>(kTimerKey, duration,
-                                             engine::DateTime::Now().AddSeconds(-(duration + overdueSeconds)));
+        auto timer = std::make_shared<Timer>(
+            kTimerKey, duration, engine::DateTime::Now().AddSeconds(-(duration + overdueSeconds)));
         timer->Update(engine::DateTime::Now());
         ASSERT_TRUE(TimersManager::Add(timer));
     }
@@ -67,7 +68,8 @@ struct CatchUpCase
     float nextCycleSeconds;
 };
 
-class RestorableCurrencyCatchUpTest : public RestorableCurrencyTest, public ::testing::WithParamInterface<CatchUpCase>
+class RestorableCurrencyCatchUpTest : public RestorableCurrencyTest,
+                                      public ::testing::WithParamInterface<CatchUpCase>
 {
 };
 
@@ -139,7 +141,8 @@ struct UnsoundCycle
     int count;
 };
 
-class RestorableCurrencyUnsoundTest : public RestorableCurrencyTest, public ::testing::WithParamInterface<UnsoundCycle>
+class RestorableCurrencyUnsoundTest : public RestorableCurrencyTest,
+                                      public ::testing::WithParamInterface<UnsoundCycle>
 {
 };
 
@@ -153,10 +156,10 @@ TEST_P(RestorableCurrencyUnsoundTest, ZeroDurationOrCountRefillsNothingAndDropsT
     EXPECT_EQ(tickets->Value(), 2);
     EXPECT_EQ(Timer::TryGet(kTimerKey), nullptr);
     EXPECT_EQ(tickets->TimerRemaining(), 0.0f);
-    EXPECT_TRUE(log->Contains(engine::LogType::Warning, "[RestorableCurrency] _test_tickets: restore duration " +
-                                                            std::to_string(c.duration) + " s and count " +
-                                                            std::to_string(c.count) +
-                                                            " must both be above 0; nothing refills"));
+    EXPECT_TRUE(log->Contains(engine::LogType::Warning,
+                              "[RestorableCurrency] _test_tickets: restore duration " +
+                                  std::to_string(c.duration) + " s and count " + std::to_string(c.count) +
+                                  " must both be above 0; nothing refills"));
     tickets->SubValue(1);
     Frames(3, 1.0f);
     EXPECT_EQ(tickets->Value(), 1);
