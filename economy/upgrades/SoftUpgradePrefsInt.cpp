@@ -51,9 +51,9 @@ Currency* HardCurrency()
 void SoftUpgradePrefsInt::Init()
 {
     auto& tracks = g_softUpgrades->softUpgrades;
-    const bool known = std::any_of(tracks.begin(), tracks.end(), [this](const std::weak_ptr<PrefsInt>& track) {
-        return track.lock().get() == this;
-    });
+    const bool known =
+        std::any_of(tracks.begin(), tracks.end(),
+                    [this](const std::weak_ptr<PrefsInt>& track) { return track.lock().get() == this; });
     if (!known)
         tracks.push_back(weak_from_this());
     UpdateCurrency(CurrencyType::None);
@@ -77,8 +77,8 @@ int SoftUpgradePrefsInt::ReadPrice(const std::string& row) const
     if (price >= 0)
         return price;
     // A negative price would pay the player for buying.
-    engine::Debug::LogWarning("[SoftUpgradePrefsInt] " + ID() + ": price " + std::to_string(price) + " of row " +
-                              row + " is below 0; 0 is used");
+    engine::Debug::LogWarning("[SoftUpgradePrefsInt] " + ID() + ": price " + std::to_string(price) +
+                              " of row " + row + " is below 0; 0 is used");
     return 0;
 }
 
@@ -95,7 +95,8 @@ bool SoftUpgradePrefsInt::CanUpgradeAnything()
     // A copy: a track's test cannot change the list, but a handler it calls might.
     const std::vector<std::weak_ptr<PrefsInt>> tracks = g_softUpgrades->softUpgrades;
     for (const std::weak_ptr<PrefsInt>& weak : tracks)
-        if (auto track = std::static_pointer_cast<SoftUpgradePrefsInt>(weak.lock()); track && track->EnoughtSoftCurrency())
+        if (auto track = std::static_pointer_cast<SoftUpgradePrefsInt>(weak.lock());
+            track && track->EnoughtSoftCurrency())
             return true;
     return false;
 }

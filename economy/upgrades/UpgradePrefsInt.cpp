@@ -29,8 +29,8 @@ int UpgradePrefsInt::IndexInCycle()
 
 void UpgradePrefsInt::Upgrade(CurrencyType /*currencyType*/, bool /*immediately*/)
 {
-    SetValue(static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(Value()) + 1, 2147483647)), false,
-             false);
+    SetValue(static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(Value()) + 1, 2147483647)),
+             false, false);
     RaiseUpgraded();
 }
 

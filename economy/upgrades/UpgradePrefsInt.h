@@ -43,7 +43,8 @@ protected:
     /// Reports a purchase of this track: a virtual-currency transaction with `buttonID`, the
     /// button name "<name> upgrade for <amount> <currency>", `location`, and one spend entry with
     /// the reason "<name>_upgrade" (name lower-cased); balances as they are after the payment.
-    void ReportSpend(int amount, Currency& currency, const std::string& buttonID, const std::string& location);
+    void ReportSpend(int amount, Currency& currency, const std::string& buttonID,
+                     const std::string& location);
 
 private:
     void RaiseUpgraded();

@@ -45,7 +45,8 @@ protected:
     {
         LoggedGameTest::SetUp();
         std::vector<tests::TestDataSet> dataSets;
-        dataSets.push_back({"Prices", "id,slingshot,sled\n1,40,50\n2,60,70\n3,90,100\n", {"slingshot", "sled"}});
+        dataSets.push_back(
+            {"Prices", "id,slingshot,sled\n1,40,50\n2,60,70\n3,90,100\n", {"slingshot", "sled"}});
         dataSets.push_back({"Boosters", "id,enabled\nboostersOnboarding,1\n", {"enabled"}});
         tests::AddTestDatabase(std::move(dataSets));
         DatabaseController::OnRemoteConfigReady("");
@@ -155,7 +156,8 @@ TEST_F(UpgradeTracksTest, GemPriceGrowsWithinARunUpToItsMaximumAndRestartsAtOne)
     std::vector<CurrencyType> sledCurrencies;
     const engine::Connection a =
         sling->OnCurrencyUpdated.Connect([&](CurrencyType type) { slingCurrencies.push_back(type); });
-    const engine::Connection b = sled->OnCurrencyUpdated.Connect([&](CurrencyType type) { sledCurrencies.push_back(type); });
+    const engine::Connection b =
+        sled->OnCurrencyUpdated.Connect([&](CurrencyType type) { sledCurrencies.push_back(type); });
 
     // The coin purchase leaves 20 coins, below every track's price: that track asks for gems.
     coins->SetValue(60);
@@ -204,7 +206,8 @@ TEST_F(UpgradeTracksTest, BoosterFirstLevelIsFreeOnceThenPaidLevelsCostMoreWithi
     auto booster = Booster(2);
     gems->SetValue(100);
     std::vector<int> prices;
-    const engine::Connection watched = booster->OnPriceChanged.Connect([&](int price) { prices.push_back(price); });
+    const engine::Connection watched =
+        booster->OnPriceChanged.Connect([&](int price) { prices.push_back(price); });
     std::vector<int> paid;
     for (int i = 0; i < 4; ++i)
     {
@@ -227,8 +230,8 @@ TEST(IndexInCycleTest, CycleSizesIncludingTheSpecialOnes)
         int level, cycleSize, expected;
     };
     const Case cases[] = {
-        {1, 5, 1}, {5, 5, 5}, {6, 5, 1}, {11, 5, 1}, {0, 5, 0},
-        {7, 0, 7}, // 0: the level itself, no modulo by zero
+        {1, 5, 1},          {5, 5, 5}, {6, 5, 1},
+        {11, 5, 1},         {0, 5, 0}, {7, 0, 7}, // 0: the level itself, no modulo by zero
         {7, -1, 1}, // -1: always 1
         {2147483647, 5, 2},
     };
@@ -282,8 +285,9 @@ TEST_F(UpgradesLockTest, WithoutTheAssetNothingIsLockedAndTheWarningComesOnce)
         EXPECT_FALSE(UpgradesLock::IsLocked(*track));
     EXPECT_EQ(UpgradesLock::Config(), nullptr);
     EXPECT_EQ(log->Count(engine::LogType::Warning), 1u);
-    EXPECT_TRUE(log->Contains(engine::LogType::Warning,
-                              "[UpgradesLock] No config at Resources/Upgrades/UpgradesLockConfig, lock disabled"));
+    EXPECT_TRUE(
+        log->Contains(engine::LogType::Warning,
+                      "[UpgradesLock] No config at Resources/Upgrades/UpgradesLockConfig, lock disabled"));
 }
 
 TEST_F(UpgradesLockTest, ShippedTracksLoadWithTheirNamesAndLevels)
