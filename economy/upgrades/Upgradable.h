@@ -62,8 +62,8 @@ public:
             CurrentUpdate = engine::Ref<T>(tier);
             if (tier == nullptr)
             {
-                engine::Debug::LogError("[Upgradable] " + gameObject().name() + ": tier " + std::to_string(level) +
-                                        " has no upgrade info");
+                engine::Debug::LogError("[Upgradable] " + gameObject().name() + ": tier " +
+                                        std::to_string(level) + " has no upgrade info");
                 return;
             }
             if (prevTier != nullptr)
@@ -125,7 +125,8 @@ protected:
     {
         engine::Transform* parent = transform().parent();
         engine::Transform& target = parent != nullptr ? *parent : transform();
-        engine::Tween::PunchScale(target, engine::Vector3(0.1f, 0.1f, 0.1f), 0.25f, 10, 1.0f).SetDelay(_bounceDelay);
+        engine::Tween::PunchScale(target, engine::Vector3(0.1f, 0.1f, 0.1f), 0.25f, 10, 1.0f)
+            .SetDelay(_bounceDelay);
     }
     virtual void PlayParticlesFX()
     {

@@ -25,7 +25,8 @@ void UpgradeInfo::SetActive(bool value, bool fx)
     OnApply(fx);
     if (fx)
     {
-        const std::vector<CarUpgradeEffect*> mine = gameObject().GetComponentsInChildren<CarUpgradeEffect>(true);
+        const std::vector<CarUpgradeEffect*> mine =
+            gameObject().GetComponentsInChildren<CarUpgradeEffect>(true);
         for (const engine::Ref<UpgradeInfo>& skippedRef : _skipped)
         {
             const UpgradeInfo* skipped = skippedRef.TryGet();

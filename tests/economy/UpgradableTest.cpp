@@ -41,7 +41,8 @@ protected:
         owner._upgradesHolder = engine::Ref<engine::Transform>(&holder.transform());
         for (int i = 0; i < count; ++i)
         {
-            engine::GameObject& tierObject = engine::GameObject::Create(std::to_string(i), &holder.transform());
+            engine::GameObject& tierObject =
+                engine::GameObject::Create(std::to_string(i), &holder.transform());
             auto& tier = tierObject.AddComponent<UpgradeInfo>();
             tier.Name = std::to_string(i);
             for (int part = 0; part <= i; ++part)
@@ -107,7 +108,8 @@ TEST_F(UpgradableTest, TrackLevelsShowOneTierPerFiveLevelsAndAnnounceEachRise)
         track->SetValue(step.level);
         EXPECT_EQ(owner.Level(), step.tier);
         EXPECT_EQ(owner.CurrentUpdate.TryGet(), tiers[static_cast<std::size_t>(step.tier)]);
-        EXPECT_EQ(announced, step.announced ? std::vector<std::string>{step.announced} : std::vector<std::string>{});
+        EXPECT_EQ(announced,
+                  step.announced ? std::vector<std::string>{step.announced} : std::vector<std::string>{});
         // The presentation shows an announced tier; until then the one before stays.
         if (step.announced)
             owner.CurrentUpdate->SetActive(true, true);
