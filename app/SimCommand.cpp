@@ -6,6 +6,12 @@
 #include "content/DatabaseScene.h"
 #include "content/Scenes.h"
 #include "devtools/GameplayLogger.h"
+#include "economy/EconomyLoadTimeHooks.h"
+#include "economy/currencies/CurrenciesBalanceInfo.h"
+#include "economy/currencies/Currency.h"
+#include "economy/currencies/CurrencyManager.h"
+#include "economy/currencies/RestorableCurrency.h"
+#include "economy/upgrades/UpgradesInfo.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Loop.h"
@@ -88,6 +94,33 @@ struct StartupProgress
     }
 };
 
+// One line for the balances (a refilling currency as balance/maximum), one for the track levels.
+void PrintEconomy(std::ostream& out)
+{
+    const std::string_view ids[] = {
+        CurrenciesBalanceInfo::SOFT_CURRENCY_ID, CurrenciesBalanceInfo::HARD_CURRENCY_ID,
+        CurrenciesBalanceInfo::SECONDS_SOFT_CURRENCY_ID, CurrenciesBalanceInfo::TICKETS_CURRENCY_ID};
+    std::string line = "sim: currencies:";
+    for (std::string_view id : ids)
+    {
+        std::shared_ptr<Currency> currency;
+        line += (line.back() == ':' ? " " : ", ") + std::string(id);
+        if (!CurrencyManager::TryGet(id, currency))
+        {
+            line += " missing";
+            continue;
+        }
+        line += " " + std::to_string(currency->Value());
+        if (const auto* restorable = dynamic_cast<const RestorableCurrency*>(currency.get()))
+            line += "/" + std::to_string(restorable->MaxValue());
+    }
+    const UpgradesInfo upgrades = UpgradesInfo::Generate();
+    out << line << "\n"
+        << engine::Format("sim: upgrades: sling {0}, sled {1}, income {2}, rocket {3}", upgrades.Slingshot,
+                          upgrades.Sled, upgrades.Income, upgrades.Booster)
+        << "\n";
+}
+
 int CountObjects()
 {
     struct Counter
@@ -154,6 +187,7 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
     GameplayLogger::Install();
     RegisterFoundationLoadTimeHooks();
     RegisterServicesLoadTimeHooks();
+    RegisterEconomyLoadTimeHooks();
     RegisterGameScenes();
     const bool booted = engine::StartupHooks::Boot(kBootSceneBuildIndex);
     if (!booted)
@@ -175,6 +209,8 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
                objects, engine::Application::persistentDataPath().string())
         << "\n";
     progress.Print(out);
+    if (booted)
+        PrintEconomy(out);
     if (const std::string& logFile = GameplayLogger::LogFilePath(); !logFile.empty())
         out << "sim: gameplay log " << logFile << "\n";
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "economy/currencies/EconomyRegistrationExtensions.h"
+#include "economy/currencies/TicketsFeatureConfig.h"
 #include "engine/core/Debug.h"
 #include "engine/core/text/Format.h"
 #include "foundation/services/AppLifecycleService.h"
@@ -39,6 +41,10 @@ void RegisterSceneComponent(T* component, std::string_view field, engine::Contai
 }
 
 constexpr std::array kRegistrations{
+    SceneLifetimeScope::Entry{1, "RegisterEconomyFeature",
+                              [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
+                                  EconomyRegistrationExtensions::RegisterEconomyFeature(builder);
+                              }},
     SceneLifetimeScope::Entry{2, "GameManager",
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
                                   RegisterSceneComponent(scope.gameManager(), "_gameManager", builder, false);
@@ -75,6 +81,11 @@ constexpr std::array kRegistrations{
                               [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
                                   builder.Register<PlayerProvider>().AsImplementedInterfaces();
                               }},
+    SceneLifetimeScope::Entry{28, "TicketsFeatureConfig",
+                              [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
+                                  RegisterSceneComponent(scope.ticketsFeatureConfig(),
+                                                         "_ticketsFeatureConfig", builder, false);
+                              }},
 };
 
 }
@@ -92,6 +103,11 @@ void SceneLifetimeScope::SetGameManager(GameManager* gameManager)
 void SceneLifetimeScope::SetPoolSystem(PoolSystem* poolSystem)
 {
     _poolSystem = engine::Ref<PoolSystem>(poolSystem);
+}
+
+void SceneLifetimeScope::SetTicketsFeatureConfig(TicketsFeatureConfig* config)
+{
+    _ticketsFeatureConfig = engine::Ref<TicketsFeatureConfig>(config);
 }
 
 void SceneLifetimeScope::Configure(engine::ContainerBuilder& builder)

@@ -11,6 +11,7 @@ namespace snowsling
 
 class GameManager;
 class PoolSystem;
+class TicketsFeatureConfig;
 
 /// The game scene's root scope: the scene's long-lived components and the game's plain
 /// services, each a single instance, registered in a fixed order when the scene wakes.
@@ -36,8 +37,10 @@ public:
 
     void SetGameManager(GameManager* gameManager);
     void SetPoolSystem(PoolSystem* poolSystem);
+    void SetTicketsFeatureConfig(TicketsFeatureConfig* config);
     GameManager* gameManager() const { return _gameManager.TryGet(); }
     PoolSystem* poolSystem() const { return _poolSystem.TryGet(); }
+    TicketsFeatureConfig* ticketsFeatureConfig() const { return _ticketsFeatureConfig.TryGet(); }
 
 protected:
     void Configure(engine::ContainerBuilder& builder) override;
@@ -45,6 +48,7 @@ protected:
 private:
     engine::Ref<GameManager> _gameManager;
     engine::Ref<PoolSystem> _poolSystem;
+    engine::Ref<TicketsFeatureConfig> _ticketsFeatureConfig;
 };
 
 }

@@ -6,6 +6,7 @@
 #include "content/DatabaseScene.h"
 #include "content/SceneLifetimeScope.h"
 #include "content/UILifetimeScope.h"
+#include "economy/currencies/TicketsFeatureConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/startup/LevelPreloadModule.h"
@@ -67,6 +68,9 @@ void BuildGameScene(engine::Scene& scene)
 
     engine::GameObject& gameManager = engine::GameObject::Create("GameManager", scene);
     scope.SetGameManager(&gameManager.AddComponent<GameManager>());
+
+    engine::GameObject& tickets = engine::GameObject::Create("TicketsFeatureConfig", scene);
+    scope.SetTicketsFeatureConfig(&tickets.AddComponent<TicketsFeatureConfig>());
 
     engine::GameObject& ui = engine::GameObject::Create("UI", scene);
     ui.AddComponent<UILifetimeScope>().SetParentType<SceneLifetimeScope>();

@@ -5,6 +5,8 @@
 
 #include "content/SceneLifetimeScope.h"
 #include "content/Scenes.h"
+#include "economy/currencies/ICollectTargetRegistry.h"
+#include "economy/currencies/TicketsFeatureConfig.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
@@ -115,6 +117,11 @@ TEST_F(GameStartupTest, TheRootScopeServesTheSceneAndItsServices)
         << "the time provider reads the registered offset";
     EXPECT_EQ(&container->Resolve<IPoolSystem>(), static_cast<IPoolSystem*>(scope->poolSystem()));
     EXPECT_NE(container->TryResolve<VFXService>(), nullptr);
+    EXPECT_NE(container->TryResolve<ICollectTargetRegistry>(), nullptr);
+    ASSERT_NE(scope->ticketsFeatureConfig(), nullptr);
+    EXPECT_EQ(container->TryResolve<TicketsFeatureConfig>(), scope->ticketsFeatureConfig());
+    EXPECT_TRUE(scope->ticketsFeatureConfig()->IsActiveOnLevel(3)) << "the shipped feature starts at level 3";
+    EXPECT_FALSE(scope->ticketsFeatureConfig()->IsActiveOnLevel(2));
 
     // The container drives the services' entry points: the play-time service, started by it,
     // saves when the application loses focus.

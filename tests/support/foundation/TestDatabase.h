@@ -14,21 +14,38 @@
 namespace snowsling::tests
 {
 
-/// A configuration database for tests of its readers: one CSV data set `dataSetId` (also the
-/// main one) of `text`, parsed for the value columns `keys`. It initialises in the frame after
-/// DatabaseController::OnRemoteConfigReady.
-inline DatabaseController& AddTestDatabase(std::string dataSetId, std::string text,
-                                           std::vector<std::string> keys)
+/// One CSV data set of a test database: its id, its text and the value columns to parse.
+struct TestDataSet
 {
-    auto dataSet = std::make_shared<DataSetConfig>(
-        dataSetId, std::make_shared<engine::TextAsset>(dataSetId, std::move(text)),
-        EDataSetSeparatorType::Csv, std::move(keys));
+    std::string id;
+    std::string text;
+    std::vector<std::string> keys;
+};
+
+/// A configuration database for tests of its readers, of the given data sets (the first is the
+/// main one). It initialises in the frame after DatabaseController::OnRemoteConfigReady.
+inline DatabaseController& AddTestDatabase(std::vector<TestDataSet> dataSets)
+{
     auto config = std::make_shared<DatabaseConfig>();
-    config->mainDataSetId = std::move(dataSetId);
-    config->allDataSets = {std::move(dataSet)};
+    if (!dataSets.empty())
+        config->mainDataSetId = dataSets.front().id;
+    for (TestDataSet& dataSet : dataSets)
+        config->allDataSets.push_back(std::make_shared<DataSetConfig>(
+            dataSet.id, std::make_shared<engine::TextAsset>(dataSet.id, std::move(dataSet.text)),
+            EDataSetSeparatorType::Csv, std::move(dataSet.keys)));
     auto& controller = engine::GameObject::Create("Database").AddComponent<DatabaseController>();
     controller.SetConfig(std::move(config));
     return controller;
+}
+
+/// A configuration database of one CSV data set `dataSetId` (also the main one) of `text`,
+/// parsed for the value columns `keys`.
+inline DatabaseController& AddTestDatabase(std::string dataSetId, std::string text,
+                                           std::vector<std::string> keys)
+{
+    std::vector<TestDataSet> dataSets;
+    dataSets.push_back({std::move(dataSetId), std::move(text), std::move(keys)});
+    return AddTestDatabase(std::move(dataSets));
 }
 
 }

@@ -1,0 +1,72 @@
+#include "services/analytics/GameAnalyticsService.h"
+
+#include <utility>
+
+#include "engine/core/Statics.h"
+
+namespace snowsling
+{
+
+namespace
+{
+
+struct AnalyticsState
+{
+    RecordingEconomyAnalytics economyRecorder;
+    RecordingMetaAnalytics metaRecorder;
+    std::shared_ptr<IEconomyAnalytics> economy;
+    std::shared_ptr<IMetaAnalytics> meta;
+    bool ready = true;
+};
+
+engine::ProcessState<AnalyticsState> g_analytics;
+
+}
+
+IEconomyAnalytics& GameAnalyticsService::Economy()
+{
+    AnalyticsState& state = *g_analytics;
+    if (state.economy)
+        return *state.economy;
+    return state.economyRecorder;
+}
+
+IMetaAnalytics& GameAnalyticsService::Meta()
+{
+    AnalyticsState& state = *g_analytics;
+    if (state.meta)
+        return *state.meta;
+    return state.metaRecorder;
+}
+
+void GameAnalyticsService::SetEconomy(std::shared_ptr<IEconomyAnalytics> module)
+{
+    g_analytics->economy = std::move(module);
+}
+
+void GameAnalyticsService::SetMeta(std::shared_ptr<IMetaAnalytics> module)
+{
+    g_analytics->meta = std::move(module);
+}
+
+RecordingEconomyAnalytics& GameAnalyticsService::EconomyRecorder()
+{
+    return g_analytics->economyRecorder;
+}
+
+RecordingMetaAnalytics& GameAnalyticsService::MetaRecorder()
+{
+    return g_analytics->metaRecorder;
+}
+
+bool GameAnalyticsService::IsReady()
+{
+    return g_analytics->ready;
+}
+
+void GameAnalyticsService::SetReady(bool ready)
+{
+    g_analytics->ready = ready;
+}
+
+}
