@@ -23,7 +23,8 @@ void ItemCatalogue<Item>::Build()
         Loaded entry{name, item};
         const std::string_view prefix = std::string_view(name).substr(0, name.find('_'));
         const auto parsed = std::from_chars(prefix.data(), prefix.data() + prefix.size(), entry.number);
-        entry.numbered = parsed.ec == std::errc{} && parsed.ptr == prefix.data() + prefix.size() && !prefix.empty();
+        entry.numbered =
+            parsed.ec == std::errc{} && parsed.ptr == prefix.data() + prefix.size() && !prefix.empty();
         if (_order == CatalogueOrder::NamePrefix && !entry.numbered)
             engine::Debug::LogWarning(_folder + "/" + name +
                                       ": the name does not begin with a number and '_'; listed last");

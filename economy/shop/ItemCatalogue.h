@@ -64,8 +64,9 @@ public:
         Item* item = Find(id);
         if (item == nullptr)
         {
-            engine::Debug::LogError(_folder + ": no item " + std::to_string(id) + " to load (the catalogue holds " +
-                                    std::to_string(_items.size()) + " items)");
+            engine::Debug::LogError(_folder + ": no item " + std::to_string(id) +
+                                    " to load (the catalogue holds " + std::to_string(_items.size()) +
+                                    " items)");
             return;
         }
         item->GetTemplate(std::move(callback));

@@ -67,18 +67,16 @@ void ItemData::StartLoad()
 {
     _loading = true;
     const unsigned generation = _generation;
-    LoadTemplate(weak_from_this(), Template,
-                 [generation](ItemData& item, engine::GameObject* object) {
-                     if (item._generation != generation)
-                     {
-                         // The cache was cleared while this load ran: its object is not wanted.
-                         if (object != nullptr)
-                             engine::Object::Destroy(object);
-                         return;
-                     }
-                     item.OnTemplateLoaded(object);
-                 })
-        .Forget();
+    LoadTemplate(weak_from_this(), Template, [generation](ItemData& item, engine::GameObject* object) {
+        if (item._generation != generation)
+        {
+            // The cache was cleared while this load ran: its object is not wanted.
+            if (object != nullptr)
+                engine::Object::Destroy(object);
+            return;
+        }
+        item.OnTemplateLoaded(object);
+    }).Forget();
 }
 
 void ItemData::OnTemplateLoaded(engine::GameObject* result)
@@ -130,7 +128,8 @@ bool ItemData::Purchase()
     return Purchase("skin_purchase", "skin_purchase", "shop");
 }
 
-bool ItemData::Purchase(const std::string& buttonID, const std::string& buttonName, const std::string& location)
+bool ItemData::Purchase(const std::string& buttonID, const std::string& buttonName,
+                        const std::string& location)
 {
     if (IsPurchased())
         return false;

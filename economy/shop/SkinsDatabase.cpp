@@ -21,7 +21,7 @@ ItemCatalogue<SkinData>& SkinsDatabase::Data()
 {
     if (!*g_catalogue)
         *g_catalogue = std::make_unique<ItemCatalogue<SkinData>>(std::string(SkinsDatabase::FOLDER),
-                                                              CatalogueOrder::NamePrefix);
+                                                                 CatalogueOrder::NamePrefix);
     return **g_catalogue;
 }
 

@@ -1,32 +1,9 @@
 #include "economy/shop/SledData.h"
 
 #include "economy/shop/SledsDatabase.h"
-#include "foundation/storage/LocalStorage.h"
 
 namespace snowsling
 {
-
-namespace
-{
-
-constexpr std::string_view SELECTED_KEY = "sled_selected";
-
-}
-
-int SledData::StoredSelected()
-{
-    return LocalStorage::GetInt(SELECTED_KEY, DEFAULT_SELECTED);
-}
-
-std::string SledData::OwnedKey(int id)
-{
-    return "sled_" + std::to_string(id);
-}
-
-bool SledData::IsPurchased()
-{
-    return LocalStorage::GetInt(OwnedKey(ID), 0) == 1;
-}
 
 bool SledData::IsSelected()
 {
@@ -35,14 +12,8 @@ bool SledData::IsSelected()
 
 void SledData::Select()
 {
-    LocalStorage::SetInt(SELECTED_KEY, ID);
+    StoreSelection();
     TypedItemData<ShopItem>::Select();
-}
-
-void SledData::OnPurchase()
-{
-    LocalStorage::SetInt(OwnedKey(ID), 1);
-    Select();
 }
 
 void ReadAsset(const engine::JsonReader& reader, SledData& asset)

@@ -20,8 +20,8 @@ engine::ProcessState<std::unique_ptr<ItemCatalogue<SledData>>> g_catalogue;
 ItemCatalogue<SledData>& SledsDatabase::Data()
 {
     if (!*g_catalogue)
-        *g_catalogue = std::make_unique<ItemCatalogue<SledData>>(std::string(SledsDatabase::FOLDER),
-                                                              CatalogueOrder::Id);
+        *g_catalogue =
+            std::make_unique<ItemCatalogue<SledData>>(std::string(SledsDatabase::FOLDER), CatalogueOrder::Id);
     return **g_catalogue;
 }
 

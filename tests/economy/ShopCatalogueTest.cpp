@@ -61,7 +61,8 @@ protected:
     {
         engine::Resources::SetRoot(root);
         for (const char* name : {"Skins/A", "Skins/B", "Sleds/A"})
-            engine::Templates::Register(name, [](engine::GameObject& object) { object.AddComponent<TestModel>(); });
+            engine::Templates::Register(name,
+                                        [](engine::GameObject& object) { object.AddComponent<TestModel>(); });
     }
 
     void Write(const std::string& path, const std::string& text)
@@ -111,7 +112,8 @@ protected:
 
 TEST_F(ShopCatalogueTest, SkinsAreOrderedByTheirNamesNumberAndSledsByID)
 {
-    WriteItems("Shop/Skins", {{"10_Last", 1, 5, "Skins/A"}, {"2_Second", 7, 5, "Skins/A"}, {"1_First", 9, 5, "Skins/A"}});
+    WriteItems("Shop/Skins",
+               {{"10_Last", 1, 5, "Skins/A"}, {"2_Second", 7, 5, "Skins/A"}, {"1_First", 9, 5, "Skins/A"}});
     WriteItems("Shop/Cars", {{"a", 2, 5, "Sleds/A"}, {"b", 0, 5, "Sleds/A"}, {"c", 1, 5, "Sleds/A"}});
 
     EXPECT_EQ(Ids(SkinsDatabase::Data().Items()), (std::vector<int>{9, 7, 1}));
@@ -152,7 +154,8 @@ TEST_F(ShopCatalogueTest, RequestsDuringALoadShareOneTemplateObject)
 
     ShopItem* typed = nullptr;
     SkinsDatabase::GetCurrent([&](ShopItem& item) { typed = &item; });
-    EXPECT_EQ(typed, objects[0]->GetComponent<ShopItem>()) << "once loaded, the template is handed out at once";
+    EXPECT_EQ(typed, objects[0]->GetComponent<ShopItem>())
+        << "once loaded, the template is handed out at once";
 }
 
 TEST_F(ShopCatalogueTest, AFailedLoadKeepsItsCallbacksForTheNextLoad)
@@ -166,7 +169,8 @@ TEST_F(ShopCatalogueTest, AFailedLoadKeepsItsCallbacksForTheNextLoad)
     EXPECT_TRUE(log->Contains(engine::LogType::Error, "ItemData: the item's template failed to load"));
     EXPECT_FALSE(skin.IsTemplateLoading());
 
-    engine::Templates::Register("Skins/Late", [](engine::GameObject& object) { object.AddComponent<TestModel>(); });
+    engine::Templates::Register("Skins/Late",
+                                [](engine::GameObject& object) { object.AddComponent<TestModel>(); });
     skin.GetTemplate([&](engine::GameObject&) { ++calls; });
     Frames(1);
     EXPECT_EQ(calls, 2) << "the earlier request is answered by the later load";
@@ -177,7 +181,8 @@ TEST_F(ShopCatalogueTest, BuyingASkinSpendsReportsOwnsAndSelectsIt)
     WriteItems("Shop/Skins", {{"0_Base", 0, 0, "Skins/A"}, {"1_Dear", 3, 40, "Skins/B"}});
     SkinData& skin = *SkinsDatabase::Data().Find(3);
     std::vector<ShopItem*> selected;
-    engine::Connection listening = SkinsDatabase::OnSelected().Connect([&](ShopItem* item) { selected.push_back(item); });
+    engine::Connection listening =
+        SkinsDatabase::OnSelected().Connect([&](ShopItem* item) { selected.push_back(item); });
 
     Diamonds()->SetValue(39);
     EXPECT_FALSE(skin.Purchase()) << "one diamond short";
@@ -225,7 +230,8 @@ TEST_F(ShopCatalogueTest, OwnershipAndSelectionSurviveARestart)
     Diamonds()->SetValue(100);
     ASSERT_TRUE(SkinsDatabase::Data().Find(3)->Purchase());
     ASSERT_TRUE(SledsDatabase::Data().Find(1)->Purchase());
-    EXPECT_EQ(GameAnalyticsService::MetaRecorder().skinsEquipped.size(), 1u) << "a car's selection is not reported";
+    EXPECT_EQ(GameAnalyticsService::MetaRecorder().skinsEquipped.size(), 1u)
+        << "a car's selection is not reported";
 
     NewSession();
 
@@ -243,13 +249,15 @@ TEST_F(ShopCatalogueTest, OwnershipAndSelectionSurviveARestart)
 
 TEST_F(ShopCatalogueTest, DuplicateIdsAndUnnumberedNamesAreReported)
 {
-    WriteItems("Shop/Skins", {{"0_One", 4, 0, "Skins/A"}, {"1_Two", 4, 0, "Skins/B"}, {"Plain", 6, 0, "Skins/A"}});
+    WriteItems("Shop/Skins",
+               {{"0_One", 4, 0, "Skins/A"}, {"1_Two", 4, 0, "Skins/B"}, {"Plain", 6, 0, "Skins/A"}});
 
     EXPECT_EQ(Ids(SkinsDatabase::Data().Items()), (std::vector<int>{4, 6}));
     EXPECT_TRUE(log->Contains(engine::LogType::Error,
                               "Shop/Skins/1_Two: ID 4 is taken by another item; this one is left out"));
-    EXPECT_TRUE(log->Contains(engine::LogType::Warning,
-                              "Shop/Skins/Plain: the name does not begin with a number and '_'; listed last"));
+    EXPECT_TRUE(
+        log->Contains(engine::LogType::Warning,
+                      "Shop/Skins/Plain: the name does not begin with a number and '_'; listed last"));
 }
 
 /// The catalogues the game ships.
