@@ -11,6 +11,8 @@
 #include "economy/currencies/Currency.h"
 #include "economy/currencies/CurrencyManager.h"
 #include "economy/currencies/RestorableCurrency.h"
+#include "economy/shop/SkinsDatabase.h"
+#include "economy/shop/SledsDatabase.h"
 #include "economy/upgrades/UpgradesInfo.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -94,7 +96,8 @@ struct StartupProgress
     }
 };
 
-// One line for the balances (a refilling currency as balance/maximum), one for the track levels.
+// One line for the balances (a refilling currency as balance/maximum), one for the track levels,
+// one for the shop's catalogues.
 void PrintEconomy(std::ostream& out)
 {
     const std::string_view ids[] = {
@@ -118,6 +121,10 @@ void PrintEconomy(std::ostream& out)
     out << line << "\n"
         << engine::Format("sim: upgrades: sling {0}, sled {1}, income {2}, rocket {3}", upgrades.Slingshot,
                           upgrades.Sled, upgrades.Income, upgrades.Booster)
+        << "\n"
+        << engine::Format("sim: catalogues: {0} skins (selected {1}), {2} sleds (selected {3})",
+                          SkinsDatabase::Data().Items().size(), SkinsDatabase::GetSelected(),
+                          SledsDatabase::Data().Items().size(), SledsDatabase::GetSelected())
         << "\n";
 }
 

@@ -68,16 +68,18 @@ TEST_F(SimCommandTest, RunsTheFramesAndPrintsASummary)
     EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "sim" / "analytics.jsonl"));
 }
 
-TEST_F(SimCommandTest, BootsWithTheEconomyLoadedAndPrintsItsBalancesAndTracks)
+TEST_F(SimCommandTest, BootsWithTheEconomyLoadedAndPrintsItsBalancesTracksAndCatalogues)
 {
     CommandLine line =
         CommandLine::Parse({"sim", "--frames", "30", "--data-dir", (dataDir / "sim").string()});
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunSim(line, out, err), 0);
-    // A new player: no coins or gems, the tickets full at the remote maximum, tracks at their defaults.
+    // A new player: no coins or gems, the tickets full at the remote maximum, tracks at their
+    // defaults, the shipped catalogues with a fresh install's selections.
     for (const char* summary : {"\nsim: currencies: _coins 0, _hard 0, _diamonds 0, _sledpass 10/10\n",
-                                "\nsim: upgrades: sling 1, sled 1, income 1, rocket 0\n"})
+                                "\nsim: upgrades: sling 1, sled 1, income 1, rocket 0\n",
+                                "\nsim: catalogues: 5 skins (selected 28), 5 sleds (selected 0)\n"})
         EXPECT_NE(out.str().find(summary), std::string::npos) << summary << " in\n" << out.str();
 }
 
