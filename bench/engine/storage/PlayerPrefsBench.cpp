@@ -55,13 +55,14 @@ public:
     RawStore(const RawStore&) = delete;
     RawStore& operator=(const RawStore&) = delete;
 
-    void SetInt(std::string_view key, int value)
+    // Not inlined, so that callgrind can count them (--toggle-collect='*RawStore::Set*').
+    [[gnu::noinline]] void SetInt(std::string_view key, int value)
     {
         Bind(key, "int");
         sqlite3_bind_int(_put, 3, value);
         Step();
     }
-    void SetString(std::string_view key, std::string_view value)
+    [[gnu::noinline]] void SetString(std::string_view key, std::string_view value)
     {
         Bind(key, "string");
         sqlite3_bind_text64(_put, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
