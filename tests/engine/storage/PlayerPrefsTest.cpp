@@ -601,6 +601,13 @@ TEST_F(PlayerPrefsTest, AReadOnlyDataFolderOrFileIsRead)
     {
         SCOPED_TRACE(c.name);
         Reopen();
+        // Given back however the case ends, so the folder can be removed.
+        struct Restore
+        {
+            const fs::path& target;
+            fs::perms writable;
+            ~Restore() { fs::permissions(target, writable); }
+        } restore{c.target, c.writable};
         fs::permissions(c.target, c.readOnly);
         LogRecorder log;
         EXPECT_EQ(PlayerPrefs::GetInt("level"), 8);
@@ -619,7 +626,7 @@ TEST_F(PlayerPrefsTest, AReadOnlyDataFolderOrFileIsRead)
             << errors[0];
         Reopen();
         fs::permissions(c.target, c.writable);
-        EXPECT_EQ(PlayerPrefs::GetInt("level"), 8);
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 8) << "nothing of the session was stored";
         EXPECT_TRUE(MovedAside().empty());
     }
 }
