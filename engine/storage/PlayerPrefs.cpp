@@ -1,7 +1,10 @@
 #include "engine/storage/PlayerPrefs.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -40,24 +43,65 @@ struct KeyHash
 
 using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
+/// The table's version, kept in the file's `user_version`. 0: the first table, whose `type`
+/// carried an IN-list CHECK, evaluated on every write.
+constexpr int kSchemaVersion = 1;
+
+/// No CHECK on `type`: the code writes only the three names and reads any other as unreadable
+/// (with a warning).
+constexpr const char* kColumns = "(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
+
+enum class Opened
+{
+    Writable,
+    /// Read whole, but nothing can be written: the connection is closed again.
+    ReadOnly,
+    Failed,
+};
+
+/// `file:` URI of an absolute path, every byte SQLite's URI parser could take for syntax
+/// ('?', '#', '%' and the like) percent-encoded.
+std::string FileUri(const std::filesystem::path& file, const char* query)
+{
+    std::error_code ignored;
+    const std::string path = std::filesystem::absolute(file, ignored).string();
+    std::string uri = "file://"; // an empty authority, so a path starting with "//" stays a path
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : path)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~')
+            uri += c;
+        else
+            uri += {'%', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+    return uri + "?" + query;
+}
+
+/// Whether the -wal file holds frames: commits a read ignoring it would not see.
+bool WalHoldsFrames(const std::filesystem::path& file)
+{
+    std::error_code code;
+    const std::uintmax_t size = std::filesystem::file_size(file.string() + "-wal", code);
+    return code ? code != std::errc::no_such_file_or_directory : size > 0;
+}
+
 /// The SQLite connection and its prepared statements. Every statement is prepared once with
 /// placeholders; values are only ever bound, never spliced into SQL text.
 class PrefsDatabase
 {
 public:
+    explicit PrefsDatabase(const std::function<PrefsOpenFault(PrefsOpening)>& fault) : _fault(fault) {}
     ~PrefsDatabase() { Close(); }
 
-    /// Opens (creating when missing) and reads every stored value into `values`. On failure
-    /// the connection is closed again and `error` says why; the file is left as it was.
-    bool Open(const std::filesystem::path& file, ValueMap& values, std::string& error)
+    /// Opens for writing (creating or migrating the table when needed) and reads every stored
+    /// value into `values`. On failure the connection is closed again and `error` says why; the
+    /// file is left as it was. ReadOnly: the values were read but the store cannot be written;
+    /// `error` says why and the connection is closed.
+    Opened Open(const std::filesystem::path& file, ValueMap& values, std::string& error)
     {
-        _damaged = false;
-        int code = sqlite3_open_v2(file.c_str(), &_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (code != SQLITE_OK)
+        if (!Connect(file.string(), PrefsOpening::ReadWrite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
             return Fail(error);
-        // Wait a little for another process (the sqlite3 tool) holding a lock.
-        sqlite3_busy_timeout(_db, 2000);
         // Until the store has been read whole, closing must not fold a -wal file into the main
         // file and delete it: when the store turns out damaged, every file goes aside as it was.
         sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -70,13 +114,35 @@ public:
                               " instead of WAL");
         // WAL with NORMAL keeps every commit across a crash of the game; only a power loss can
         // drop the last commits, and it never corrupts the store. FULL would sync on every write.
-        if (!Execute("PRAGMA synchronous = NORMAL") ||
-            !Execute("CREATE TABLE IF NOT EXISTS prefs ("
-                     "key TEXT PRIMARY KEY NOT NULL, "
-                     "type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), "
-                     "value)") ||
-            !ReadAll(values) ||
-            !Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", _put) ||
+        std::optional<std::string> version;
+        std::optional<std::string> tables;
+        if (!Execute("PRAGMA synchronous = NORMAL") || !(version = QueryText("PRAGMA user_version")) ||
+            !(tables =
+                  QueryText("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'")))
+            return Fail(error);
+        const int found = std::atoi(version->c_str());
+        std::string readOnly;
+        if (found > kSchemaVersion)
+            readOnly = "its table has version " + *version + ", newer than version " +
+                       std::to_string(kSchemaVersion) + " that this program writes";
+        else if (!MakeTable(*tables != "0", found))
+            return Fail(error);
+        if (!ReadAll(values))
+        {
+            values.clear();
+            return Fail(error);
+        }
+        if (readOnly.empty() && sqlite3_db_readonly(_db, "main") == 1)
+            readOnly = "the file is read-only";
+        if (!readOnly.empty())
+        {
+            error = readOnly;
+            Close();
+            return Opened::ReadOnly;
+        }
+        if (!Prepare("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                     _put) ||
             !Prepare("DELETE FROM prefs WHERE key = ?1", _remove) ||
             !Prepare("DELETE FROM prefs", _removeAll))
         {
@@ -85,7 +151,51 @@ public:
         }
         // A store in use: closing folds the -wal file back in again.
         sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        return true;
+        return Opened::Writable;
+    }
+
+    /// After a failed Open: whether it failed because the store cannot be written (a read-only
+    /// file or folder, a -wal or -shm that cannot be made, a full disk), so reading it read-only
+    /// may still work.
+    bool unwritable() const
+    {
+        return _code == SQLITE_READONLY || _code == SQLITE_CANTOPEN || _code == SQLITE_FULL ||
+               _code == SQLITE_IOERR;
+    }
+
+    /// Reads every stored value of a store that cannot be written, writing nothing: read-only,
+    /// which sees the commits in a -wal file but needs a -shm file it can use or make; failing
+    /// that, ignoring the -wal and -shm files, only when the -wal holds no frames (commits it
+    /// would hide). Whatever the outcome, the connection is closed again, and nothing is ever
+    /// moved: a store read this way is never treated as damaged.
+    bool ReadOnly(const std::filesystem::path& file, ValueMap& values, std::string& error)
+    {
+        if (!std::filesystem::is_regular_file(file))
+        {
+            error = "no file to read";
+            return false;
+        }
+        bool read = Connect(file.string(), PrefsOpening::ReadOnly, SQLITE_OPEN_READONLY) && ReadAll(values);
+        if (!read)
+        {
+            Record();
+            error = _message;
+            Close();
+            values.clear();
+            if (WalHoldsFrames(file))
+                return false;
+            read = Connect(FileUri(file, "immutable=1"), PrefsOpening::Immutable,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) &&
+                   ReadAll(values);
+        }
+        if (!read)
+        {
+            Record();
+            error += "; ignoring its -wal: " + _message;
+            values.clear();
+        }
+        Close();
+        return read;
     }
 
     bool Put(std::string_view key, const Value& value, std::string& error)
@@ -113,9 +223,54 @@ public:
 
     /// After a failed Open: whether SQLite found the file is no database or a damaged one (and
     /// not locked, unreadable for lack of permission, or otherwise out of reach).
-    bool damaged() const { return _damaged; }
+    bool damaged() const { return _code == SQLITE_NOTADB || _code == SQLITE_CORRUPT; }
 
 private:
+    /// Opens the connection, unless the fault hook fails this opening.
+    bool Connect(const std::string& name, PrefsOpening opening, int flags)
+    {
+        _code = SQLITE_OK;
+        _message.clear();
+        const PrefsOpenFault fault = _fault ? _fault(opening) : PrefsOpenFault::None;
+        if (fault != PrefsOpenFault::None)
+        {
+            _code = fault == PrefsOpenFault::ReadOnly ? SQLITE_READONLY : SQLITE_CANTOPEN;
+            _message = sqlite3_errstr(_code);
+            return false;
+        }
+        const int code = sqlite3_open_v2(name.c_str(), &_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (code == SQLITE_OK)
+            // Wait a little for another process (the sqlite3 tool) holding a lock.
+            sqlite3_busy_timeout(_db, 2000);
+        return code == SQLITE_OK;
+    }
+
+    /// Makes the current table: creates it in a new store, or migrates one of an older version in
+    /// one transaction that keeps every row. A failed migration is rolled back, leaving the file
+    /// as it was.
+    bool MakeTable(bool exists, int version)
+    {
+        if (exists && version == kSchemaVersion)
+            return true;
+        const std::string setVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; ";
+        // Column by column, so each value keeps the SQLite type it was written with: the column
+        // has no declared type, hence no conversion.
+        const std::string sql =
+            exists
+                ? "BEGIN IMMEDIATE; CREATE TABLE prefs_migrated " + std::string(kColumns) +
+                      "; INSERT INTO prefs_migrated (key, type, value) SELECT key, type, value FROM prefs; "
+                      "DROP TABLE prefs; ALTER TABLE prefs_migrated RENAME TO prefs; " +
+                      setVersion + "COMMIT"
+                : "BEGIN IMMEDIATE; CREATE TABLE prefs " + std::string(kColumns) + "; " + setVersion +
+                      "COMMIT";
+        if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        Record();
+        if (!sqlite3_get_autocommit(_db))
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+
     void Close()
     {
         for (sqlite3_stmt** statement : {&_put, &_remove, &_removeAll})
@@ -128,13 +283,22 @@ private:
         _db = nullptr;
     }
 
-    bool Fail(std::string& error)
+    /// Keeps the connection's last error, unless one is kept already (a failed transaction is
+    /// recorded before its rollback, which would clear it).
+    void Record()
     {
-        error = _db != nullptr ? sqlite3_errmsg(_db) : "out of memory";
-        const int code = _db != nullptr ? (sqlite3_errcode(_db) & 0xff) : SQLITE_NOMEM;
-        _damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+        if (_code != SQLITE_OK)
+            return;
+        _message = _db != nullptr ? sqlite3_errmsg(_db) : "out of memory";
+        _code = _db != nullptr ? (sqlite3_errcode(_db) & 0xff) : SQLITE_NOMEM;
+    }
+
+    Opened Fail(std::string& error)
+    {
+        Record();
+        error = _message;
         Close();
-        return false;
+        return Opened::Failed;
     }
 
     bool Prepare(const char* sql, sqlite3_stmt*& statement)
@@ -260,16 +424,20 @@ private:
         return code == SQLITE_DONE;
     }
 
+    const std::function<PrefsOpenFault(PrefsOpening)>& _fault;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _put = nullptr;
     sqlite3_stmt* _remove = nullptr;
     sqlite3_stmt* _removeAll = nullptr;
-    bool _damaged = false;
+    /// The primary result code and message of the last failure; SQLITE_OK while none.
+    int _code = SQLITE_OK;
+    std::string _message;
 };
 
 struct PrefsState
 {
     bool opened = false;
+    std::function<PrefsOpenFault(PrefsOpening)> openFault;
     /// Null while the preferences live in memory only.
     std::unique_ptr<PrefsDatabase> database;
     std::filesystem::path file;
@@ -352,6 +520,12 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::array<bo
     return moved;
 }
 
+void LogReadOnly(const std::string& file, const std::string& reason)
+{
+    Debug::LogError("PlayerPrefs: cannot write " + file + " (" + reason +
+                    "); its stored preferences were read, but changes made in this session will not be kept");
+}
+
 PrefsState& Prefs()
 {
     PrefsState& prefs = *g_prefs;
@@ -364,10 +538,16 @@ PrefsState& Prefs()
     if (Application::EnsurePersistentDataPath())
     {
         const std::array<bool, 2> hadCompanions = CompanionsPresent(prefs.file);
-        auto database = std::make_unique<PrefsDatabase>();
-        if (database->Open(prefs.file, prefs.values, error))
+        auto database = std::make_unique<PrefsDatabase>(prefs.openFault);
+        const Opened opened = database->Open(prefs.file, prefs.values, error);
+        if (opened == Opened::Writable)
         {
             prefs.database = std::move(database);
+            return prefs;
+        }
+        if (opened == Opened::ReadOnly)
+        {
+            LogReadOnly(file, error);
             return prefs;
         }
         if (database->damaged())
@@ -384,7 +564,7 @@ PrefsState& Prefs()
                 return prefs;
             }
             std::string freshError;
-            if (database->Open(prefs.file, prefs.values, freshError))
+            if (database->Open(prefs.file, prefs.values, freshError) == Opened::Writable)
             {
                 prefs.database = std::move(database);
                 const std::string with = companions.empty() ? std::string()
@@ -400,6 +580,17 @@ PrefsState& Prefs()
                             moved.string() + " but a fresh store cannot be created (" + freshError +
                             "); preferences are kept in memory for this session");
             return prefs;
+        }
+        if (database->unwritable())
+        {
+            // The values are most likely fine: read them, never move the file.
+            std::string readError;
+            if (database->ReadOnly(prefs.file, prefs.values, readError))
+            {
+                LogReadOnly(file, error);
+                return prefs;
+            }
+            error += "; read-only: " + readError;
         }
     }
     Debug::LogError("PlayerPrefs: cannot use " + file + " (" + error +
@@ -503,6 +694,11 @@ bool PlayerPrefs::isPersistent()
 std::filesystem::path PlayerPrefs::databasePath()
 {
     return Application::persistentDataPath() / "prefs.db";
+}
+
+void PlayerPrefs::SetOpenFaultForTests(std::function<PrefsOpenFault(PrefsOpening)> fault)
+{
+    g_prefs->openFault = std::move(fault);
 }
 
 void PlayerPrefs::ResetForTests()

@@ -91,7 +91,48 @@ protected:
         sqlite3_close(db);
         return rows;
     }
+
+    /// Runs SQL on the store as another program would; with `keepWal` the connection closes
+    /// without folding its -wal file back, as a crash would leave it.
+    void Exec(const std::string& sql, bool keepWal = false)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dataDir / "prefs.db").c_str(), &db), SQLITE_OK);
+        if (keepWal)
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    /// Every row with its value's SQLite type and bytes, and the table version, read-only.
+    std::vector<std::string> StoredAsIs()
+    {
+        std::vector<std::string> rows;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2((dataDir / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(
+            sqlite3_prepare_v2(db,
+                               "SELECT 'version ' || user_version FROM pragma_user_version UNION ALL "
+                               "SELECT * FROM (SELECT key || ' ' || type || ' ' || typeof(value) || ' ' || "
+                               "hex(value) FROM prefs ORDER BY key)",
+                               -1, &statement, nullptr),
+            SQLITE_OK);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return rows;
+    }
 };
+
+/// The first table, as the first version of the store made it.
+constexpr const char* kFirstTable = "PRAGMA journal_mode = WAL; "
+                                    "CREATE TABLE prefs ("
+                                    "key TEXT PRIMARY KEY NOT NULL, "
+                                    "type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), "
+                                    "value);";
 
 TEST_F(PlayerPrefsTest, ValuesRoundTripAndSurviveReopening)
 {
@@ -269,28 +310,53 @@ TEST_F(PlayerPrefsTest, AnUnusableDatabaseKeepsPrefsInMemoryAndTheFileUntouched)
 
 TEST_F(PlayerPrefsTest, AStoreLockedByAnotherProgramIsLeftAloneAndKeepsItsValues)
 {
-    PlayerPrefs::SetInt("level", 7);
-    Reopen();
-    // The sqlite3 tool in the middle of an exclusive transaction, past the 2 s busy timeout.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((dataDir / "prefs.db").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-        SQLITE_OK);
+    const struct
+    {
+        const char* name;
+        /// Makes a store holding "level" = 7.
+        std::function<void()> prepare;
+        /// What the other program runs and holds, past the 2 s busy timeout.
+        const char* lock;
+    } cases[] = {
+        {"the sqlite3 tool in the middle of an exclusive transaction",
+         [this] {
+             PlayerPrefs::SetInt("level", 7);
+             Reopen();
+         },
+         "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"},
+        {"a write transaction while a store of the first table is to be migrated",
+         [this] { Exec(std::string(kFirstTable) + "INSERT INTO prefs VALUES ('level', 'int', 7);"); },
+         "BEGIN IMMEDIATE"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Reopen();
+        c.prepare();
+        const std::vector<std::string> before = StoredAsIs();
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dataDir / "prefs.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, c.lock, nullptr, nullptr, nullptr), SQLITE_OK);
 
-    LogRecorder log;
-    EXPECT_EQ(PlayerPrefs::GetInt("level", -1), -1);
-    EXPECT_FALSE(PlayerPrefs::isPersistent());
-    EXPECT_EQ(Errors(log), (std::vector<std::string>{
-                               "PlayerPrefs: cannot use " + PlayerPrefs::databasePath().string() +
-                               " (database is locked); preferences are kept in memory for this session"}));
-    EXPECT_TRUE(MovedAside().empty());
+        LogRecorder log;
+        EXPECT_EQ(PlayerPrefs::GetInt("level", -1), -1);
+        EXPECT_FALSE(PlayerPrefs::isPersistent());
+        EXPECT_EQ(Errors(log),
+                  (std::vector<std::string>{
+                      "PlayerPrefs: cannot use " + PlayerPrefs::databasePath().string() +
+                      " (database is locked); preferences are kept in memory for this session"}));
+        EXPECT_TRUE(MovedAside().empty());
 
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    Reopen();
-    EXPECT_EQ(PlayerPrefs::GetInt("level"), 7);
-    EXPECT_TRUE(PlayerPrefs::isPersistent());
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(StoredAsIs(), before) << "a migration that cannot run leaves the store as it was";
+        Reopen();
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 7);
+        EXPECT_TRUE(PlayerPrefs::isPersistent());
+        EXPECT_EQ(StoredAsIs().front(), "version 1");
+    }
 }
 
 TEST_F(PlayerPrefsTest, ADamagedStoreIsMovedAsideAndAFreshOneTakesItsPlace)
@@ -344,6 +410,225 @@ TEST_F(PlayerPrefsTest, ADamagedStoreIsMovedAsideAndAFreshOneTakesItsPlace)
                                                       "prefs.db.corrupt-20260101-140000-wal"}));
     EXPECT_EQ(Contents(moved.string() + "-2"), damaged);
     EXPECT_EQ(Contents(moved), garbage);
+}
+
+TEST_F(PlayerPrefsTest, AStoreOfTheFirstTableIsMigratedWithEveryRowAsItWas)
+{
+    // Written as the first version wrote them, with a row it never wrote but must not lose.
+    Exec(
+        std::string(kFirstTable) +
+        "INSERT INTO prefs VALUES ('level', 'int', 12), ('min', 'int', -2147483648), "
+        "('volume', 'float', 0.10000000149011612), ('nan', 'float', NULL), ('name', 'string', 'Penguin'), "
+        "('nul', 'string', CAST(X'610062' AS TEXT)), ('seven', 'string', '7'), ('wide', 'int', 4294967296);");
+    std::vector<std::string> before = StoredAsIs();
+    ASSERT_EQ(before.front(), "version 0");
+
+    LogRecorder log;
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 12);
+    EXPECT_EQ(PlayerPrefs::GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.1f);
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan", 1.0f)));
+    EXPECT_EQ(PlayerPrefs::GetString("nul"), std::string("a\0b", 3));
+    EXPECT_EQ(PlayerPrefs::GetString("seven"), "7");
+    EXPECT_FALSE(PlayerPrefs::HasKey("wide"));
+    EXPECT_TRUE(PlayerPrefs::isPersistent());
+    EXPECT_TRUE(Errors(log).empty());
+    EXPECT_EQ(log.Count(LogType::Warning), 1u) << "the row too wide to read";
+
+    // Every row, with its SQLite type and bytes, is as it was; only the version moved on.
+    before.front() = "version 1";
+    EXPECT_EQ(StoredAsIs(), before);
+
+    PlayerPrefs::SetInt("level", 13);
+    PlayerPrefs::SetString("seven", "seven");
+    PlayerPrefs::SetFloat("fresh", 2.5f);
+    PlayerPrefs::DeleteKey("name");
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 13);
+    EXPECT_EQ(PlayerPrefs::GetString("seven"), "seven");
+    EXPECT_EQ(PlayerPrefs::GetFloat("fresh"), 2.5f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+    EXPECT_EQ(PlayerPrefs::GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(StoredAsIs().front(), "version 1");
+}
+
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenIsReadAndChangesStayInMemory)
+{
+    using Faults = std::vector<std::pair<PrefsOpening, PrefsOpenFault>>;
+    constexpr auto kReadWrite = PrefsOpening::ReadWrite;
+    constexpr auto kReadOnly = PrefsOpening::ReadOnly;
+    constexpr auto kImmutable = PrefsOpening::Immutable;
+    constexpr auto kCannotOpen = PrefsOpenFault::CannotOpen;
+    const std::string cannotOpen = "unable to open database file";
+    struct Case
+    {
+        const char* name;
+        /// Prepares the store, which holds "level" = 4 when this runs.
+        std::function<void()> prepare;
+        Faults faults;
+        /// The reason in the one error logged; empty when the store cannot be read either.
+        std::string reason;
+        /// The whole error when the store cannot be read.
+        std::string unreadable = {};
+        /// "level" in the session, then in the store when it opens again as usual (-1: absent).
+        int level = 4;
+        int stored = 4;
+    };
+    const Case cases[] = {
+        {"no -wal or -shm can be made", [] {}, {{kReadWrite, kCannotOpen}}, cannotOpen},
+        {"the file cannot be written",
+         [] {},
+         {{kReadWrite, PrefsOpenFault::ReadOnly}},
+         "attempt to write a readonly database"},
+        {"nor opened read-only: read ignoring the -wal",
+         [] {},
+         {{kReadWrite, kCannotOpen}, {kReadOnly, kCannotOpen}},
+         cannotOpen},
+        {"commits in the -wal are read",
+         [this] { Exec("UPDATE prefs SET value = 5 WHERE key = 'level'", true); },
+         {{kReadWrite, kCannotOpen}},
+         cannotOpen,
+         {},
+         5,
+         5},
+        {"a -wal with commits is never ignored",
+         [this] { Exec("UPDATE prefs SET value = 5 WHERE key = 'level'", true); },
+         {{kReadWrite, kCannotOpen}, {kReadOnly, kCannotOpen}},
+         {},
+         "(unable to open database file; read-only: unable to open database file)",
+         0,
+         5},
+        {"an older table is read without migrating it",
+         [this] {
+             std::filesystem::remove(dataDir / "prefs.db");
+             Exec(std::string(kFirstTable) + "INSERT INTO prefs VALUES ('level', 'int', 4);");
+         },
+         {{kReadWrite, PrefsOpenFault::ReadOnly}},
+         "attempt to write a readonly database"},
+        {"a newer table is read but never written",
+         [this] { Exec("PRAGMA user_version = 2"); },
+         {},
+         "its table has version 2, newer than version 1 that this program writes"},
+        {"a damaged file is never moved aside",
+         [this] { std::ofstream(dataDir / "prefs.db", std::ios::binary) << std::string(4096, 'x'); },
+         {{kReadWrite, kCannotOpen}},
+         {},
+         "(unable to open database file; read-only: file is not a database; ignoring its -wal: file is not a "
+         "database)",
+         0,
+         -1},
+        {"no opening works",
+         [] {},
+         {{kReadWrite, kCannotOpen}, {kReadOnly, kCannotOpen}, {kImmutable, kCannotOpen}},
+         {},
+         "(unable to open database file; read-only: unable to open database file; ignoring its -wal: unable "
+         "to open database file)",
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Reopen();
+        PlayerPrefs::SetInt("level", 4);
+        Reopen();
+        c.prepare();
+        const std::vector<std::string> files = [this] {
+            std::vector<std::string> contents;
+            for (const char* name : {"prefs.db", "prefs.db-wal"})
+                contents.push_back(Contents(dataDir / name));
+            return contents;
+        }();
+        const Faults faults = c.faults;
+        PlayerPrefs::SetOpenFaultForTests([faults](PrefsOpening opening) {
+            for (const auto& [faulted, fault] : faults)
+            {
+                if (faulted == opening)
+                    return fault;
+            }
+            return PrefsOpenFault::None;
+        });
+
+        LogRecorder log;
+        const std::string file = PlayerPrefs::databasePath().string();
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), c.level);
+        EXPECT_FALSE(PlayerPrefs::isPersistent());
+        PlayerPrefs::SetInt("level", 9);
+        PlayerPrefs::SetString("name", "penguin");
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("coins", 3);
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3) << "kept in memory";
+        // Said once, however many changes follow.
+        const std::string expected =
+            c.reason.empty()
+                ? "PlayerPrefs: cannot use " + file + " " + c.unreadable +
+                      "; preferences are kept in memory for this session"
+                : "PlayerPrefs: cannot write " + file + " (" + c.reason +
+                      "); its stored preferences were read, but changes made in this session will "
+                      "not be kept";
+        EXPECT_EQ(Errors(log), (std::vector<std::string>{expected}));
+        EXPECT_TRUE(MovedAside().empty());
+
+        Reopen();
+        EXPECT_EQ(Contents(dataDir / "prefs.db"), files[0]);
+        EXPECT_EQ(Contents(dataDir / "prefs.db-wal"), files[1]);
+        EXPECT_EQ(PlayerPrefs::GetInt("level", -1), c.stored) << "nothing of the session was stored";
+        EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+    }
+}
+
+TEST_F(PlayerPrefsTest, AReadOnlyDataFolderOrFileIsRead)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes whatever the permission bits say; the fault hook covers this";
+    namespace fs = std::filesystem;
+    const struct
+    {
+        const char* name;
+        fs::path target;
+        fs::perms readOnly;
+        fs::perms writable;
+    } cases[] = {
+        {"a read-only data folder", dataDir, fs::perms::owner_read | fs::perms::owner_exec,
+         fs::perms::owner_all},
+        {"a read-only file", dataDir / "prefs.db", fs::perms::owner_read,
+         fs::perms::owner_read | fs::perms::owner_write},
+    };
+    PlayerPrefs::SetInt("level", 8);
+    PlayerPrefs::SetString("name", "penguin");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        // Given back however the case ends, so the folder can be removed.
+        struct Restore
+        {
+            const fs::path& target;
+            fs::perms writable;
+            ~Restore() { fs::permissions(target, writable); }
+        } restore{c.target, c.writable};
+        fs::permissions(c.target, c.readOnly);
+        LogRecorder log;
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 8);
+        EXPECT_EQ(PlayerPrefs::GetString("name"), "penguin");
+        PlayerPrefs::SetInt("level", 9);
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 9);
+        EXPECT_FALSE(PlayerPrefs::isPersistent());
+        const std::vector<std::string> errors = Errors(log);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(
+            errors[0].starts_with("PlayerPrefs: cannot write " + PlayerPrefs::databasePath().string()))
+            << errors[0];
+        EXPECT_TRUE(
+            errors[0].ends_with("; its stored preferences were read, but changes made in this session "
+                                "will not be kept"))
+            << errors[0];
+        Reopen();
+        fs::permissions(c.target, c.writable);
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 8) << "nothing of the session was stored";
+        EXPECT_TRUE(MovedAside().empty());
+    }
 }
 
 }
