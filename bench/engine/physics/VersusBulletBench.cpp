@@ -4,6 +4,7 @@
 // and reports both times and their ratio (`ratio` = ours / raw; the medians of repeated runs are
 // the figures to compare).
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -11,10 +12,10 @@
 #include <random>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
@@ -138,7 +139,8 @@ struct RawWorld
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         object->setFriction(0.6f);
         object->setRestitution(0.0f);
-        world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                                 btBroadphaseProxy::AllFilter);
         objects.push_back(std::move(object));
     }
 
@@ -146,7 +148,8 @@ struct RawWorld
     {
         btVector3 inertia;
         shape->calculateLocalInertia(mass, inertia);
-        states.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), position)));
+        states.push_back(
+            std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), position)));
         btRigidBody::btRigidBodyConstructionInfo info(mass, states.back().get(), shape, inertia);
         info.m_friction = 0.6f;
         info.m_restitution = 0.0f;
@@ -259,7 +262,8 @@ void BM_StepBoxesOnBox(benchmark::State& state)
             AddOurBox(at);
             rawWorld->AddBody(unit, at, 1.0f, false);
         }
-        RunSteps(*rawWorld, [] { engine::Loop::Frame(kStep); }, kWarmUp, kSteps, ours, raw);
+        RunSteps(
+            *rawWorld, [] { engine::Loop::Frame(kStep); }, kWarmUp, kSteps, ours, raw);
         rawWorld.reset();
         engine::ResetAllStatics();
     }
@@ -293,7 +297,8 @@ void BM_StepBoxesOnHeightField(benchmark::State& state)
             AddOurBox(at);
             rawWorld->AddBody(unit, at, 1.0f, false);
         }
-        RunSteps(*rawWorld, [] { engine::Loop::Frame(kStep); }, kWarmUp, kSteps, ours, raw);
+        RunSteps(
+            *rawWorld, [] { engine::Loop::Frame(kStep); }, kWarmUp, kSteps, ours, raw);
         rawWorld.reset();
         engine::ResetAllStatics();
     }
@@ -327,7 +332,8 @@ void BM_ShortRays(benchmark::State& state)
     rawWorld->AddTerrain(*data, corner);
 
     const auto ground = [&](float x, float z) {
-        return data->GetInterpolatedHeight((x - corner.x()) / data->size().x, (z - corner.z()) / data->size().z);
+        return data->GetInterpolatedHeight((x - corner.x()) / data->size().x,
+                                           (z - corner.z()) / data->size().z);
     };
     std::mt19937 random(7);
     std::uniform_real_distribution<float> across(-480.0f, 480.0f);
@@ -405,7 +411,8 @@ void BM_ShortRays(benchmark::State& state)
     state.counters["raw_us"] = raw * perRay;
     state.counters["ratio"] = raw > 0.0 ? ours / raw : 0.0;
     // Both must see the same world: the shares of rays that hit agree.
-    state.counters["hit_share"] = static_cast<double>(ourHits) / (kRays * static_cast<double>(state.iterations()));
+    state.counters["hit_share"] =
+        static_cast<double>(ourHits) / (kRays * static_cast<double>(state.iterations()));
     state.counters["raw_hit_share"] =
         static_cast<double>(rawHits) / (kRays * static_cast<double>(state.iterations()));
     rawWorld.reset();
@@ -429,14 +436,21 @@ void BM_AddRemoveBodies(benchmark::State& state)
     {
         StartWorld(clock);
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+        // Cells in a shuffled order: Bullet's tree inserts a row-by-row grid into an ever
+        // deeper branch, which makes raw Bullet's own add grow with the count.
+        std::vector<btVector3> cells;
+        for (int i = 0; i < count; ++i)
+            cells.emplace_back(static_cast<float>(i % side) * 3.0f, 10.0f,
+                               static_cast<float>(i / side) * 3.0f);
+        std::shuffle(cells.begin(), cells.end(), std::mt19937(11));
         std::vector<engine::GameObject*> objects;
         objects.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i)
         {
             engine::GameObject& go = engine::GameObject::Create("Body");
             go.SetActive(false);
-            go.transform().SetPosition(
-                {static_cast<float>(i % side) * 3.0f, 10.0f, static_cast<float>(i / side) * 3.0f});
+            const btVector3& at = cells[static_cast<std::size_t>(i)];
+            go.transform().SetPosition({at.x(), at.y(), at.z()});
             go.AddComponent<engine::BoxCollider>();
             go.AddComponent<engine::Rigidbody>();
             objects.push_back(&go);
@@ -447,8 +461,9 @@ void BM_AddRemoveBodies(benchmark::State& state)
         std::vector<std::unique_ptr<btDefaultMotionState>> rawStates;
         for (int i = 0; i < count; ++i)
         {
-            const btVector3 at(static_cast<float>(i % side) * 3.0f, 10.0f, static_cast<float>(i / side) * 3.0f);
-            rawStates.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
+            const btVector3& at = cells[static_cast<std::size_t>(i)];
+            rawStates.push_back(
+                std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
             btVector3 inertia;
             unit->calculateLocalInertia(1.0f, inertia);
             rawBodies.push_back(std::make_unique<btRigidBody>(
@@ -485,8 +500,17 @@ void BM_AddRemoveBodies(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_StepBoxesOnBox)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StepBoxesOnHeightField)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StepBoxesOnBox)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_StepBoxesOnHeightField)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ShortRays)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddRemoveBodies)
     ->Arg(1000)

@@ -166,6 +166,7 @@ void PhysicsWorld::UpdateMassProperties(Rigidbody& body)
     ApplyGravity(body);
     ApplyContinuousCollision(*record);
     record->massDirty = false;
+    ChooseShape(*record);
     UpdateAabb(&rb);
 }
 
@@ -192,7 +193,38 @@ void PhysicsWorld::UpdateChildTransforms(BodyRecord& body)
     if (!body.body->_customCenterOfMass || !body.body->_customInertia)
         body.massDirty = true;
     compound.recalculateLocalAabb();
+    ChooseShape(body);
     UpdateAabb(body.rigidBody.get());
+}
+
+/*
+ * A body of one collider colliding through a compound of one child costs Bullet its compound
+ * path on every pair (child bounds, a child algorithm and manifold per pair): about a third of
+ * a step of resting boxes. Such bodies collide with the shape itself. Rejected: building no
+ * compound for them at all; every query, mass and child-pose path would then need a second
+ * case, and a body would have to rebuild its compound on its second collider.
+ */
+void PhysicsWorld::ChooseShape(BodyRecord& body)
+{
+    btCompoundShape& compound = *body.compound;
+    btRigidBody& rb = *body.rigidBody;
+    btCollisionShape* wanted = &compound;
+    if (compound.getNumChildShapes() == 1 && rb.getCcdMotionThreshold() <= 0.0f)
+    {
+        btCollisionShape* only = compound.getChildShape(0);
+        const auto* collider = static_cast<const Collider*>(only->getUserPointer());
+        // Our continuous collision clamps compounds only, so continuous bodies keep theirs.
+        if (only->isConvex() && collider != nullptr && &collider->gameObject() == &body.body->gameObject() &&
+            Exact(compound.getChildTransform(0), btTransform::getIdentity()))
+            wanted = only;
+    }
+    if (rb.getCollisionShape() == wanted)
+        return;
+    rb.setCollisionShape(wanted);
+    if (btBroadphaseProxy* proxy = rb.getBroadphaseHandle())
+        _world->getPairCache()->cleanProxyFromPairs(proxy, _world->getDispatcher());
+    if (!body.body->isKinematic())
+        rb.activate(true);
 }
 
 }
