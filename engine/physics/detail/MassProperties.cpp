@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -174,9 +175,12 @@ void PhysicsWorld::UpdateChildTransforms(BodyRecord& body)
 {
     btCompoundShape& compound = *body.compound;
     bool changed = false;
+    const GameObject& bodyObject = body.body->gameObject();
     for (ColliderRecord* c : body.colliders)
     {
-        if (c->childIndex < 0)
+        // A collider on the body's own object sits where its shape was built (a new scale or
+        // centre rebuilds it), so only colliders further down can have moved.
+        if (c->childIndex < 0 || &c->collider->gameObject() == &bodyObject)
             continue;
         Vector3 position;
         Quaternion rotation;
