@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/engine/physics/BenchScenes.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +36,8 @@
 namespace
 {
 
+using engine::bench::MakeHills;
+using engine::bench::StartWorld;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kStep = 0.02f;
@@ -42,31 +45,6 @@ constexpr float kStep = 0.02f;
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
-}
-
-void StartWorld(engine::FakeClock& clock)
-{
-    engine::ResetAllStatics();
-    engine::Debug::SetConsoleOutput(false);
-    engine::Clock::Set(&clock);
-    engine::SceneManager::CreateScene("Bench");
-}
-
-/// Gentle hills: heights 0..1 from two crossed waves.
-std::shared_ptr<engine::TerrainData> MakeHills(int resolution, const engine::Vector3& size)
-{
-    auto data = std::make_shared<engine::TerrainData>();
-    data->SetHeightmapResolution(resolution);
-    data->SetSize(size);
-    std::vector<std::vector<float>> heights(static_cast<std::size_t>(resolution),
-                                            std::vector<float>(static_cast<std::size_t>(resolution)));
-    for (int y = 0; y < resolution; ++y)
-        for (int x = 0; x < resolution; ++x)
-            heights[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
-                0.5f + 0.25f * std::sin(static_cast<float>(x) * 0.21f) +
-                0.25f * std::cos(static_cast<float>(y) * 0.17f);
-    data->SetHeights(0, 0, heights);
-    return data;
 }
 
 /// A plain Bullet world set up as the engine sets up its own: same broadphase, solver
@@ -237,10 +215,12 @@ void RunSteps(RawWorld& raw, OurStep&& ourStep, int warmUp, int steps, double& o
     benchmark::DoNotOptimize(sink);
 }
 
-/// Unit boxes in columns of two resting on a 200 m box ground, never sleeping, so every step
-/// has every contact. Arg: the number of boxes. Ours: one frame of the loop (one fixed step,
-/// the contact dispatch with no listener); raw: stepSimulation and a walk over every point.
-void BM_StepBoxesOnBox(benchmark::State& state)
+/// The step benchmarks: `addGround(raw)` builds the ground on both sides, then both get the
+/// same columns of unit boxes `lift` above it (never sleeping, so every step has every
+/// contact). Ours: one frame of the loop (one fixed step, the contact dispatch with no
+/// listener); raw: stepSimulation and a walk over every point. Arg: the number of boxes.
+template <typename AddGround>
+void StepBoxes(benchmark::State& state, float lift, AddGround&& addGround)
 {
     constexpr int kWarmUp = 30;
     constexpr int kSteps = 100;
@@ -251,13 +231,10 @@ void BM_StepBoxesOnBox(benchmark::State& state)
     for (auto _ : state)
     {
         StartWorld(clock);
-        engine::GameObject& ground = engine::GameObject::Create("Ground");
-        ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
-        ground.AddComponent<engine::BoxCollider>().SetSize({200.0f, 1.0f, 200.0f});
         auto rawWorld = std::make_unique<RawWorld>();
-        rawWorld->AddStatic(rawWorld->Box({100.0f, 0.5f, 100.0f}), {0.0f, -0.5f, 0.0f});
+        addGround(*rawWorld);
         btCollisionShape* unit = rawWorld->Box({0.5f, 0.5f, 0.5f});
-        for (const btVector3& at : BoxColumns(boxes, 0.0f))
+        for (const btVector3& at : BoxColumns(boxes, lift))
         {
             AddOurBox(at);
             rawWorld->AddBody(unit, at, 1.0f, false);
@@ -271,39 +248,28 @@ void BM_StepBoxesOnBox(benchmark::State& state)
     ReportStep(state, ours, raw, kSteps);
 }
 
-/// 1,000 unit boxes in columns of two resting on a 129 x 129 height field of gentle hills
-/// (200 m square, 2 m high), never sleeping.
+/// Boxes on a 200 m box ground.
+void BM_StepBoxesOnBox(benchmark::State& state)
+{
+    StepBoxes(state, 0.0f, [](RawWorld& raw) {
+        engine::GameObject& ground = engine::GameObject::Create("Ground");
+        ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
+        ground.AddComponent<engine::BoxCollider>().SetSize({200.0f, 1.0f, 200.0f});
+        raw.AddStatic(raw.Box({100.0f, 0.5f, 100.0f}), {0.0f, -0.5f, 0.0f});
+    });
+}
+
+/// Boxes on a 129 x 129 height field of gentle hills (200 m square, 2 m high).
 void BM_StepBoxesOnHeightField(benchmark::State& state)
 {
-    constexpr int kWarmUp = 30;
-    constexpr int kSteps = 100;
-    const int boxes = static_cast<int>(state.range(0));
-    engine::FakeClock clock;
-    double ours = 0.0;
-    double raw = 0.0;
-    for (auto _ : state)
-    {
-        StartWorld(clock);
+    StepBoxes(state, 0.2f, [](RawWorld& raw) {
         const std::shared_ptr<engine::TerrainData> data = MakeHills(129, {200.0f, 2.0f, 200.0f});
         const btVector3 corner(-100.0f, -2.0f, -100.0f);
         engine::GameObject& terrain = engine::GameObject::Create("Terrain");
         terrain.transform().SetPosition({corner.x(), corner.y(), corner.z()});
         terrain.AddComponent<engine::TerrainCollider>(data);
-        auto rawWorld = std::make_unique<RawWorld>();
-        rawWorld->AddTerrain(*data, corner);
-        btCollisionShape* unit = rawWorld->Box({0.5f, 0.5f, 0.5f});
-        for (const btVector3& at : BoxColumns(boxes, 0.2f))
-        {
-            AddOurBox(at);
-            rawWorld->AddBody(unit, at, 1.0f, false);
-        }
-        RunSteps(
-            *rawWorld, [] { engine::Loop::Frame(kStep); }, kWarmUp, kSteps, ours, raw);
-        rawWorld.reset();
-        engine::ResetAllStatics();
-    }
-    state.SetIterationTime(ours / static_cast<double>(state.iterations()));
-    ReportStep(state, ours, raw, kSteps);
+        raw.AddTerrain(*data, corner);
+    });
 }
 
 /// Keeps the nearest hit, with the same GJK ray test the engine's queries use.

@@ -53,7 +53,8 @@ TEST_F(BodyShapeTest, ChangingCollidersMidFlightKeepsMotionAndNamesTheColliderTh
         Vector3 centerOfMass;
     };
     const Case cases[] = {
-        {"one box at the origin", [](Rigidbody&, BoxCollider& box) -> Collider* { return &box; }, Vector3::zero},
+        {"one box at the origin", [](Rigidbody&, BoxCollider& box) -> Collider* { return &box; },
+         Vector3::zero},
         {"box centre moved down",
          [](Rigidbody&, BoxCollider& box) -> Collider* {
              box.SetCenter({0.0f, -0.5f, 0.0f});
@@ -61,7 +62,9 @@ TEST_F(BodyShapeTest, ChangingCollidersMidFlightKeepsMotionAndNamesTheColliderTh
          },
          {0.0f, -0.5f, 0.0f}},
         {"second collider on a child below",
-         [](Rigidbody& body, BoxCollider&) -> Collider* { return &ChildBall(body, {0.0f, -1.0f, 0.0f}); },
+         [](Rigidbody& body, BoxCollider&) -> Collider* {
+             return &ChildBall(body, {0.0f, -1.0f, 0.0f});
+         },
          // Volume-weighted: a unit box and a 0.25 m ball 1 m below it.
          {0.0f, -0.0654f / 1.0654f, 0.0f}},
         {"second collider added, then removed",
