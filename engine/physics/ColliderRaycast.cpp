@@ -43,7 +43,7 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance) c
     hitInfo.point = ray.origin + direction * hitInfo.distance;
     hitInfo.normal = detail::FromBt(partHit.normal);
     hitInfo.collider = const_cast<Collider*>(this);
-    hitInfo.triangleIndex = partHit.triangleIndex;
+    hitInfo.triangleIndex = detail::TriangleIndexOf(part, partHit);
     return true;
 }
 

@@ -76,8 +76,12 @@ struct Segment
     bool valid = false;
 };
 
+/// Reach used as given: the world's bounds are read only for longer (or infinite) ones.
+constexpr float kUnclippedReach = 100.0f;
+
 /// Clips an infinite (or huge) reach to just past the farthest corner of the world's bounds,
-/// so that Bullet gets a finite segment and hit fractions keep their precision.
+/// so that Bullet gets a finite segment and hit fractions keep their precision. Short casts
+/// (wheels, probes) keep their own length and skip the bounds.
 Segment MakeSegment(btCollisionWorld& world, const Vector3& origin, const Vector3& direction,
                     float maxDistance, float inflate)
 {
@@ -86,6 +90,12 @@ Segment MakeSegment(btCollisionWorld& world, const Vector3& origin, const Vector
     segment.direction = direction.normalized();
     if (segment.direction == Vector3::zero || !(maxDistance > 0.0f))
         return segment;
+    if (maxDistance <= kUnclippedReach)
+    {
+        segment.length = maxDistance;
+        segment.valid = true;
+        return segment;
+    }
     btVector3 aabbMin;
     btVector3 aabbMax;
     world.getBroadphase()->getBroadphaseAabb(aabbMin, aabbMax);
@@ -170,7 +180,7 @@ RaycastHit MakeHit(const Segment& segment, const ColliderPart& part, const PartH
     hit.point = segment.origin + segment.direction * hit.distance;
     hit.normal = FromBt(partHit.normal);
     hit.collider = part.collider;
-    hit.triangleIndex = partHit.triangleIndex;
+    hit.triangleIndex = detail::TriangleIndexOf(part, partHit);
     return hit;
 }
 
@@ -179,10 +189,11 @@ bool ByDistance(const RaycastHit& a, const RaycastHit& b)
     return a.distance < b.distance;
 }
 
-/// Calls onHit(const RaycastHit&) with the nearest hit of every accepted collider on the ray.
+/// Calls onHit(const Segment&, const ColliderPart&, const PartHit&) with the nearest hit of
+/// every accepted collider on the ray.
 template <typename F>
-void CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, const Filter& filter,
-             F&& onHit)
+void CastRayParts(const Vector3& origin, const Vector3& direction, float maxDistance, const Filter& filter,
+                  F&& onHit)
 {
     btCollisionWorld* world = QueryWorld();
     if (world == nullptr)
@@ -198,25 +209,42 @@ void CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
                 return;
             PartHit partHit;
             if (detail::RayTestPart(part, from, to, partHit))
-                onHit(MakeHit(segment, part, partHit));
+                onHit(segment, part, partHit);
         });
     });
+}
+
+/// Calls onHit(const RaycastHit&) with the nearest hit of every accepted collider on the ray.
+template <typename F>
+void CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, const Filter& filter,
+             F&& onHit)
+{
+    CastRayParts(origin, direction, maxDistance, filter,
+                 [&](const Segment& segment, const ColliderPart& part, const PartHit& partHit) {
+                     onHit(MakeHit(segment, part, partHit));
+                 });
 }
 
 bool RaycastNearest(const Vector3& origin, const Vector3& direction, RaycastHit* hitInfo, float maxDistance,
                     int layerMask, QueryTriggerInteraction interaction)
 {
-    RaycastHit best;
+    // Only the nearest hit becomes a RaycastHit (its triangle index costs a lookup on terrains).
+    Segment bestSegment;
+    ColliderPart bestPart;
+    PartHit best;
     bool found = false;
-    CastRay(origin, direction, maxDistance, MakeFilter(layerMask, interaction), [&](const RaycastHit& hit) {
-        if (!found || hit.distance < best.distance)
-        {
-            best = hit;
-            found = true;
-        }
-    });
+    CastRayParts(origin, direction, maxDistance, MakeFilter(layerMask, interaction),
+                 [&](const Segment& segment, const ColliderPart& part, const PartHit& partHit) {
+                     if (!found || partHit.fraction * segment.length < best.fraction * bestSegment.length)
+                     {
+                         bestSegment = segment;
+                         bestPart = part;
+                         best = partHit;
+                         found = true;
+                     }
+                 });
     if (found && hitInfo != nullptr)
-        *hitInfo = best;
+        *hitInfo = MakeHit(bestSegment, bestPart, best);
     return found;
 }
 

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/engine/physics/BenchScenes.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -22,30 +23,8 @@
 namespace
 {
 
-/// Rolling hills: heights 0..1 from two crossed waves.
-std::shared_ptr<engine::TerrainData> MakeHills(int resolution, const engine::Vector3& size)
-{
-    auto data = std::make_shared<engine::TerrainData>();
-    data->SetHeightmapResolution(resolution);
-    data->SetSize(size);
-    std::vector<std::vector<float>> heights(static_cast<std::size_t>(resolution),
-                                            std::vector<float>(static_cast<std::size_t>(resolution)));
-    for (int y = 0; y < resolution; ++y)
-        for (int x = 0; x < resolution; ++x)
-            heights[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
-                0.5f + 0.25f * std::sin(static_cast<float>(x) * 0.21f) +
-                0.25f * std::cos(static_cast<float>(y) * 0.17f);
-    data->SetHeights(0, 0, heights);
-    return data;
-}
-
-void StartWorld(engine::FakeClock& clock)
-{
-    engine::ResetAllStatics();
-    engine::Debug::SetConsoleOutput(false);
-    engine::Clock::Set(&clock);
-    engine::SceneManager::CreateScene("Bench");
-}
+using engine::bench::MakeHills;
+using engine::bench::StartWorld;
 
 engine::Terrain& AddTerrain(std::shared_ptr<engine::TerrainData> data, const engine::Vector3& corner)
 {

@@ -87,16 +87,19 @@ struct OverlapResult final : btManifoldResult
     bool overlaps = false;
 };
 
+}
+
 /// Our triangle numbering: a mesh's own triangle index; on a terrain, two triangles per cell,
 /// cells row by row, the triangle at the cell's (x, y + 1) corner first. Bullet numbers terrain
 /// triangles differently in its ray and sweep paths, so the terrain's index comes from the point.
-int TriangleIndexOf(const ColliderPart& part, int triangleIndex, const btVector3& worldPoint)
+int TriangleIndexOf(const ColliderPart& part, const PartHit& hit)
 {
+    const btVector3& worldPoint = hit.point;
     switch (part.shape->getShapeType())
     {
     case TRIANGLE_MESH_SHAPE_PROXYTYPE:
     case SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE:
-        return triangleIndex;
+        return hit.bulletTriangle;
     case TERRAIN_SHAPE_PROXYTYPE:
     {
         const auto* terrain = dynamic_cast<const TerrainCollider*>(part.collider);
@@ -116,8 +119,6 @@ int TriangleIndexOf(const ColliderPart& part, int triangleIndex, const btVector3
     default:
         return -1;
     }
-}
-
 }
 
 bool PartOf(const Collider& collider, ColliderPart& part)
@@ -155,7 +156,8 @@ bool RayTestWhole(const ColliderPart& part, const btVector3& from, const btVecto
         return false;
     hit.fraction = callback.m_closestHitFraction;
     hit.normal = callback.normal.fuzzyZero() ? btVector3(0.0f, 1.0f, 0.0f) : callback.normal.normalized();
-    hit.triangleIndex = TriangleIndexOf(part, callback.triangleIndex, from.lerp(to, hit.fraction));
+    hit.point = from.lerp(to, hit.fraction);
+    hit.bulletTriangle = callback.triangleIndex;
     return true;
 }
 
@@ -197,7 +199,7 @@ bool SweepTestPart(const ColliderPart& part, const btConvexShape& shape, const b
     hit.fraction = callback.m_closestHitFraction;
     hit.normal = callback.normal.fuzzyZero() ? btVector3(0.0f, 1.0f, 0.0f) : callback.normal.normalized();
     hit.point = callback.point;
-    hit.triangleIndex = TriangleIndexOf(part, callback.triangleIndex, hit.point);
+    hit.bulletTriangle = callback.triangleIndex;
     return true;
 }
 

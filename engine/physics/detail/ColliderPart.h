@@ -67,9 +67,17 @@ struct PartHit
 {
     float fraction = 1.0f;
     btVector3 normal{0.0f, 1.0f, 0.0f};
-    btVector3 point{0.0f, 0.0f, 0.0f}; // sweeps only: the touching point on the part
-    int triangleIndex = -1;
+    /// The hit point in the world: rays, the point on the segment; sweeps, the touching point
+    /// on the part.
+    btVector3 point{0.0f, 0.0f, 0.0f};
+    /// Bullet's index of the hit triangle (its own numbering on a terrain), -1 for none.
+    int bulletTriangle = -1;
 };
+
+/// Our index of the hit triangle (RaycastHit::triangleIndex), -1 for shapes without triangles.
+/// Computed on demand: a terrain's index comes from the hit point, which only the caller that
+/// keeps the hit needs.
+int TriangleIndexOf(const ColliderPart& part, const PartHit& hit);
 
 /// The nearest hit of the segment from..to on the part; rays starting inside a convex shape
 /// do not hit it.

@@ -48,19 +48,58 @@ ContactDispatcher::~ContactDispatcher()
 void ContactDispatcher::OnBeforeStep()
 {
     _records.clear();
+    _points.clear();
     _gathered = false;
+}
+
+void ContactDispatcher::AddPoint(const btManifoldPoint& point, Collider& ca, Collider& cb, const Vector3& va,
+                                 const Vector3& vb)
+{
+    const bool aFirst = ca.colliderId() < cb.colliderId();
+    const std::uint64_t key = PairKey(ca.colliderId(), cb.colliderId());
+    if (_records.empty() || _records.back().key != key || _records.back().pointEnd != _points.size())
+    {
+        Record record;
+        record.key = key;
+        record.first = aFirst ? &ca : &cb;
+        record.second = aFirst ? &cb : &ca;
+        record.trigger = ca.isTrigger() || cb.isTrigger();
+        record.firstVelocity = aFirst ? va : vb;
+        record.secondVelocity = aFirst ? vb : va;
+        record.pointBegin = _points.size();
+        record.pointEnd = _points.size();
+        _records.push_back(record);
+    }
+    GatheredPoint gathered;
+    gathered.source = &point;
+    gathered.data.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+    gathered.data.separation = point.getDistance();
+    // Bullet's normal points from b toward a.
+    const Vector3 normal = FromBt(point.m_normalWorldOnB);
+    gathered.data.normal = aFirst ? normal : -normal;
+    _points.push_back(gathered);
+    ++_records.back().pointEnd;
 }
 
 void ContactDispatcher::GatherManifold(btPersistentManifold& manifold, const btCollisionObject* a,
                                        const btCollisionObject* b)
 {
+    // An object with one collider names it for every point; others name theirs per point by
+    // the child index (bounds-checked by ColliderOf; an unknown child gives no notice).
+    Collider* onlyA = PhysicsWorld::ColliderOf(a, -1);
+    Collider* onlyB = PhysicsWorld::ColliderOf(b, -1);
+    const auto colliderA = [&](const btManifoldPoint& point) {
+        return onlyA != nullptr ? onlyA : PhysicsWorld::ColliderOf(a, point.m_index0);
+    };
+    const auto colliderB = [&](const btManifoldPoint& point) {
+        return onlyB != nullptr ? onlyB : PhysicsWorld::ColliderOf(b, point.m_index1);
+    };
     // Points still apart are dropped first (removal moves the last point into the gap, so
     // nothing may point into the manifold yet).
     for (int j = manifold.getNumContacts() - 1; j >= 0; --j)
     {
         const btManifoldPoint& point = manifold.getContactPoint(j);
-        if (point.getDistance() > 0.0f && DropsSeparated(PhysicsWorld::ColliderOf(a, point.m_index0),
-                                                         PhysicsWorld::ColliderOf(b, point.m_index1)))
+        if (point.getDistance() > 0.0f && DropsSeparated(colliderA(point), colliderB(point)))
             manifold.removeContactPoint(j);
     }
     const int points = manifold.getNumContacts();
@@ -71,36 +110,10 @@ void ContactDispatcher::GatherManifold(btPersistentManifold& manifold, const btC
     for (int j = 0; j < points; ++j)
     {
         const btManifoldPoint& point = manifold.getContactPoint(j);
-        // Child indices are bounds-checked by ColliderOf; an unknown child gives no notice.
-        Collider* ca = PhysicsWorld::ColliderOf(a, point.m_index0);
-        Collider* cb = PhysicsWorld::ColliderOf(b, point.m_index1);
-        if (ca == nullptr || cb == nullptr || ca == cb)
-            continue;
-        Record record;
-        record.key = PairKey(ca->colliderId(), cb->colliderId());
-        record.trigger = ca->isTrigger() || cb->isTrigger();
-        record.source = &point;
-        record.data.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-        record.data.separation = point.getDistance();
-        // Bullet's normal points from b toward a.
-        const Vector3 normal = FromBt(point.m_normalWorldOnB);
-        if (ca->colliderId() < cb->colliderId())
-        {
-            record.first = ca;
-            record.second = cb;
-            record.firstVelocity = va;
-            record.secondVelocity = vb;
-            record.data.normal = normal;
-        }
-        else
-        {
-            record.first = cb;
-            record.second = ca;
-            record.firstVelocity = vb;
-            record.secondVelocity = va;
-            record.data.normal = -normal;
-        }
-        _records.push_back(record);
+        Collider* ca = colliderA(point);
+        Collider* cb = colliderB(point);
+        if (ca != nullptr && cb != nullptr && ca != cb)
+            AddPoint(point, *ca, *cb, va, vb);
     }
 }
 
@@ -115,11 +128,11 @@ void ContactDispatcher::OnBeforeSolve(btDiscreteDynamicsWorld& world)
 void ContactDispatcher::OnAfterStep()
 {
     // The solver has written its impulses; nothing may point into Bullet after this.
-    for (Record& record : _records)
+    for (GatheredPoint& point : _points)
     {
-        if (record.source != nullptr)
-            record.data.impulse = record.source->getAppliedImpulse();
-        record.source = nullptr;
+        if (point.source != nullptr)
+            point.data.impulse = point.source->getAppliedImpulse();
+        point.source = nullptr;
     }
 }
 
@@ -194,6 +207,8 @@ void ContactDispatcher::Dispatch()
     _exits.clear();
     _events.clear();
     _eventPoints.clear();
+    // Runs, not points, are sorted: a pair's runs keep their gathering order, so its points
+    // come in the order Bullet holds them.
     std::stable_sort(_records.begin(), _records.end(),
                      [](const Record& x, const Record& y) { return x.key < y.key; });
 
@@ -223,7 +238,10 @@ void ContactDispatcher::Dispatch()
         state.secondVelocity = record.secondVelocity;
         state.points.clear();
         for (std::size_t k = i; k < end; ++k)
-            state.points.push_back(_records[k].data);
+        {
+            for (std::size_t p = _records[k].pointBegin; p < _records[k].pointEnd; ++p)
+                state.points.push_back(_points[p].data);
+        }
         AddEvent(_events, phase, state, true);
         i = end;
     }
@@ -247,6 +265,7 @@ void ContactDispatcher::Dispatch()
         it = _states.erase(it);
     }
     _records.clear();
+    _points.clear();
     Deliver(_exits);
     Deliver(_events);
     _eventPoints.clear();
@@ -374,6 +393,8 @@ void ContactDispatcher::CollectReceivers(Collider& self, Rigidbody* selfBody)
         cache.body = selfBody;
         cache.valid = true;
     }
+    if (cache.receivers.empty())
+        return;
     // Copied: a handler may take the collider out of the world, and its cache with it.
     const auto begin = cache.receivers.begin();
     const auto split = begin + static_cast<std::ptrdiff_t>(cache.ownCount);

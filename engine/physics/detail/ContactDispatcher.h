@@ -60,7 +60,14 @@ private:
         float separation = 0.0f;
         float impulse = 0.0f;
     };
-    /// A point gathered this step (first = the collider with the lower id).
+    /// A point gathered this step.
+    struct GatheredPoint
+    {
+        PointData data;
+        const btManifoldPoint* source = nullptr; // valid until OnAfterStep
+    };
+    /// A run of one manifold's points on one collider pair (first = the collider with the
+    /// lower id): points [pointBegin, pointEnd) of _points. A pair may have several runs.
     struct Record
     {
         std::uint64_t key = 0;
@@ -69,8 +76,8 @@ private:
         bool trigger = false;
         Vector3 firstVelocity;
         Vector3 secondVelocity;
-        const btManifoldPoint* source = nullptr; // valid until OnAfterStep
-        PointData data;
+        std::size_t pointBegin = 0;
+        std::size_t pointEnd = 0;
     };
     struct PairState
     {
@@ -118,8 +125,13 @@ private:
     static bool KeptAsleep(const PairState& state);
     static void WakeAfterExit(const PairState& state);
 
+    /// Adds a point of the pair ca-cb to the current run, or starts a run for it.
+    void AddPoint(const btManifoldPoint& point, Collider& ca, Collider& cb, const Vector3& va,
+                  const Vector3& vb);
+
     PhysicsWorld& _world;
     std::vector<Record> _records;
+    std::vector<GatheredPoint> _points;
     bool _gathered = false;
     std::uint64_t _step = 0;
     std::unordered_map<std::uint64_t, PairState> _states;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -166,6 +167,7 @@ void PhysicsWorld::UpdateMassProperties(Rigidbody& body)
     ApplyGravity(body);
     ApplyContinuousCollision(*record);
     record->massDirty = false;
+    ChooseShape(*record);
     UpdateAabb(&rb);
 }
 
@@ -173,9 +175,12 @@ void PhysicsWorld::UpdateChildTransforms(BodyRecord& body)
 {
     btCompoundShape& compound = *body.compound;
     bool changed = false;
+    const GameObject& bodyObject = body.body->gameObject();
     for (ColliderRecord* c : body.colliders)
     {
-        if (c->childIndex < 0)
+        // A collider on the body's own object sits where its shape was built (a new scale or
+        // centre rebuilds it), so only colliders further down can have moved.
+        if (c->childIndex < 0 || &c->collider->gameObject() == &bodyObject)
             continue;
         Vector3 position;
         Quaternion rotation;
@@ -192,7 +197,38 @@ void PhysicsWorld::UpdateChildTransforms(BodyRecord& body)
     if (!body.body->_customCenterOfMass || !body.body->_customInertia)
         body.massDirty = true;
     compound.recalculateLocalAabb();
+    ChooseShape(body);
     UpdateAabb(body.rigidBody.get());
+}
+
+/*
+ * A body of one collider colliding through a compound of one child costs Bullet its compound
+ * path on every pair (child bounds, a child algorithm and manifold per pair): about a third of
+ * a step of resting boxes. Such bodies collide with the shape itself. Rejected: building no
+ * compound for them at all; every query, mass and child-pose path would then need a second
+ * case, and a body would have to rebuild its compound on its second collider.
+ */
+void PhysicsWorld::ChooseShape(BodyRecord& body)
+{
+    btCompoundShape& compound = *body.compound;
+    btRigidBody& rb = *body.rigidBody;
+    btCollisionShape* wanted = &compound;
+    if (compound.getNumChildShapes() == 1 && rb.getCcdMotionThreshold() <= 0.0f)
+    {
+        btCollisionShape* only = compound.getChildShape(0);
+        const auto* collider = static_cast<const Collider*>(only->getUserPointer());
+        // Our continuous collision clamps compounds only, so continuous bodies keep theirs.
+        if (only->isConvex() && collider != nullptr && &collider->gameObject() == &body.body->gameObject() &&
+            Exact(compound.getChildTransform(0), btTransform::getIdentity()))
+            wanted = only;
+    }
+    if (rb.getCollisionShape() == wanted)
+        return;
+    rb.setCollisionShape(wanted);
+    if (btBroadphaseProxy* proxy = rb.getBroadphaseHandle())
+        _world->getPairCache()->cleanProxyFromPairs(proxy, _world->getDispatcher());
+    if (!body.body->isKinematic())
+        rb.activate(true);
 }
 
 }

@@ -93,6 +93,32 @@ bool SidesMayCollide(const PairSide& a, const PairSide& b)
     return true;
 }
 
+/// A body colliding through its one shape directly (PhysicsWorld::ChooseShape).
+bool IsDirectBody(const btCollisionObject* object)
+{
+    return object->getUserIndex() == static_cast<int>(PhysicsObjectKind::Body) &&
+           !object->getCollisionShape()->isCompound();
+}
+
+/// Bullet's compound path drops a child's points once the child's bounds and the other
+/// object's part; its convex path keeps them until the broadphase pair ends, and a point left
+/// deep inside (a ball running through a trigger box) would keep the pair touching several
+/// steps after the shapes parted. A pair with a directly colliding body keeps the compound's
+/// rule, so choosing the direct shape changes no notice.
+bool ShapesApart(const btCollisionObject* a, const btCollisionObject* b)
+{
+    if (a->getCollisionShape()->isCompound() || b->getCollisionShape()->isCompound() ||
+        (!IsDirectBody(a) && !IsDirectBody(b)))
+        return false;
+    btVector3 minA;
+    btVector3 maxA;
+    btVector3 minB;
+    btVector3 maxB;
+    a->getCollisionShape()->getAabb(a->getWorldTransform(), minA, maxA);
+    b->getCollisionShape()->getAabb(b->getWorldTransform(), minB, maxB);
+    return !TestAabbAgainstAabb2(minA, maxA, minB, maxB);
+}
+
 bool ObjectsMayCollide(const btCollisionObject* a, const btCollisionObject* b)
 {
     if (!IsOurObject(a) || !IsOurObject(b))
@@ -141,7 +167,7 @@ void PhysicsWorld::BeforeSolve()
         const PairSide sa = Describe(a);
         const PairSide sb = Describe(b);
         // The broadphase judged the pair when it formed; the matrix may have changed since.
-        if (!SidesMayCollide(sa, sb))
+        if (!SidesMayCollide(sa, sb) || ShapesApart(a, b))
         {
             manifold.clearManifold();
             return;

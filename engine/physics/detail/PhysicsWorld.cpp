@@ -73,6 +73,47 @@ btTransform ColliderRecord::ShapeWorldTransform() const
     return owner.rigidBody->getWorldTransform() * owner.compound->getChildTransform(childIndex);
 }
 
+namespace
+{
+
+/// Remembers the slot Bullet gave a body in its list of moving bodies (static ones get none).
+void NoteSlot(btAlignedObjectArray<btRigidBody*>& bodies, btRigidBody* body)
+{
+    const int last = bodies.size() - 1;
+    body->setUserIndex3(last >= 0 && bodies[last] == body ? last : -1);
+}
+
+}
+
+void SolverHookWorld::addRigidBody(btRigidBody* body)
+{
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    NoteSlot(m_nonStaticRigidBodies, body);
+}
+
+void SolverHookWorld::addRigidBody(btRigidBody* body, int group, int mask)
+{
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    NoteSlot(m_nonStaticRigidBodies, body);
+}
+
+void SolverHookWorld::removeRigidBody(btRigidBody* body)
+{
+    const int slot = body->getUserIndex3();
+    if (slot < 0 || slot >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[slot] != body)
+    {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        return;
+    }
+    // The same swap with the last entry as Bullet's own removal, so the order stays as it was.
+    const int last = m_nonStaticRigidBodies.size() - 1;
+    m_nonStaticRigidBodies.swap(slot, last);
+    m_nonStaticRigidBodies[slot]->setUserIndex3(slot);
+    m_nonStaticRigidBodies.pop_back();
+    body->setUserIndex3(-1);
+    btCollisionWorld::removeCollisionObject(body);
+}
+
 struct PhysicsWorld::BulletParts
 {
     btDefaultCollisionConfiguration config;
@@ -532,7 +573,9 @@ void PhysicsWorld::RefreshBody(Rigidbody& body)
     ENGINE_ASSERT_MSG(!_stepping, "bodies cannot change kind during the physics step");
     btRigidBody& rb = *record->rigidBody;
     const btTransform pose = rb.getWorldTransform();
-    _world->removeRigidBody(&rb);
+    // Not for a body entering the world: Bullet would search all its objects for it.
+    if (rb.getBroadphaseHandle() != nullptr)
+        _world->removeRigidBody(&rb);
     int flags = rb.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (body._isKinematic)

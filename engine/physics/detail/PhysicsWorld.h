@@ -245,6 +245,12 @@ private:
 
     // MassProperties.cpp
     void UpdateChildTransforms(BodyRecord& body);
+    /// Lets the rigid body collide with its only collider's shape directly when the compound
+    /// adds nothing (one convex collider on the body's own object, at the body's origin and
+    /// centre of mass, discrete collision), else with the compound. Bullet caches collision
+    /// algorithms per shape type, so a switch drops the body's pairs' contacts (as adding a
+    /// compound child does) and wakes a dynamic body to find them again.
+    void ChooseShape(BodyRecord& body);
 
     // PairFilter.cpp
     void BeforeSolve();

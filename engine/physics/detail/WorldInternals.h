@@ -54,8 +54,9 @@ void RelativePose(const Rigidbody& body, const ColliderRecord& collider, Vector3
 /// The Bullet shape of a description (ShapeBuilder.cpp); no shape for ShapeKind::None.
 BuiltShape BuildShape(ShapeDescription description);
 
-/// Bullet's world with a hook between collision detection and the solver, and the
-/// continuous-collision clamp for compound bodies (ContinuousCollision.cpp).
+/// Bullet's world with a hook between collision detection and the solver, the
+/// continuous-collision clamp for compound bodies (ContinuousCollision.cpp), and bodies that
+/// leave in constant time (PhysicsWorld.cpp).
 class SolverHookWorld final : public btDiscreteDynamicsWorld
 {
 public:
@@ -73,11 +74,20 @@ protected:
     }
 
     /// Bullet clamps the motion of fast bodies to their time of impact only for convex
-    /// shapes; every body of ours is a compound, so the clamp for those is done here, the
-    /// same way (the body stops where the swept sphere meets the surface, keeps its
-    /// velocity, and the contact is solved in the next step). Other bodies integrate as usual.
+    /// shapes; every continuous body of ours is a compound (ChooseShape), so the clamp for
+    /// those is done here, the same way (the body stops where the swept sphere meets the
+    /// surface, keeps its velocity, and the contact is solved in the next step). Other bodies
+    /// integrate as usual.
     void integrateTransforms(btScalar timeStep) override;
 
+public:
+    /// Bullet finds a leaving body in its list of moving bodies by a linear search; these keep
+    /// each body's slot in that list in its user index 3, so a body leaves in constant time.
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+protected:
 private:
     bool ClampToImpact(btRigidBody& body, btScalar timeStep);
 

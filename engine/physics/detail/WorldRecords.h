@@ -72,7 +72,8 @@ struct ColliderRecord
     BuiltShape built;
     /// The body this collider moves with, or null (static).
     Rigidbody* body = nullptr;
-    /// The child index of the shape in its body's compound, or -1 when it has its own object.
+    /// The child index of the shape in its body's compound (also while the body uses that one
+    /// shape directly), or -1 when it has its own object.
     int childIndex = -1;
     int worldIndex = -1; // slot in the world's collider list
     std::unique_ptr<btCollisionObject> ownObject; // static colliders and triggers
@@ -98,7 +99,10 @@ struct BodyMotionState final : btMotionState
     void setWorldTransform(const btTransform& worldTrans) override { (void)worldTrans; }
 };
 
-/// One body in the world: a Bullet rigid body with the compound of its solid colliders.
+/// One body in the world: a Bullet rigid body and the compound of its solid colliders. The
+/// compound always holds every solid collider (child poses, mass properties and queries read
+/// it); the rigid body collides with the compound, or with the one collider's own shape when
+/// a compound would add nothing (PhysicsWorld::ChooseShape).
 struct BodyRecord
 {
     Rigidbody* body = nullptr;
@@ -113,6 +117,9 @@ struct BodyRecord
     Quaternion lastRotation;
     bool massDirty = true;
     bool writeBack = false; // kinematic move to write to the transform after the step
+
+    /// True while the rigid body uses its only collider's shape instead of the compound.
+    bool direct() const { return rigidBody->getCollisionShape() != compound.get(); }
 
     /// Puts the Bullet body at `pose`: its current and interpolation transforms, and its
     /// kinematic target (so a kinematic body does not move back through the next step).
