@@ -152,7 +152,8 @@ void RoundDigits(Number& number, int pos, bool exact, Tie tie)
             --i;
         if (i < 0)
         {
-            number.digits = "1";
+            // Not `= "1"`: GCC 12 at -O3 reports a false -Wrestrict overlap for that assignment.
+            number.digits.assign(1, '1');
             number.scale += 1;
         }
         else
