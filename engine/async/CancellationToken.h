@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@ struct CancellationState
     std::uint32_t Add(std::uint64_t id, std::function<void()> call);
     void Cancel();
     void Remove(std::uint64_t id, std::uint32_t slot);
+    std::size_t RegistrationCount() const { return slots.size() - freeSlots.size(); }
 
     bool cancelled = false;
     std::uint64_t nextId = 1;
@@ -88,6 +90,9 @@ public:
     /// at once, before returning, if cancellation was already requested. Does nothing for None.
     /// An exception thrown by a callback is logged and the remaining callbacks still run.
     CancellationTokenRegistration Register(std::function<void()> callback) const;
+    /// Callbacks registered on this token's source that have neither run nor been disposed
+    /// (0 for None and once cancelled). For diagnostics and tests.
+    std::size_t RegistrationCount() const { return _state != nullptr ? _state->RegistrationCount() : 0; }
 
     friend bool operator==(const CancellationToken& a, const CancellationToken& b)
     {
