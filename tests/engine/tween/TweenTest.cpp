@@ -751,5 +751,17 @@ TEST_F(TweenTest, EveryFramesValueIsExactlyTheReferenceComputation)
     }
 }
 
+TEST_F(TweenTest, AnInfiniteDurationHoldsTheStartValueUntilCompleted)
+{
+    value = 0.25f;
+    Tweener tween = FloatTween(1.0f, std::numeric_limits<float>::infinity()).SetAutoKill(false);
+    Frames(10, 0.1f);
+    EXPECT_EQ(value, 0.25f) << "progress 0, not NaN";
+    EXPECT_NEAR(tween.Elapsed(false), 1.0f, 1e-5f);
+    EXPECT_TRUE(tween.IsPlaying());
+    tween.Complete();
+    EXPECT_EQ(value, 1.0f);
+}
+
 }
 }
