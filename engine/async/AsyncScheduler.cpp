@@ -41,8 +41,15 @@ ListNode* NodeList::PopFront()
 
 void NodeList::TakeAll(NodeList& other)
 {
-    while (ListNode* node = other.PopFront())
-        PushBack(*node);
+    if (&other == this || other.Empty())
+        return;
+    ListNode* first = other._head.next;
+    ListNode* last = other._head.prev;
+    other._head.prev = other._head.next = &other._head;
+    first->prev = _head.prev;
+    last->next = &_head;
+    _head.prev->next = first;
+    _head.prev = last;
 }
 
 void NodeList::Clear()
@@ -112,6 +119,12 @@ void TaskStateBase::LogIfForgottenFailure() const
 PromiseBase::PromiseBase(std::shared_ptr<TaskStateBase> taskState) : state(std::move(taskState))
 {
     AsyncScheduler::Track(*this);
+}
+
+PromiseBase::~PromiseBase()
+{
+    if (suspendedIn != nullptr)
+        suspendedIn->owner = nullptr;
 }
 
 }
@@ -268,7 +281,8 @@ void RunAsyncStage()
     ProcessCancelsAndReady();
     // Only the waits queued before this stage: a wait queued by a resumed task is due later.
     NodeList batch;
-    NodeList& asyncWaits = g_scheduler->asyncWaits;
+    SchedulerState& scheduler = *g_scheduler;
+    NodeList& asyncWaits = scheduler.asyncWaits;
     batch.TakeAll(asyncWaits);
     const int frame = Time::frameCount();
     const double time = Time::timeAsDouble();
@@ -281,7 +295,8 @@ void RunAsyncStage()
         if (!wait.IsLinked()) // not cancelled by its predicate
             (isDue ? due : asyncWaits).PushBack(wait);
         // Ending the tasks its predicate cancelled at once may end this one too: it leaves `due`.
-        EndCancelledAtOnce();
+        if (!scheduler.cancelsAtOnce.Empty())
+            EndCancelledAtOnce();
         if (ListNode* ready = due.PopFront())
             AsyncScheduler::Resume(static_cast<AsyncWait&>(*ready));
     }
@@ -336,9 +351,29 @@ void AsyncScheduler::Queue(detail::AsyncWait& wait)
         scheduler.asyncWaits.PushBack(wait);
         break;
     }
-    // Runs at once when the token is already cancelled: the wait then ends in the next Async stage.
-    if (wait.token.CanBeCanceled())
-        wait.registration = wait.token.Register([&wait] { RequestCancel(wait); });
+    if (!wait.token.CanBeCanceled())
+        return;
+    if (wait.token.IsCancellationRequested())
+    {
+        RequestCancel(wait); // ends in the next Async stage
+        return;
+    }
+    // One callback per routine, not one per wait: a routine that waits on the same token frame
+    // after frame renews it (which keeps the order in which a cancel ends routines: by their
+    // latest wait) instead of registering and disposing one each time. The callback reaches
+    // only a wait on its own token; a routine cancelled while it runs or waits on another token
+    // meets the cancelled token at its next wait on it, above.
+    PromiseBase& promise = *wait.owner;
+    if (promise.tokenCallback.IsOn(wait.token))
+    {
+        promise.tokenCallback.Renew();
+        return;
+    }
+    promise.tokenCallback.Register(wait.token, [&promise] {
+        AsyncWait* waiting = promise.suspendedIn;
+        if (waiting != nullptr && promise.tokenCallback.IsOn(waiting->token))
+            RequestCancel(*waiting);
+    });
 }
 
 void AsyncScheduler::Post(detail::AsyncWait& wait)
@@ -365,7 +400,8 @@ void AsyncScheduler::CancelAndEndAtOnce(CancellationTokenSource& source)
 
 void AsyncScheduler::Resume(detail::AsyncWait& wait)
 {
-    wait.registration.Dispose();
+    wait.owner->suspendedIn = nullptr;
+    wait.owner = nullptr;
     std::coroutine_handle<> handle = wait.handle;
     handle.resume();
 }

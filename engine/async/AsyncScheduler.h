@@ -91,13 +91,26 @@ struct TaskStateBase
     void LogIfForgottenFailure() const;
 };
 
+struct AsyncWait;
+
 /// The part of every task coroutine's promise the scheduler needs.
 struct PromiseBase : ListNode
 {
     explicit PromiseBase(std::shared_ptr<TaskStateBase> taskState);
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+    ~PromiseBase();
 
     std::shared_ptr<TaskStateBase> state;
     std::coroutine_handle<> frame;
+    /// The wait the routine is suspended in, null while it runs: always the wait whose owner
+    /// is this promise. Whichever of the two goes first unlinks both (an awaiter that is a
+    /// parameter of the coroutine outlives its promise).
+    AsyncWait* suspendedIn = nullptr;
+    /// The routine's callback on the token of its latest wait that had one, kept from wait to
+    /// wait while the routine lives (see AsyncScheduler::Queue). It cancels only a wait on
+    /// that token.
+    KeptRegistration tokenCallback;
 };
 
 /// One suspension of a task coroutine, living in the suspended frame (it is the awaiter).
@@ -122,7 +135,13 @@ struct AsyncWait : ListNode
     {
     }
     AsyncWait& operator=(AsyncWait&&) = delete;
-    ~AsyncWait() { registration.Dispose(); }
+    /// A frame destroyed mid-wait (its locals' destructors may still cancel tokens) no longer
+    /// names this wait.
+    ~AsyncWait()
+    {
+        if (owner != nullptr)
+            owner->suspendedIn = nullptr;
+    }
 
     Kind kind;
     bool awaitedValue = true;
@@ -130,8 +149,8 @@ struct AsyncWait : ListNode
     double dueTime = 0.0;
     std::function<bool()> predicate;
     CancellationToken token;
-    CancellationTokenRegistration registration;
     std::exception_ptr error;
+    /// The promise of the suspended coroutine, null when not suspended.
     PromiseBase* owner = nullptr;
     std::coroutine_handle<> handle;
 };
@@ -151,13 +170,14 @@ struct AsyncScheduler
     // Used by the awaitables and promises.
     static void Track(detail::PromiseBase& promise);
     /// Records the suspended coroutine and queues the wait by its kind (a TaskDone wait must
-    /// already be linked on its task), then registers it on its token.
+    /// already be linked on its task), then makes its token's cancellation reach it.
     template <typename Promise>
     static void Suspend(detail::AsyncWait& wait, std::coroutine_handle<Promise> handle)
     {
         static_assert(std::is_base_of_v<detail::PromiseBase, Promise>,
                       "engine awaitables can only be awaited inside an engine::Task coroutine");
         wait.owner = &handle.promise();
+        wait.owner->suspendedIn = &wait;
         wait.handle = handle;
         Queue(wait);
     }

@@ -78,6 +78,24 @@ void CancellationState::Remove(std::uint64_t id, std::uint32_t slot)
     }
 }
 
+void KeptRegistration::Register(const CancellationToken& token, std::function<void()> callback)
+{
+    Dispose();
+    ENGINE_ASSERT_MSG(token.CanBeCanceled() && !token.IsCancellationRequested(),
+                      "a kept registration needs a token that can still be cancelled");
+    _state = token._state;
+    _id = _state->nextId++;
+    _slot = _state->Add(_id, std::move(callback));
+}
+
+void KeptRegistration::Dispose()
+{
+    if (_state == nullptr)
+        return;
+    _state->Remove(_id, _slot);
+    _state.reset();
+}
+
 }
 
 CancellationTokenRegistration::CancellationTokenRegistration(CancellationTokenRegistration&& other) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,8 @@ class CancellationTokenRegistration;
 
 namespace detail
 {
+
+class KeptRegistration;
 
 /// Shared by a source and its tokens.
 struct CancellationState
@@ -27,6 +30,16 @@ struct CancellationState
     std::uint32_t Add(std::uint64_t id, std::function<void()> call);
     void Cancel();
     void Remove(std::uint64_t id, std::uint32_t slot);
+    /// Gives a live callback a new id, so that Cancel runs it after every callback registered
+    /// so far, as if it had been disposed and registered again. Nothing when it is not there.
+    void Renew(std::uint64_t& id, std::uint32_t slot)
+    {
+        if (cancelled || slot >= slots.size() || slots[slot].id != id)
+            return;
+        id = nextId++;
+        slots[slot].id = id;
+    }
+    std::size_t RegistrationCount() const { return slots.size() - freeSlots.size(); }
 
     bool cancelled = false;
     std::uint64_t nextId = 1;
@@ -88,6 +101,9 @@ public:
     /// at once, before returning, if cancellation was already requested. Does nothing for None.
     /// An exception thrown by a callback is logged and the remaining callbacks still run.
     CancellationTokenRegistration Register(std::function<void()> callback) const;
+    /// Callbacks registered on this token's source that have neither run nor been disposed
+    /// (0 for None and once cancelled). For diagnostics and tests.
+    std::size_t RegistrationCount() const { return _state != nullptr ? _state->RegistrationCount() : 0; }
 
     friend bool operator==(const CancellationToken& a, const CancellationToken& b)
     {
@@ -96,9 +112,46 @@ public:
 
 private:
     friend class CancellationTokenSource;
+    friend class detail::KeptRegistration;
     explicit CancellationToken(std::shared_ptr<detail::CancellationState> state) : _state(std::move(state)) {}
 
     std::shared_ptr<detail::CancellationState> _state;
 };
+
+namespace detail
+{
+
+/// One callback kept on a token across many uses, for a routine that waits on the same token
+/// again and again. Register once; Renew at each later use moves the callback behind every
+/// callback registered so far, which is the order a dispose and a fresh registration would
+/// give, without allocating or searching. The callback goes when this is disposed, destroyed,
+/// or registered on another token. It keeps the token's state alive while registered.
+class KeptRegistration
+{
+public:
+    KeptRegistration() = default;
+    KeptRegistration(const KeptRegistration&) = delete;
+    KeptRegistration& operator=(const KeptRegistration&) = delete;
+    ~KeptRegistration() { Dispose(); }
+
+    /// Registered (and not disposed) on the source of `token`; the callback may have run.
+    bool IsOn(const CancellationToken& token) const { return _state != nullptr && _state == token._state; }
+    /// Replaces any earlier registration. `token` must be cancellable and not yet cancelled.
+    void Register(const CancellationToken& token, std::function<void()> callback);
+    /// Inline: it runs at every wait of a routine.
+    void Renew()
+    {
+        if (_state != nullptr)
+            _state->Renew(_id, _slot);
+    }
+    void Dispose();
+
+private:
+    std::shared_ptr<CancellationState> _state;
+    std::uint64_t _id = 0;
+    std::uint32_t _slot = 0;
+};
+
+}
 
 }

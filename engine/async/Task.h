@@ -113,7 +113,6 @@ public:
 
     decltype(auto) await_resume()
     {
-        this->registration.Dispose();
         if constexpr (Mode == AwaitMode::Settle)
         {
             return;

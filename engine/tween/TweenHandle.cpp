@@ -97,6 +97,8 @@ float TweenHandle::Elapsed(bool includeLoops) const
         return static_cast<float>(played);
     if (core->complete)
         return core->duration;
+    if (core->completedLoops == 0)
+        return static_cast<float>(played); // also for an infinite duration, where 0 * d is NaN
     return static_cast<float>(played - static_cast<double>(core->duration) * core->completedLoops);
 }
 

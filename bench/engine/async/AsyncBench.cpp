@@ -1,13 +1,16 @@
+#include <cstdint>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BaselineRatio.h"
 #include "engine/async/Async.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 
 namespace
 {
@@ -19,6 +22,14 @@ engine::Task<> TickForever(int* ticks, engine::CancellationToken token)
         co_await engine::Async::NextFrame(token);
         ++*ticks;
     }
+}
+
+void ReportPerItem(benchmark::State& state, int count)
+{
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 /// One frame in which N routines each resume once from NextFrame (with or without a token).
@@ -37,7 +48,66 @@ void BM_NextFrameRoutines(benchmark::State& state)
     for (auto _ : state)
         engine::Loop::Frame(1.0f / 60.0f);
     benchmark::DoNotOptimize(ticks);
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
+    ReportPerItem(state, count);
+    engine::ResetAllStatics();
+}
+
+/// The hand-written equivalent of a routine waiting for the next frame with a token: a state
+/// machine that checks its cancellation flag and its due frame, walked by a loop system in the
+/// same stage.
+struct FrameMachine
+{
+    int dueFrame = 0;
+    const bool* cancelled = nullptr;
+    bool ended = false;
+};
+
+class FrameMachines final : public engine::ILoopSystem
+{
+public:
+    void RunStage(engine::LoopStage) override
+    {
+        const int frame = engine::Time::frameCount();
+        for (FrameMachine& machine : machines)
+        {
+            if (machine.ended)
+                continue;
+            if (machine.cancelled != nullptr && *machine.cancelled)
+            {
+                machine.ended = true;
+                continue;
+            }
+            if (frame < machine.dueFrame)
+                continue;
+            ++ticks;
+            machine.dueFrame = frame + 1;
+        }
+    }
+
+    std::vector<FrameMachine> machines;
+    int ticks = 0;
+};
+
+void BM_NextFrameRoutines_Baseline(benchmark::State& state)
+{
+    engine::ResetAllStatics();
+    engine::Debug::SetConsoleOutput(false);
+    const int count = static_cast<int>(state.range(0));
+    const bool withToken = state.range(1) != 0;
+    bool cancelled = false;
+    FrameMachines system;
+    system.machines.resize(static_cast<std::size_t>(count));
+    for (FrameMachine& machine : system.machines)
+    {
+        machine.dueFrame = engine::Time::frameCount() + 1;
+        machine.cancelled = withToken ? &cancelled : nullptr;
+    }
+    engine::Loop::AddSystem(engine::LoopStage::Async, &system);
+    for (auto _ : state)
+        engine::Loop::Frame(1.0f / 60.0f);
+    benchmark::DoNotOptimize(system.ticks);
+    ReportPerItem(state, count);
+    engine::Loop::RemoveSystem(&system);
     engine::ResetAllStatics();
 }
 
@@ -56,6 +126,10 @@ void BM_StartCompletedTask(benchmark::State& state)
 }
 
 BENCHMARK(BM_NextFrameRoutines)->Args({1000, 0})->Args({1000, 1});
+BENCHMARK(BM_NextFrameRoutines_Baseline)->Args({1000, 0})->Args({1000, 1});
 BENCHMARK(BM_StartCompletedTask);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return snowsling::bench::RunWithBaselineRatios(argc, argv);
+}

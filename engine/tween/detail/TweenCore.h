@@ -42,8 +42,14 @@ public:
     /// Back to time 0 with the start values applied, silently. Nothing for an unstarted tween.
     virtual void Rewind() = 0;
 
-    /// Delay plus every cycle; infinite for endless loops.
-    double FullDuration() const;
+    /// Delay plus every cycle; infinite for endless loops. Inline, as the other small helpers
+    /// here: every tween's step calls them.
+    double FullDuration() const
+    {
+        if (loops < 0)
+            return std::numeric_limits<double>::infinity();
+        return static_cast<double>(delay) + static_cast<double>(duration) * loops;
+    }
     /// Never played, still in its delay, or back at the start of its first cycle.
     bool AtStart() const { return !started || time <= static_cast<double>(delay); }
     /// The current play is over: complete going forward, back at the start going backwards.
@@ -51,16 +57,30 @@ public:
     bool IsEndless() const { return loops < 0; }
     TweenCore& Root();
     const TweenCore& Root() const { return const_cast<TweenCore*>(this)->Root(); }
-    bool RootKilled() { return Root().killed; }
+    bool RootKilled() { return parent == nullptr ? killed : Root().killed; }
     /// The eased progress of normalised time p (curve or ease).
-    float Progress(float p) const;
+    float Progress(float p) const
+    {
+        if (curve)
+            return curve->Evaluate(p);
+        return EvaluateEase(ease, p, overshoot, amplitude, period);
+    }
     /// Calls `callback` when `enabled`; false once the root has been killed (stop at once).
-    bool Fire(const std::function<void()>& callback, bool enabled);
+    bool Fire(const std::function<void()>& callback, bool enabled)
+    {
+        if (enabled && callback)
+            callback();
+        return !RootKilled();
+    }
     /// Cycle index and position for `t` seconds after the delay, cycles of `d` > 0 seconds.
     /// Cycles include their end: at exactly 2d the second cycle is at its end, not the third at 0.
     static void SplitCycle(double t, double d, int& cycle, double& position);
     /// Endless loops of a zero-length tween would never advance: they count as one cycle.
-    void SanitiseLoops();
+    void SanitiseLoops()
+    {
+        if (loops == 0 || (loops < 0 && duration <= 0.0f))
+            loops = 1;
+    }
     /// The opening of every Goto: clamps `newTime` to the timeline and stores it. Until the
     /// delay has passed that is all; on the first move past it the tween starts (`onFirstStart`,
     /// then OnStart). False when Goto has nothing more to do.

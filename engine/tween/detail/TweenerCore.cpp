@@ -69,9 +69,12 @@ void TweenerCore::Goto(double newTime, bool callbacks)
         cycle = std::max(loops, 1) - 1;
     else
     {
+        // Within the first cycle SplitCycle gives cycle 0 at position t exactly: skip its
+        // division. This also keeps an infinite duration at progress 0 (its t - 0 * d is NaN).
         const double d = duration;
-        double position = 0.0;
-        SplitCycle(t, d, cycle, position);
+        double position = t;
+        if (t > d)
+            SplitCycle(t, d, cycle, position);
         p = static_cast<float>(position / d);
     }
 

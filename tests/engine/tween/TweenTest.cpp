@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Mathf.h"
 #include "engine/tween/Virtual.h"
 #include "tests/engine/tween/TweenFixture.h"
 
@@ -633,6 +637,130 @@ TEST_F(TweenTest, SettingsChangedBeforeAnyTweenIsMadeAreRestoredByTheReset)
     EXPECT_EQ(Tween::tweenersCapacity(), 200);
     EXPECT_EQ(Tween::sequencesCapacity(), 50);
     EXPECT_EQ(Tween::settings().defaultEase, TweenSettings{}.defaultEase);
+}
+
+/// A float tween's value frame by frame, computed the straightforward way: every frame divides
+/// the time after the delay by the duration for the cycle and its position, with no shortcut.
+/// The tween must give exactly these values.
+class ReferenceTween
+{
+public:
+    ReferenceTween(float start, float end, float duration, float delay, int loops, LoopType loopType,
+                   Ease ease)
+        : _start(start), _end(end), _duration(duration), _delay(delay), _loops(loops), _loopType(loopType),
+          _ease(ease)
+    {
+    }
+
+    /// The value after a frame of `dt` seconds; `current` while it has not started.
+    float Step(float dt, float current)
+    {
+        const double full = _loops < 0
+                                ? std::numeric_limits<double>::infinity()
+                                : static_cast<double>(_delay) + static_cast<double>(_duration) * _loops;
+        double target = _time + static_cast<double>(dt);
+        if (target < full && full - target < 1e-5)
+            target = full;
+        _time = std::clamp(target, 0.0, full);
+        if (_time < _delay && _time < full)
+            return current;
+        const double t = std::max(0.0, _time - _delay);
+        const bool atEnd = _loops >= 0 && (_duration <= 0.0f || t >= static_cast<double>(_duration) * _loops);
+        int cycle = std::max(_loops, 1) - 1;
+        float p = 1.0f;
+        if (!atEnd)
+        {
+            const double d = _duration;
+            cycle = std::max(0, static_cast<int>(std::ceil(t / d)) - 1);
+            p = static_cast<float>(std::min(d, t - cycle * d) / d);
+        }
+        if (_loopType == LoopType::Yoyo && cycle % 2 == 1)
+            p = 1.0f - p;
+        const float eased = EvaluateEase(_ease, p);
+        float result = eased == 1.0f   ? _end
+                       : eased == 0.0f ? _start
+                                       : Mathf::LerpUnclamped(_start, _end, eased);
+        if (_loopType == LoopType::Incremental && cycle > 0)
+            result = result + (_end - _start) * static_cast<float>(cycle);
+        ended = atEnd;
+        return result;
+    }
+
+    bool ended = false;
+
+private:
+    float _start;
+    float _end;
+    float _duration;
+    float _delay;
+    int _loops;
+    LoopType _loopType;
+    Ease _ease;
+    double _time = 0.0;
+};
+
+TEST_F(TweenTest, EveryFramesValueIsExactlyTheReferenceComputation)
+{
+    struct Timing
+    {
+        float duration;
+        float delay;
+        int loops;
+        LoopType loopType;
+        float dt;
+    };
+    const Timing timings[] = {
+        {1.0f, 0.0f, 1, LoopType::Restart, 1.0f / 60.0f},
+        {0.3f, 0.0f, 1, LoopType::Restart, 0.0137f},
+        {2.5f, 0.25f, 1, LoopType::Restart, 1.0f / 30.0f},
+        {1.0f / 3.0f, 0.0f, 4, LoopType::Restart, 1.0f / 60.0f},
+        {0.7f, 0.1f, 3, LoopType::Yoyo, 0.02f},
+        {0.45f, 0.0f, -1, LoopType::Yoyo, 1.0f / 60.0f},
+        {0.2f, 0.05f, -1, LoopType::Restart, 0.0137f},
+        {0.5f, 0.0f, 3, LoopType::Incremental, 1.0f / 60.0f},
+        {0.1f, 0.0f, -1, LoopType::Incremental, 1.0f / 45.0f},
+        {7.0f, 0.0f, 1, LoopType::Restart, 0.25f},
+        {0.0f, 0.3f, 1, LoopType::Restart, 0.1f},
+    };
+    constexpr int kFrames = 240;
+    for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e)
+    {
+        const auto ease = static_cast<Ease>(e);
+        for (const Timing& timing : timings)
+        {
+            SCOPED_TRACE(testing::Message()
+                         << EaseName(ease) << ", duration " << timing.duration << ", delay " << timing.delay
+                         << ", loops " << timing.loops << ", type " << static_cast<int>(timing.loopType)
+                         << ", dt " << timing.dt);
+            TearDown();
+            SetUp();
+            value = -0.5f;
+            ReferenceTween reference(-0.5f, 2.0f, timing.duration, timing.delay, timing.loops,
+                                     timing.loopType, ease);
+            Tween::To<float>([this] { return value; }, [this](float v) { value = v; }, 2.0f, timing.duration)
+                .SetEase(ease)
+                .SetDelay(timing.delay)
+                .SetLoops(timing.loops, timing.loopType);
+            for (int frame = 0; frame < kFrames && !reference.ended; ++frame)
+            {
+                const float expected = reference.Step(timing.dt, value);
+                Frames(1, timing.dt);
+                ASSERT_EQ(value, expected) << "frame " << frame;
+            }
+        }
+    }
+}
+
+TEST_F(TweenTest, AnInfiniteDurationHoldsTheStartValueUntilCompleted)
+{
+    value = 0.25f;
+    Tweener tween = FloatTween(1.0f, std::numeric_limits<float>::infinity()).SetAutoKill(false);
+    Frames(10, 0.1f);
+    EXPECT_EQ(value, 0.25f) << "progress 0, not NaN";
+    EXPECT_NEAR(tween.Elapsed(false), 1.0f, 1e-5f);
+    EXPECT_TRUE(tween.IsPlaying());
+    tween.Complete();
+    EXPECT_EQ(value, 1.0f);
 }
 
 }
