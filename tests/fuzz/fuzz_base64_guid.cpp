@@ -45,7 +45,8 @@ void CheckGuidText(std::string_view text)
         return;
     }
     const std::string written = parsed.ToString();
-    FUZZ_CHECK(written.size() == 36 && std::ranges::none_of(written, [](char c) { return c >= 'A' && c <= 'Z'; }));
+    FUZZ_CHECK(written.size() == 36 &&
+               std::ranges::none_of(written, [](char c) { return c >= 'A' && c <= 'Z'; }));
     SerializableGuid again;
     FUZZ_CHECK(SerializableGuid::TryParse(written, again) && again == parsed);
 }
@@ -60,7 +61,8 @@ void CheckConverter(std::span<const std::uint8_t> bytes, std::string_view text)
         FUZZ_CHECK(guid.ToByteArray() == raw);
         FUZZ_CHECK(SerializableGuidConverter::Read(SerializableGuidConverter::WriteJson(guid)) == guid);
         const std::optional<SerializableGuid> some = guid;
-        FUZZ_CHECK(SerializableGuidConverter::ReadNullable(SerializableGuidConverter::WriteJson(some)) == some);
+        FUZZ_CHECK(SerializableGuidConverter::ReadNullable(SerializableGuidConverter::WriteJson(some)) ==
+                   some);
     }
     (void)SerializableGuidConverter::ReadNullable(nlohmann::json(std::string(text)));
     const nlohmann::json token = nlohmann::json::parse(text, nullptr, false);

@@ -28,23 +28,20 @@ namespace
 using snowsling::DataSetConfig;
 using snowsling::DataSetParsedData;
 using snowsling::InvariantParse;
+using snowsling::fuzz::SameFloat;
 
 std::vector<std::string> Split(std::string_view text, char separator)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
-    for (std::size_t end = text.find(separator); end != std::string_view::npos; end = text.find(separator, start))
+    for (std::size_t end = text.find(separator); end != std::string_view::npos;
+         end = text.find(separator, start))
     {
         parts.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
     parts.emplace_back(text.substr(start));
     return parts;
-}
-
-bool SameFloat(float a, float b)
-{
-    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 void CheckConversions(std::string_view cell)
@@ -116,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
     const std::size_t keysEnd = rest.find('\n');
     const std::string_view keysLine = rest.substr(0, keysEnd);
-    const std::string_view table = keysEnd == std::string_view::npos ? std::string_view() : rest.substr(keysEnd + 1);
+    const std::string_view table =
+        keysEnd == std::string_view::npos ? std::string_view() : rest.substr(keysEnd + 1);
 
     DataSetConfig dataSet("Fuzz", std::make_shared<engine::TextAsset>("Fuzz", std::string(table)), separator,
                           Split(keysLine, ','));
@@ -137,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckConversions(keysLine);
 
     // The override text: the table's last line, so the fuzzer controls it apart from the keys.
-    const std::string_view overrideText = table.substr(table.rfind('\n') == std::string_view::npos ? 0 : table.rfind('\n') + 1);
+    const std::string_view overrideText =
+        table.substr(table.rfind('\n') == std::string_view::npos ? 0 : table.rfind('\n') + 1);
     CheckView<int>(dataSet, overrideText);
     CheckView<float>(dataSet, overrideText);
     CheckView<std::string>(dataSet, overrideText);

@@ -35,7 +35,8 @@ void CheckRoundTrip(double value)
     double back = 0.0;
     const auto [end, error] = std::from_chars(readable.data(), readable.data() + readable.size(), back);
     FUZZ_CHECK(error == std::errc() && end == readable.data() + readable.size());
-    FUZZ_CHECK(std::isnan(value) ? std::isnan(back) : back == value && std::signbit(back) == std::signbit(value));
+    FUZZ_CHECK(std::isnan(value) ? std::isnan(back)
+                                 : back == value && std::signbit(back) == std::signbit(value));
 }
 
 }

@@ -43,8 +43,9 @@ struct FuzzSave
 
 void to_json(nlohmann::json& json, const FuzzSave& save)
 {
-    json = {{"level", save.level}, {"collected", save.collected}, {"gift", save.gift}, {"owner", save.owner},
-            {"coins", save.coins}, {"stamp", save.stamp},         {"claimed", save.claimed}};
+    json = {{"level", save.level},    {"collected", save.collected}, {"gift", save.gift},
+            {"owner", save.owner},    {"coins", save.coins},         {"stamp", save.stamp},
+            {"claimed", save.claimed}};
 }
 
 void from_json(const nlohmann::json& json, FuzzSave& save)

@@ -31,13 +31,14 @@ using snowsling::DatabaseController;
 using snowsling::DataSetConfig;
 using snowsling::EDataSetSeparatorType;
 using snowsling::InvariantParse;
+using snowsling::fuzz::SameFloat;
 
 std::shared_ptr<DataSetConfig> MakeDataSet(std::string id, std::string text, EDataSetSeparatorType separator,
                                            std::string remoteFileName)
 {
-    auto dataSet = std::make_shared<DataSetConfig>(id, std::make_shared<engine::TextAsset>(id, std::move(text)),
-                                                   separator,
-                                                   std::vector<std::string>{"value", "speed", "name", "flag"});
+    auto dataSet = std::make_shared<DataSetConfig>(
+        id, std::make_shared<engine::TextAsset>(id, std::move(text)), separator,
+        std::vector<std::string>{"value", "speed", "name", "flag"});
     dataSet->remoteFileName = std::move(remoteFileName);
     dataSet->remoteFeatureName = "tuning";
     return dataSet;
@@ -50,16 +51,11 @@ void StartDatabase()
     config->allDataSets = {
         MakeDataSet("Settings", "id,value,speed,name,flag\ncoins,5,2.5,Gold,true\nlives,3,1.0,Heart,false\n",
                     EDataSetSeparatorType::Csv, "settings"),
-        MakeDataSet("Shop", "id\tvalue\tspeed\tname\tflag\nsled\t100\t0.5\tSled\ttrue\n", EDataSetSeparatorType::Tsv,
-                    "shop")};
+        MakeDataSet("Shop", "id\tvalue\tspeed\tname\tflag\nsled\t100\t0.5\tSled\ttrue\n",
+                    EDataSetSeparatorType::Tsv, "shop")};
     DatabaseController::YRBSubscribe();
     kit::YRBCore::Setup();
     engine::GameObject::Create("Database").AddComponent<DatabaseController>().SetConfig(std::move(config));
-}
-
-bool SameFloat(float a, float b)
-{
-    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 /// Every cell with a remote value that converts serves that value.
@@ -93,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(engine::Files::WriteBytes(folder / "remote_config.json", std::span(data, size)));
     const std::filesystem::path downloads = kit::YRBCore::DownloadFolder();
     FUZZ_CHECK(engine::Files::CreateFolders(downloads));
-    FUZZ_CHECK(engine::Files::WriteText(downloads / "settings.csv", "id,value,speed,name,flag\nremote,9,9.5,R,true\n"));
+    FUZZ_CHECK(engine::Files::WriteText(downloads / "settings.csv",
+                                        "id,value,speed,name,flag\nremote,9,9.5,R,true\n"));
     FUZZ_CHECK(engine::Files::WriteText(downloads / "shop.tsv", "id\tvalue\nsled\t7\n"));
 
     StartDatabase();

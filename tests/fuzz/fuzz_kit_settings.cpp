@@ -64,7 +64,8 @@ void CheckInterstitial(const kit::KitSettings& settings)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzSession::BeginInput();
-    FUZZ_CHECK(engine::Files::WriteBytes(FuzzSession::dataFolder() / "kit_settings.json", std::span(data, size)));
+    FUZZ_CHECK(
+        engine::Files::WriteBytes(FuzzSession::dataFolder() / "kit_settings.json", std::span(data, size)));
     int notices = 0;
     engine::Connection ready =
         kit::YRBAnalytics::OnRemoteConfigReadyEvent().Connect([&notices](const std::string&) { ++notices; });

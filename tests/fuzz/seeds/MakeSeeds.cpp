@@ -124,16 +124,21 @@ private:
 snowsling::NrbfTimerRecord Timer(std::string key, float duration, bool completed, bool paused)
 {
     const DateTime start(2026, 3, 4, 5, 6, 7, DateTimeKind::Local);
-    return {std::move(key), start, duration, start + engine::TimeSpan::FromSeconds(duration), completed, paused};
+    return {std::move(key), start, duration, start + engine::TimeSpan::FromSeconds(duration),
+            completed,      paused};
 }
 
 std::vector<snowsling::NrbfTimerArray> TimerArrays()
 {
     snowsling::NrbfTimerArray withGaps = {Timer("daily_chest", 3600.0f, false, false), std::nullopt,
-                                          Timer("piggy", 0.5f, true, false), Timer("offer", 86400.0f, false, true)};
+                                          Timer("piggy", 0.5f, true, false),
+                                          Timer("offer", 86400.0f, false, true)};
     snowsling::NrbfTimerArray manyNulls(300);
     manyNulls[299] = Timer("late", 1.0f, false, false);
-    return {{}, {Timer("ticket_refill", 120.0f, false, false)}, withGaps, manyNulls,
+    return {{},
+            {Timer("ticket_refill", 120.0f, false, false)},
+            withGaps,
+            manyNulls,
             {Timer("Grüße ✓", -5.0f, false, false), Timer("", 1e9f, true, true)}};
 }
 
@@ -150,9 +155,9 @@ void BinarySaves(SeedFolder seeds)
     writer.WriteInt64(INT64_MIN);
     writer.WriteSingle(-0.0f);
     writer.WriteDouble(1e300);
-    const std::vector<std::uint8_t> progress = {op(BinaryRead::Int32),  op(BinaryRead::String),
+    const std::vector<std::uint8_t> progress = {op(BinaryRead::Int32),   op(BinaryRead::String),
                                                 op(BinaryRead::Boolean), op(BinaryRead::Int64),
-                                                op(BinaryRead::Single), op(BinaryRead::Double)};
+                                                op(BinaryRead::Single),  op(BinaryRead::Double)};
     seeds.Add(snowsling::fuzz::BinarySaveScript::Join(progress, writer.Bytes()));
 
     snowsling::BinaryWriter every;
@@ -201,7 +206,8 @@ void DataSetTables(SeedFolder seeds, const fs::path& datasets)
         return std::string{separator, mode} + std::string(keys) + "\n" + std::string(text);
     };
     seeds.Add(table(0, 0, "value,enabled", "id,value,enabled\ncoins,5,true\nspeed,2.5,FALSE\nodd, 1e3 ,x\n"));
-    seeds.Add(table(1, 1, "value,name", "id\tvalue\tname\r\nsled\t-2147483648\tSled\r\n\tskipped\t\nsled\t1\tagain"));
+    seeds.Add(table(1, 1, "value,name",
+                    "id\tvalue\tname\r\nsled\t-2147483648\tSled\r\n\tskipped\t\nsled\t1\tagain"));
     seeds.Add(table(2, 0, "a,a,b", "id;a;b;a\nrow;1,5;Infinity;NaN\nshort\n"));
     for (const char* name : {"Economy.csv", "Boosters.csv", "CarPhysics.csv"})
     {
@@ -235,7 +241,8 @@ void ConfigAssets(SeedFolder seeds, const fs::path& resources)
   "id": "Fuzz", "_dataAsset": "Fuzz.txt", "_separatorType": "Tsv", "_serializedKeys": ["value"],
   "_customData": ["id,value", "row,2"], "mainDataSetId": "Fuzz", "allDataSets": ["Fuzz", "Missing"]
 })");
-    seeds.Add(R"({"number": 2.5, "byte": -1, "color": [2, 0], "curve": {"preWrapMode": "Sideways"}, "next": "../x"})");
+    seeds.Add(
+        R"({"number": 2.5, "byte": -1, "color": [2, 0], "curve": {"preWrapMode": "Sideways"}, "next": "../x"})");
 }
 
 void RemoteConfigs(SeedFolder seeds)
@@ -260,7 +267,8 @@ void RemoteConfigs(SeedFolder seeds)
 
 void KitSettingsFiles(SeedFolder seeds)
 {
-    seeds.Add(R"({ "rewarded": "shown", "interstitial": "shown", "consent": "PA", "adSeconds": 0, "failSetup": false })");
+    seeds.Add(
+        R"({ "rewarded": "shown", "interstitial": "shown", "consent": "PA", "adSeconds": 0, "failSetup": false })");
     seeds.Add(R"({ "rewarded": "failed", "interstitial": "not_ready", "consent": "NE", "adSeconds": 0.5 })");
     seeds.Add(R"({ "rewarded": "not_ready", "consent": "UNKNOWN", "adSeconds": 30, "extra": 1 })");
     seeds.Add(R"({ "failSetup": true, "adSeconds": -1, "consent": 2 })");
@@ -283,26 +291,27 @@ void Formats(SeedFolder seeds)
     const std::array<std::uint8_t, 5> cultures = {0, 1, 2, 3, 4};
     for (std::size_t i = 0; i < patterns.size(); ++i)
     {
-        seeds.Add(ProviderInput()
-                      .Integer(cultures[i % cultures.size()], 1)
-                      .Signed64(i % 2 == 0 ? 1234567 : INT64_MIN)
-                      .Integer(i % 2 == 0 ? 42 : UINT64_MAX, 8)
-                      .Integer(static_cast<std::uint64_t>(static_cast<std::uint16_t>(-1234) - 0x8000u) & 0xffffu, 2)
-                      .Integer(std::bit_cast<std::uint64_t>(i % 2 == 0 ? 2.675 : -0.125), 8)
-                      .Integer(std::bit_cast<std::uint32_t>(i % 2 == 0 ? 0.1f : 1e30f), 4)
-                      .Date(DateTime(2026, 12, 27, 18, 49, 58, 123, DateTimeKind::Local))
-                      .Signed64(engine::TimeSpan(1, 2, 3, 4, 5).Ticks() * (i % 2 == 0 ? 1 : -1))
-                      .Text("Gold")
-                      .Rest(patterns[i])
-                      .Build());
+        seeds.Add(
+            ProviderInput()
+                .Integer(cultures[i % cultures.size()], 1)
+                .Signed64(i % 2 == 0 ? 1234567 : INT64_MIN)
+                .Integer(i % 2 == 0 ? 42 : UINT64_MAX, 8)
+                .Integer(static_cast<std::uint64_t>(static_cast<std::uint16_t>(-1234) - 0x8000u) & 0xffffu, 2)
+                .Integer(std::bit_cast<std::uint64_t>(i % 2 == 0 ? 2.675 : -0.125), 8)
+                .Integer(std::bit_cast<std::uint32_t>(i % 2 == 0 ? 0.1f : 1e30f), 4)
+                .Date(DateTime(2026, 12, 27, 18, 49, 58, 123, DateTimeKind::Local))
+                .Signed64(engine::TimeSpan(1, 2, 3, 4, 5).Ticks() * (i % 2 == 0 ? 1 : -1))
+                .Text("Gold")
+                .Rest(patterns[i])
+                .Build());
     }
 }
 
 void DateTexts(SeedFolder seeds)
 {
     const DateTime date(2026, 12, 27, 18, 49, 58, 123, DateTimeKind::Local);
-    const std::array<std::string_view, 7> formats = {"o", "s", "yyyy-MM-dd", "G", "D", "dddd, dd MMMM yyyy HH:mm:ss.FFF tt K",
-                                                     "g yy/M/d h:m zzz"};
+    const std::array<std::string_view, 7> formats = {
+        "o", "s", "yyyy-MM-dd", "G", "D", "dddd, dd MMMM yyyy HH:mm:ss.FFF tt K", "g yy/M/d h:m zzz"};
     for (std::uint8_t culture = 0; culture < 5; ++culture)
     {
         for (const std::string_view format : formats)
@@ -318,7 +327,11 @@ void DateTexts(SeedFolder seeds)
                           .Build());
         }
     }
-    seeds.Add(ProviderInput().Integer(0, 1).Date(DateTime::MinValue).Rest("\n2026-12-27T18:49:58.1234567+05:30").Build());
+    seeds.Add(ProviderInput()
+                  .Integer(0, 1)
+                  .Date(DateTime::MinValue)
+                  .Rest("\n2026-12-27T18:49:58.1234567+05:30")
+                  .Build());
 }
 
 void Base64AndGuids(SeedFolder seeds)

@@ -52,7 +52,8 @@ struct BinarySaveScript
     }
 
     /// The input holding `script` over `save`, for the seed corpus.
-    static std::vector<std::uint8_t> Join(std::span<const std::uint8_t> script, std::span<const std::uint8_t> save)
+    static std::vector<std::uint8_t> Join(std::span<const std::uint8_t> script,
+                                          std::span<const std::uint8_t> save)
     {
         std::vector<std::uint8_t> input{static_cast<std::uint8_t>(script.size())};
         input.insert(input.end(), script.begin(), script.end());

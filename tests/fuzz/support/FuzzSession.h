@@ -1,5 +1,8 @@
 #pragma once
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +31,13 @@ struct FuzzSession
     /// Runs `count` frames of `dt` seconds each, advancing the fake clock with them.
     static void Frames(int count, float dt = 1.0f / 60.0f);
 };
+
+/// The same float, bit for bit, with every NaN the same: what a value that round-trips must be.
+inline bool SameFloat(float a, float b)
+{
+    return (std::isnan(a) && std::isnan(b)) ||
+           std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 /// A property of the code under test failed: says which on stderr and aborts, which libFuzzer
 /// reports as a crash and keeps the input.
