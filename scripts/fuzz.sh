@@ -10,7 +10,7 @@
 # ${TMPDIR:-/tmp}/snowsling-fuzz/<name>), so long runs build on each other. A crash leaves its
 # input in that folder as crash-*; copy it into the corpus folder with a telling name once the
 # fault is mended, so the test command replays it. Extra arguments after the seconds go to
-# libFuzzer (-jobs=4, -dict=..., -max_len=...).
+# libFuzzer (-jobs=4, -dict=..., -max_len=...). SNOWSLING_JOBS caps the cores the build uses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,7 +38,7 @@ if [ "$target" != "all" ]; then
   fi
   harnesses=("$target")
 fi
-cmake --build "$build_dir" --parallel "$(nproc)" --target "${harnesses[@]}"
+cmake --build "$build_dir" --parallel "${SNOWSLING_JOBS:-$(nproc)}" --target "${harnesses[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
