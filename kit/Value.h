@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,45 +13,14 @@ namespace kit
 {
 
 class Value;
+class ValueMap;
 
 /// A list of values, as the kit's calls take them.
 using ValueList = std::vector<Value>;
 
-/// A text-keyed map that keeps its keys in insertion order: analytics parameters go out in the
-/// order the game added them. Setting a key that exists replaces its value in place.
-class ValueMap
-{
-public:
-    using Entry = std::pair<std::string, Value>;
-
-    ValueMap() = default;
-    ValueMap(std::initializer_list<Entry> entries);
-
-    /// The value under `key`, added (as null) at the end when absent.
-    Value& operator[](std::string_view key);
-    /// Adds or replaces.
-    void Set(std::string_view key, Value value);
-    /// Null when absent.
-    const Value* Find(std::string_view key) const;
-    Value* Find(std::string_view key);
-    bool Contains(std::string_view key) const { return Find(key) != nullptr; }
-    /// True when the key was there.
-    bool Remove(std::string_view key);
-    void Clear() { _entries.clear(); }
-
-    std::size_t size() const { return _entries.size(); }
-    bool empty() const { return _entries.empty(); }
-    auto begin() const { return _entries.begin(); }
-    auto end() const { return _entries.end(); }
-    auto begin() { return _entries.begin(); }
-    auto end() { return _entries.end(); }
-
-    /// Same keys with equal values in the same order.
-    friend bool operator==(const ValueMap&, const ValueMap&);
-
-private:
-    std::vector<Entry> _entries;
-};
+// Value comes first: it holds lists and maps only by pointer, so it is complete before ValueMap's
+// inline members instantiate std::pair<std::string, Value>. The other order compiles with GCC but
+// not with Clang, which checks the pair's traits against the still incomplete Value.
 
 /// One value handed to the kit: null, a boolean, an integer, a float or double, a text, an
 /// enumeration value (carried by its name, written as quoted text), a list or a map.
@@ -125,6 +95,42 @@ public:
 private:
     // Lists and maps are held by pointer so Value can nest; copies are deep.
     Storage _storage;
+};
+
+/// A text-keyed map that keeps its keys in insertion order: analytics parameters go out in the
+/// order the game added them. Setting a key that exists replaces its value in place.
+class ValueMap
+{
+public:
+    using Entry = std::pair<std::string, Value>;
+
+    ValueMap() = default;
+    ValueMap(std::initializer_list<Entry> entries);
+
+    /// The value under `key`, added (as null) at the end when absent.
+    Value& operator[](std::string_view key);
+    /// Adds or replaces.
+    void Set(std::string_view key, Value value);
+    /// Null when absent.
+    const Value* Find(std::string_view key) const;
+    Value* Find(std::string_view key);
+    bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+    /// True when the key was there.
+    bool Remove(std::string_view key);
+    void Clear() { _entries.clear(); }
+
+    std::size_t size() const { return _entries.size(); }
+    bool empty() const { return _entries.empty(); }
+    auto begin() const { return _entries.begin(); }
+    auto end() const { return _entries.end(); }
+    auto begin() { return _entries.begin(); }
+    auto end() { return _entries.end(); }
+
+    /// Same keys with equal values in the same order.
+    friend bool operator==(const ValueMap&, const ValueMap&);
+
+private:
+    std::vector<Entry> _entries;
 };
 
 }

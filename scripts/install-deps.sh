@@ -16,6 +16,8 @@ packages=(
   nlohmann-json3-dev
   libsqlite3-dev
   clang-format-14
+  clang-16
+  libclang-rt-16-dev
 )
 
 missing=()

@@ -364,6 +364,17 @@ bool ParseToken(Reader& reader, std::string_view format, std::size_t& i, const C
         }
         return false;
     }
+    case 'g':
+    {
+        // The era, as the formatter writes it: the Gregorian calendar has the one era "A.D.".
+        i += count;
+        constexpr std::string_view kEra = "A.D.";
+        const std::string_view rest = reader.Rest();
+        if (rest.size() < kEra.size() || !EqualsIgnoreAsciiCase(rest.substr(0, kEra.size()), kEra))
+            return false;
+        reader.Skip(kEra.size());
+        return true;
+    }
     case 'K':
         i += 1;
         if (reader.Accept('Z'))

@@ -135,9 +135,9 @@ public:
     /// local time (kind Local), and no zone gives kind Local (the game writes local times that way).
     static std::optional<DateTime> TryParseIso8601(std::string_view text);
     /// Parses text written with a custom pattern of the date format specifiers (d, dd, ddd, dddd, M..MMMM,
-    /// y..yyyyy, h, hh, H, HH, m, mm, s, ss, f.., F.., t, tt, K, z, zz, zzz, ':' '/' as the culture's
-    /// separators, quoted text, \ escapes, "%x"), or with one of the standard one-letter patterns.
-    /// Whole-text match, no surrounding white space. The day name, when present, must fit the date.
+    /// y..yyyyy, h, hh, H, HH, m, mm, s, ss, f.., F.., t, tt, g/gg (the era "A.D."), K, z, zz, zzz, ':' '/'
+    /// as the culture's separators, quoted text, \ escapes, "%x"), or with one of the standard one-letter
+    /// patterns. Whole-text match, no surrounding white space. The day name, when present, must fit the date.
     /// Kind: Utc for a "Z" zone, Local (converted) for an offset, otherwise Unspecified.
     static std::optional<DateTime> TryParseExact(std::string_view text, std::string_view format,
                                                  const CultureInfo& culture = CultureInfo::Invariant());

@@ -353,6 +353,9 @@ TEST_F(DateTimeTest, ParsesExactPatterns)
         {"2026-12-27T15:48:33", "s", DateTime(2026, 12, 27, 15, 48, 33)},
         {"Sunday, 27 December 2026 15:48:33", "F", DateTime(2026, 12, 27, 15, 48, 33)},
         {"at 07h", "'at' HH\\h", DateTime(1, 1, 1, 7, 0, 0)},
+        // The era reads as the formatter writes it.
+        {"A.D. 2026-12-27", "g yyyy-MM-dd", DateTime(2026, 12, 27)},
+        {"a.d. 2026", "gg yyyy", DateTime(2026, 1, 1)},
     };
     for (const ExactCase& c : cases)
     {
@@ -380,6 +383,7 @@ TEST_F(DateTimeTest, ParsesExactPatterns)
         {"13 pm", "h tt", {}},
         {"27.12.2026", "dd/MM/yyyy", {}},
         {"x", "'x", {}},
+        {"g 2026", "g yyyy", {}},
     };
     for (const ExactCase& c : rejected)
         EXPECT_FALSE(DateTime::TryParseExact(c.text, c.format)) << c.text << " / " << c.format;
