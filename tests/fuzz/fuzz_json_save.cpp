@@ -1,23 +1,22 @@
 // JSON saves (JSONSave with identifiers through SerializableGuidConverter), read from a save file
 // holding the input. Properties: a load never changes the file; a value that loads saves and
-// loads back equal, and its saved text is what the writer makes of it.
+// loads back equal, and its saved text is what the writer makes of it. A number that does not fit
+// its field fails the load (the default), like any other corrupt save.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/storage/Files.h"
 #include "events/SerializableGuid.h"
 #include "foundation/saves/JSONSave.h"
 #include "foundation/saves/SaveFiles.h"
+#include "foundation/saves/SaveJson.h"
 #include "foundation/saves/SerializableGuidConverter.h"
 #include "tests/fuzz/support/FuzzSession.h"
 
@@ -41,14 +40,14 @@ struct FuzzSave
     friend bool operator==(const FuzzSave&, const FuzzSave&) = default;
 };
 
-void to_json(nlohmann::json& json, const FuzzSave& save)
+void to_json(snowsling::SaveJson& json, const FuzzSave& save)
 {
     json = {{"level", save.level},    {"collected", save.collected}, {"gift", save.gift},
             {"owner", save.owner},    {"coins", save.coins},         {"stamp", save.stamp},
             {"claimed", save.claimed}};
 }
 
-void from_json(const nlohmann::json& json, FuzzSave& save)
+void from_json(const snowsling::SaveJson& json, FuzzSave& save)
 {
     json.at("level").get_to(save.level);
     json.at("collected").get_to(save.collected);
@@ -57,38 +56,6 @@ void from_json(const nlohmann::json& json, FuzzSave& save)
     json.at("coins").get_to(save.coins);
     json.at("stamp").get_to(save.stamp);
     json.at("claimed").get_to(save.claimed);
-}
-
-template <class T>
-bool FitsInteger(const nlohmann::json& value)
-{
-    if (value.is_number_unsigned())
-        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-    if (value.is_number_integer())
-        return value.get<std::int64_t>() >= std::numeric_limits<T>::min() &&
-               value.get<std::int64_t>() <= std::numeric_limits<T>::max();
-    if (value.is_number_float())
-    {
-        const double number = value.get<double>();
-        return number >= static_cast<double>(std::numeric_limits<T>::min()) &&
-               number < -static_cast<double>(std::numeric_limits<T>::min());
-    }
-    return true;
-}
-
-// Pending the range check of saved integers: nlohmann converts a number that does not fit the
-// field with a plain cast (undefined for a float out of range), so such inputs are left out here
-// until JSONSave refuses them itself.
-bool HasIntegerOutOfRange(std::span<const std::uint8_t> bytes)
-{
-    const nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (!json.is_object())
-        return false;
-    const auto outOfRange = [&json]<class T>(const char* name, T) {
-        const auto found = json.find(name);
-        return found != json.end() && !FitsInteger<T>(*found);
-    };
-    return outOfRange("coins", int{}) || outOfRange("stamp", std::int64_t{});
 }
 
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file)
@@ -105,8 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using snowsling::JSONSave;
     snowsling::fuzz::FuzzSession::BeginInput();
     const std::span<const std::uint8_t> input(data, size);
-    if (HasIntegerOutOfRange(input))
-        return 0;
     constexpr std::string_view kKey = "fuzz_save";
     FUZZ_CHECK(snowsling::SaveFiles::EnsureFolder());
     const auto path = snowsling::SaveFiles::PathFor(kKey, JSONSave::SAVE_EXTENSION);
@@ -118,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     JSONSave::Save(loaded, kKey);
     const std::vector<std::uint8_t> saved = ReadAll(*path);
-    FUZZ_CHECK(std::string(saved.begin(), saved.end()) == nlohmann::json(loaded).dump());
+    FUZZ_CHECK(std::string(saved.begin(), saved.end()) == snowsling::SaveJson(loaded).dump());
     FUZZ_CHECK(JSONSave::Load<FuzzSave>(kKey) == loaded);
     return 0;
 }

@@ -68,8 +68,8 @@ void CheckRemoteCells(const std::string& dataSet)
         };
         if (int number = 0; InvariantParse::TryParse(remote("value"), number))
             FUZZ_CHECK(DatabaseController::GetInt(dataSet, row, "value") == number);
-        // Pending the refusal of non-finite remote floats: only finite values are checked, so
-        // the check holds both before and after that change.
+        // A non-finite remote float is refused (the cell keeps its table's value), so only a
+        // finite one must be served as it is.
         if (float number = 0.0f; InvariantParse::TryParse(remote("speed"), number) && std::isfinite(number))
             FUZZ_CHECK(SameFloat(DatabaseController::GetFloat(dataSet, row, "speed"), number));
         if (const std::string text = remote("name"); !text.empty())
