@@ -22,7 +22,7 @@ public:
     static void Activate(Component& component);
     static void Deactivate(Component& component);
     static void SetBehaviourEnabled(Behaviour& behaviour, bool value);
-    /// Drops a component from the update list (called as it is freed).
+    /// Drops a component from the behaviour lists (called as it is destroyed and as it is freed).
     static void Forget(Component& component);
 
     static void OpenBatch();
@@ -47,6 +47,8 @@ public:
     static void ResetForTests();
 
 private:
+    /// Enters a behaviour being woken in the lists it belongs to.
+    static void List(Behaviour& behaviour);
     static void Compact();
     static void DisablePass(GameObject& object);
     static void DestroyCallback(Component& component);
