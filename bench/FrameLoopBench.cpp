@@ -134,7 +134,8 @@ void SetUpEngine(engine::FakeClock& clock)
 
 /// Ours against the plain loop, both in the same iteration so that both see the same load.
 /// N behaviours, one per object, a third each with Update, FixedUpdate and LateUpdate work;
-/// every frame is 1/50 s, so exactly one fixed step. `ratio` is engine time over plain time.
+/// every frame is 1/50 s, so exactly one fixed step. `ours` and `raw` are nanoseconds per
+/// behaviour per frame of the engine and of the plain loop; `ratio` is ours over raw.
 void BM_BehavioursVsPlainLoop(benchmark::State& state)
 {
     engine::FakeClock clock;
@@ -185,8 +186,8 @@ void BM_BehavioursVsPlainLoop(benchmark::State& state)
     const double engineNs = std::chrono::duration<double, std::nano>(engineTime).count();
     const double plainNs = std::chrono::duration<double, std::nano>(plainTime).count();
     state.counters["ratio"] = plainNs > 0.0 ? engineNs / plainNs : 0.0;
-    state.counters["engine_ns_per_behaviour"] = engineNs / iterations / count;
-    state.counters["plain_ns_per_behaviour"] = plainNs / iterations / count;
+    state.counters["ours"] = engineNs / iterations / count;
+    state.counters["raw"] = plainNs / iterations / count;
     engine::ResetAllStatics();
 }
 

@@ -66,7 +66,11 @@ void BM_CreateAndDestroy(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_CreateAndDestroy<Shape::Roots>)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateAndDestroy<Shape::Roots>)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateAndDestroy<Shape::ChildrenOfOneParent>)
     ->Arg(1000)
     ->Arg(10000)

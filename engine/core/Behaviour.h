@@ -65,6 +65,9 @@ struct BehaviourCallbacks
 /// that pass (FixedUpdate, Update, LateUpdate and the notices do not reach it in that pass;
 /// Start does, after the behaviours already listed); it takes its place by key once the walk
 /// is over.
+///
+/// A pass visits only the behaviours whose type overrides its callback (see CallbacksOf); the
+/// others would get the empty default, so skipping them changes nothing but the cost.
 class Behaviour : public Component
 {
 public:

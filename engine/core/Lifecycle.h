@@ -11,8 +11,9 @@ class GameObject;
 class Object;
 
 /// The engine's bookkeeping of component lifecycles: waking, enabling, the behaviour
-/// update list (sorted by execution order key as behaviours wake), creation batches and
-/// deferred destruction. Internal to the core; game
+/// lists (all behaviours, those waiting for Start, and one per per-frame callback holding the
+/// behaviours that override it, each sorted by execution order key as behaviours wake),
+/// creation batches and deferred destruction. Internal to the core; game
 /// code uses GameObject, Behaviour and Object::Destroy instead.
 class Lifecycle
 {

@@ -95,9 +95,10 @@ protected:
         const Transform* parent = member.transform().parent();
         for (int i = 0; i < static_cast<int>(names.size()); ++i)
         {
-            const Transform& t = parent != nullptr
-                                     ? *parent->GetChild(i)
-                                     : member.scene().GetRootGameObjects()[static_cast<std::size_t>(i)]->transform();
+            const Transform& t =
+                parent != nullptr
+                    ? *parent->GetChild(i)
+                    : member.scene().GetRootGameObjects()[static_cast<std::size_t>(i)]->transform();
             EXPECT_EQ(t.GetSiblingIndex(), i) << names[static_cast<std::size_t>(i)];
         }
     }
@@ -121,12 +122,9 @@ TEST_F(SiblingListTest, DestroyingSiblingsKeepsTheOthersOrderAndIndices)
         Names survivors;
     };
     const Case cases[] = {
-        {"first", {0}, {"1", "2", "3", "4"}},
-        {"middle", {2}, {"0", "1", "3", "4"}},
-        {"last", {4}, {"0", "1", "2", "3"}},
-        {"two apart", {1, 3}, {"0", "2", "4"}},
-        {"from the back", {4, 2, 0}, {"1", "3"}},
-        {"all but one", {0, 1, 3, 4}, {"2"}},
+        {"first", {0}, {"1", "2", "3", "4"}},     {"middle", {2}, {"0", "1", "3", "4"}},
+        {"last", {4}, {"0", "1", "2", "3"}},      {"two apart", {1, 3}, {"0", "2", "4"}},
+        {"from the back", {4, 2, 0}, {"1", "3"}}, {"all but one", {0, 1, 3, 4}, {"2"}},
     };
     for (const Shape shape : {Shape::Children, Shape::Roots})
     {
@@ -195,7 +193,8 @@ TEST_F(SiblingListTest, EditsAfterRemovalsWorkOnTheListWithoutHoles)
         Object::Destroy(objects[0]);
         Frames(1);
         Transform* parent = objects[2]->transform().parent();
-        GameObject& added = parent != nullptr ? GameObject::Create("5", parent) : GameObject::Create("5", *_scene);
+        GameObject& added =
+            parent != nullptr ? GameObject::Create("5", parent) : GameObject::Create("5", *_scene);
         EXPECT_EQ(NamesAround(added), (Names{"4", "2", "5"}));
         EXPECT_EQ(added.transform().GetSiblingIndex(), 2);
 
