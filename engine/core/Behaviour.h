@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 
@@ -26,6 +27,15 @@ constexpr int ExecutionOrderOf()
     else
         return 0;
 }
+
+/// Bits naming the per-frame callbacks of a Behaviour (see CallbacksOf).
+struct BehaviourCallbacks
+{
+    static constexpr std::uint8_t kFixedUpdate = 1;
+    static constexpr std::uint8_t kUpdate = 2;
+    static constexpr std::uint8_t kLateUpdate = 4;
+    static constexpr std::uint8_t kAll = kFixedUpdate | kUpdate | kLateUpdate;
+};
 
 /// A component with an enabled switch and per-frame callbacks.
 ///
@@ -55,6 +65,9 @@ constexpr int ExecutionOrderOf()
 /// that pass (FixedUpdate, Update, LateUpdate and the notices do not reach it in that pass;
 /// Start does, after the behaviours already listed); it takes its place by key once the walk
 /// is over.
+///
+/// A pass visits only the behaviours whose type overrides its callback (see CallbacksOf); the
+/// others would get the empty default, so skipping them changes nothing but the cost.
 class Behaviour : public Component
 {
 public:
@@ -72,6 +85,9 @@ public:
 
     bool IsEnabledSelf() const override { return _enabled; }
     bool HasStarted() const { return _started; }
+    /// The per-frame callbacks (BehaviourCallbacks bits) the passes call on this behaviour:
+    /// those its type overrides (CallbacksOf, read when it was added).
+    std::uint8_t callbacks() const { return _callbacks; }
 
     virtual void Start() {}
     virtual void FixedUpdate() {}
@@ -91,7 +107,39 @@ private:
 
     bool _enabled = true;
     bool _started = false;
+    std::uint8_t _callbacks = BehaviourCallbacks::kAll; // until AddComponent reads the type's own
     int _executionOrder = 0;
 };
+
+/// The per-frame callbacks that behaviour type T overrides, read once per type when a T is
+/// added, so that the passes skip the behaviours whose callback would be the empty default.
+/// A callback counts as not overridden only when `&T::Callback` is plainly Behaviour's own;
+/// one that is overridden, or that cannot be named from here (declared private or protected,
+/// ambiguous in a multiple base), counts as overridden, so at worst an empty default is called.
+template <typename T>
+constexpr std::uint8_t CallbacksOf()
+{
+    using Default = void (Behaviour::*)();
+    std::uint8_t callbacks = 0;
+    if constexpr (!requires {
+                      {
+                          &T::FixedUpdate
+                          } -> std::same_as<Default>;
+                  })
+        callbacks |= BehaviourCallbacks::kFixedUpdate;
+    if constexpr (!requires {
+                      {
+                          &T::Update
+                          } -> std::same_as<Default>;
+                  })
+        callbacks |= BehaviourCallbacks::kUpdate;
+    if constexpr (!requires {
+                      {
+                          &T::LateUpdate
+                          } -> std::same_as<Default>;
+                  })
+        callbacks |= BehaviourCallbacks::kLateUpdate;
+    return callbacks;
+}
 
 }

@@ -16,11 +16,6 @@ Component::~Component()
     Lifecycle::Forget(*this);
 }
 
-Transform& Component::transform() const
-{
-    return _gameObject->transform();
-}
-
 const std::string& Component::tag() const
 {
     return _gameObject->tag();

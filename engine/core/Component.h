@@ -30,7 +30,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *_gameObject; }
-    Transform& transform() const;
+    /// The object's transform, kept on the component so that per-frame code reaches it in one hop.
+    Transform& transform() const { return *_transform; }
 
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -67,13 +68,24 @@ private:
     void OnDestroyRequested() override;
     void RaiseDisableNotice();
 
+    /// Where a behaviour keeps its index in each of the lifecycle's lists (-1: not listed).
+    struct ListSlots
+    {
+        int all = -1;
+        int start = -1;
+        int fixedUpdate = -1;
+        int update = -1;
+        int lateUpdate = -1;
+    };
+
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;
     bool _awoken = false;
     bool _enableNotified = false;
     bool _pendingWake = false; // created inside an open creation batch
     bool _destroyed = false; // OnDestroy has run
     bool _isBehaviour = false;
-    int _listIndex = -1; // position in the behaviour update list, or -1
+    ListSlots _lists;
     std::unique_ptr<Signal<>> _disableNotice;
 };
 

@@ -1,7 +1,5 @@
 #include "engine/core/GameObject.h"
 
-#include <algorithm>
-
 #include "engine/core/Debug.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
@@ -16,13 +14,14 @@ GameObject::GameObject(std::string name, Scene& scene) : Object(std::move(name))
     auto transform = std::make_unique<Transform>();
     _transform = transform.get();
     transform->_gameObject = this;
+    transform->_transform = transform.get();
     _components.push_back(std::move(transform));
 }
 
 GameObject::~GameObject()
 {
     // Children and components go first; their handles read null from here on.
-    _children.clear();
+    _children.Clear();
     // A subtree freed without its destroy callbacks (roots made while a scene is torn down)
     // still ends its components' routines while every component is whole: from ~Component the
     // derived part would already be gone under the routines' clean-up.
@@ -54,7 +53,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent)
     GameObject& ref = *object;
     ref._parent = &parentObject;
     ref._activeInHierarchy = parentObject._activeInHierarchy;
-    parentObject._children.push_back(std::move(object));
+    parentObject._children.Add(std::move(object));
     return ref;
 }
 
@@ -97,13 +96,14 @@ void GameObject::RefreshActivation()
         }
     }
     for (std::size_t i = 0; i < _children.size(); ++i)
-        _children[i]->RefreshActivation();
+        _children.items()[i]->RefreshActivation();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component)
 {
     Component& ref = *component;
     ref._gameObject = this;
+    ref._transform = _transform;
     _components.push_back(std::move(component));
     ++_componentsVersion;
     Lifecycle::OnAttached(ref);
@@ -119,7 +119,7 @@ void GameObject::OnDestroyRequested()
             object._destroyMarked = true;
             for (auto& component : object._components)
                 component->_destroyMarked = true;
-            for (auto& child : object._children)
+            for (const auto& child : object._children.items())
                 Mark(*child);
         }
     };
@@ -130,7 +130,7 @@ void GameObject::OnDestroyRequested()
 void GameObject::SetSceneRecursive(Scene& scene)
 {
     _scene = &scene;
-    for (auto& child : _children)
+    for (const auto& child : _children.items())
         child->SetSceneRecursive(scene);
 }
 
@@ -138,11 +138,7 @@ std::unique_ptr<GameObject> GameObject::TakeFromOwner()
 {
     if (_parent == nullptr)
         return _scene->TakeRoot(*this);
-    auto& siblings = _parent->_children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    siblings.erase(it);
-    return owned;
+    return _parent->_children.Take(*this);
 }
 
 GameObject* GameObject::Find(std::string_view name)
@@ -155,7 +151,7 @@ GameObject* GameObject::Find(std::string_view name)
                 return nullptr;
             if (object.name() == name)
                 return &object;
-            for (auto& child : object._children)
+            for (const auto& child : object._children.items())
             {
                 if (GameObject* found = In(*child, name))
                     return found;

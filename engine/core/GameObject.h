@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SiblingList.h"
 
 namespace engine
 {
@@ -52,7 +53,8 @@ public:
 
     /// Adds a component. It wakes at once if this object is active (unless a creation
     /// batch is open, in which case it wakes when the batch closes). A behaviour takes its
-    /// execution order key from T here (`T::kExecutionOrder`, see Behaviour).
+    /// execution order key from T here (`T::kExecutionOrder`, see Behaviour), and which
+    /// per-frame callbacks T overrides (only those are called, see CallbacksOf).
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args)
     {
@@ -62,7 +64,10 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         if constexpr (std::is_base_of_v<Behaviour, T>)
+        {
             static_cast<Behaviour&>(ref)._executionOrder = ExecutionOrderOf<T>();
+            static_cast<Behaviour&>(ref)._callbacks = CallbacksOf<T>();
+        }
         Attach(std::move(component));
         return ref;
     }
@@ -109,7 +114,7 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed)
                 out.push_back(t);
         }
-        for (const auto& child : _children)
+        for (const auto& child : _children.items())
             child->GetComponentsInChildren(out, includeInactive);
     }
 
@@ -128,7 +133,7 @@ public:
             return nullptr;
         if (T* own = GetComponent<T>())
             return own;
-        for (const auto& child : _children)
+        for (const auto& child : _children.items())
         {
             if (T* found = child->template GetComponentInChildren<T>(includeInactive))
                 return found;
@@ -175,13 +180,14 @@ public:
 
     // Hierarchy storage; use Transform for hierarchy operations.
     GameObject* parentObject() const { return _parent; }
-    const std::vector<std::unique_ptr<GameObject>>& childObjects() const { return _children; }
+    const std::vector<std::unique_ptr<GameObject>>& childObjects() const { return _children.items(); }
 
 private:
     friend class Transform;
     friend class Scene;
     friend class SceneManager;
     friend class Lifecycle;
+    friend class SiblingList;
 
     GameObject(std::string name, Scene& scene);
 
@@ -197,7 +203,8 @@ private:
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
-    std::vector<std::unique_ptr<GameObject>> _children;
+    SiblingList _children;
+    std::size_t _siblingIndex = 0; // position in the owner's SiblingList, kept by that list
     std::string _tag = "Untagged";
     int _layer = 0;
     std::uint32_t _componentsVersion = 0;

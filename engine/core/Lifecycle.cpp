@@ -61,15 +61,18 @@ struct UpdateList
         Renumber(position, entries.size());
     }
 
-    /// Leaves a tombstone at `index` if the entry there is the one that keeps its index in `slot`.
-    void Remove(std::size_t index, const int* slot)
+    /// Leaves a tombstone where the entry that keeps its index in `slot` is, and sets the slot
+    /// to -1; nothing when the slot reads -1.
+    void Remove(int& slot)
     {
-        if (index < entries.size() && entries[index].slot == slot)
+        const auto index = static_cast<std::size_t>(slot);
+        if (slot >= 0 && index < entries.size() && entries[index].slot == &slot)
         {
             entries[index].behaviour = nullptr;
             entries[index].slot = nullptr;
             hasTombstones = true;
         }
+        slot = -1;
     }
 
     /// Moves the entries added during walks to their places by key (after equal keys).
@@ -128,9 +131,17 @@ private:
     }
 };
 
+/// Every list is sorted by execution order key, ties in wake order, and a behaviour enters
+/// each list it belongs to at its wake, so each list is the same order as `all` restricted
+/// to its members: a pass over a smaller list calls the same behaviours in the same order
+/// as a pass over `all` that skipped the others.
 struct LifecycleState
 {
-    UpdateList behaviours; // execution order, then wake order
+    UpdateList all; // every woken behaviour: the application notices
+    UpdateList starts; // woken behaviours whose Start has not run yet
+    UpdateList fixedUpdates; // those whose type overrides FixedUpdate
+    UpdateList updates; // ... Update
+    UpdateList lateUpdates; // ... LateUpdate
     int iterationDepth = 0;
     int batchDepth = 0;
     std::vector<Ref<Component>> pendingWake;
@@ -140,6 +151,16 @@ struct LifecycleState
 
 LifecycleState g_lifecycle;
 
+template <typename F>
+void ForEachList(F&& f)
+{
+    f(g_lifecycle.all);
+    f(g_lifecycle.starts);
+    f(g_lifecycle.fixedUpdates);
+    f(g_lifecycle.updates);
+    f(g_lifecycle.lateUpdates);
+}
+
 /// Marks a walk over the update list; the outermost one merges what woke during it.
 struct IterationScope
 {
@@ -147,7 +168,7 @@ struct IterationScope
     ~IterationScope()
     {
         if (--g_lifecycle.iterationDepth == 0)
-            g_lifecycle.behaviours.MergeTail();
+            ForEachList([](UpdateList& list) { list.MergeTail(); });
     }
 };
 
@@ -157,7 +178,7 @@ void Lifecycle::Compact()
 {
     if (g_lifecycle.iterationDepth > 0)
         return;
-    g_lifecycle.behaviours.Compact();
+    ForEachList([](UpdateList& list) { list.Compact(); });
 }
 
 void Lifecycle::DisablePass(GameObject& object)
@@ -237,11 +258,7 @@ void Lifecycle::Activate(Component& component)
             return;
         component._awoken = true;
         if (component._isBehaviour)
-        {
-            auto& behaviour = static_cast<Behaviour&>(component);
-            g_lifecycle.behaviours.Insert(behaviour, &component._listIndex, behaviour._executionOrder,
-                                          g_lifecycle.iterationDepth > 0);
-        }
+            List(static_cast<Behaviour&>(component));
         Guarded([&] { component.Awake(); });
     }
     // Awake may have switched the object off or destroyed it.
@@ -275,12 +292,29 @@ void Lifecycle::SetBehaviourEnabled(Behaviour& behaviour, bool value)
         Deactivate(behaviour);
 }
 
+void Lifecycle::List(Behaviour& behaviour)
+{
+    const bool walking = g_lifecycle.iterationDepth > 0;
+    const int order = behaviour._executionOrder;
+    Component::ListSlots& slots = behaviour._lists;
+    g_lifecycle.all.Insert(behaviour, &slots.all, order, walking);
+    g_lifecycle.starts.Insert(behaviour, &slots.start, order, walking);
+    if ((behaviour._callbacks & BehaviourCallbacks::kFixedUpdate) != 0)
+        g_lifecycle.fixedUpdates.Insert(behaviour, &slots.fixedUpdate, order, walking);
+    if ((behaviour._callbacks & BehaviourCallbacks::kUpdate) != 0)
+        g_lifecycle.updates.Insert(behaviour, &slots.update, order, walking);
+    if ((behaviour._callbacks & BehaviourCallbacks::kLateUpdate) != 0)
+        g_lifecycle.lateUpdates.Insert(behaviour, &slots.lateUpdate, order, walking);
+}
+
 void Lifecycle::Forget(Component& component)
 {
-    if (component._listIndex < 0)
-        return;
-    g_lifecycle.behaviours.Remove(static_cast<std::size_t>(component._listIndex), &component._listIndex);
-    component._listIndex = -1;
+    Component::ListSlots& slots = component._lists;
+    g_lifecycle.all.Remove(slots.all);
+    g_lifecycle.starts.Remove(slots.start);
+    g_lifecycle.fixedUpdates.Remove(slots.fixedUpdate);
+    g_lifecycle.updates.Remove(slots.update);
+    g_lifecycle.lateUpdates.Remove(slots.lateUpdate);
 }
 
 void Lifecycle::OpenBatch()
@@ -339,7 +373,7 @@ namespace
 /// One pass of a per-frame callback over the behaviours that have started and are
 /// enabled and alive, in execution order. Behaviours woken during the pass wait for the next.
 template <void (Behaviour::*Callback)()>
-void RunStartedPass(UpdateList& list)
+void RunStartedPass(const UpdateList& list)
 {
     IterationScope scope;
     const std::size_t count = list.size();
@@ -355,21 +389,23 @@ void RunStartedPass(UpdateList& list)
 
 void Lifecycle::RunFixedUpdate()
 {
-    RunStartedPass<&Behaviour::FixedUpdate>(g_lifecycle.behaviours);
+    RunStartedPass<&Behaviour::FixedUpdate>(g_lifecycle.fixedUpdates);
 }
 
 void Lifecycle::RunStart()
 {
     IterationScope scope;
-    auto& list = g_lifecycle.behaviours;
+    auto& list = g_lifecycle.starts;
     // In execution order. Behaviours woken during a Start are started in the same pass,
-    // after those listed before it began (in wake order among themselves).
+    // after those listed before it began (in wake order among themselves). A started one
+    // leaves the list, so the scan costs only what waits for its Start (disabled ones wait on).
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         Behaviour* b = list.at(i);
         if (b != nullptr && !b->_started && b->_enableNotified && b->IsAlive())
         {
             b->_started = true;
+            list.Remove(b->_lists.start);
             Guarded([&] { b->Start(); });
         }
     }
@@ -377,12 +413,12 @@ void Lifecycle::RunStart()
 
 void Lifecycle::RunUpdate()
 {
-    RunStartedPass<&Behaviour::Update>(g_lifecycle.behaviours);
+    RunStartedPass<&Behaviour::Update>(g_lifecycle.updates);
 }
 
 void Lifecycle::RunLateUpdate()
 {
-    RunStartedPass<&Behaviour::LateUpdate>(g_lifecycle.behaviours);
+    RunStartedPass<&Behaviour::LateUpdate>(g_lifecycle.lateUpdates);
 }
 
 void Lifecycle::EndOfFrame()
@@ -426,7 +462,7 @@ void Lifecycle::EndOfFrame()
 void Lifecycle::ForEachActiveBehaviour(const std::function<void(Behaviour&)>& visit)
 {
     IterationScope scope;
-    auto& list = g_lifecycle.behaviours;
+    const auto& list = g_lifecycle.all;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -443,7 +479,7 @@ void Lifecycle::ResetForTests()
     g_lifecycle.pendingWake.clear();
     g_lifecycle.batchDepth = 0;
     g_lifecycle.iterationDepth = 0;
-    g_lifecycle.behaviours.Clear();
+    ForEachList([](UpdateList& list) { list.Clear(); });
 }
 
 }

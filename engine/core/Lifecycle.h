@@ -11,8 +11,9 @@ class GameObject;
 class Object;
 
 /// The engine's bookkeeping of component lifecycles: waking, enabling, the behaviour
-/// update list (sorted by execution order key as behaviours wake), creation batches and
-/// deferred destruction. Internal to the core; game
+/// lists (all behaviours, those waiting for Start, and one per per-frame callback holding the
+/// behaviours that override it, each sorted by execution order key as behaviours wake),
+/// creation batches and deferred destruction. Internal to the core; game
 /// code uses GameObject, Behaviour and Object::Destroy instead.
 class Lifecycle
 {
@@ -22,7 +23,7 @@ public:
     static void Activate(Component& component);
     static void Deactivate(Component& component);
     static void SetBehaviourEnabled(Behaviour& behaviour, bool value);
-    /// Drops a component from the update list (called as it is freed).
+    /// Drops a component from the behaviour lists (called as it is destroyed and as it is freed).
     static void Forget(Component& component);
 
     static void OpenBatch();
@@ -47,6 +48,8 @@ public:
     static void ResetForTests();
 
 private:
+    /// Enters a behaviour being woken in the lists it belongs to.
+    static void List(Behaviour& behaviour);
     static void Compact();
     static void DisablePass(GameObject& object);
     static void DestroyCallback(Component& component);

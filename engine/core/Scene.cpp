@@ -1,7 +1,5 @@
 #include "engine/core/Scene.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 
 namespace engine
@@ -15,15 +13,15 @@ Scene::Scene(std::string name, int buildIndex, int handle)
 Scene::~Scene()
 {
     // Roots are normally torn down by the SceneManager (with callbacks) before this.
-    while (!_roots.empty())
-        _roots.pop_back();
+    while (_roots.size() > 0)
+        _roots.TakeLast();
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const
 {
     std::vector<GameObject*> out;
     out.reserve(_roots.size());
-    for (const auto& root : _roots)
+    for (const auto& root : _roots.items())
         out.push_back(root.get());
     return out;
 }
@@ -31,34 +29,23 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const
 void Scene::AddRoot(std::unique_ptr<GameObject> root)
 {
     root->SetSceneRecursive(*this);
-    _roots.push_back(std::move(root));
+    _roots.Add(std::move(root));
 }
 
 void Scene::AddRootAt(std::unique_ptr<GameObject> root, int index)
 {
     root->SetSceneRecursive(*this);
-    const auto clamped = static_cast<std::ptrdiff_t>(std::clamp(index, 0, static_cast<int>(_roots.size())));
-    _roots.insert(_roots.begin() + clamped, std::move(root));
+    _roots.Insert(std::move(root), index);
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject& root)
 {
-    auto it = std::find_if(_roots.begin(), _roots.end(), [&](const auto& r) { return r.get() == &root; });
-    if (it == _roots.end())
-        return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    _roots.erase(it);
-    return owned;
+    return _roots.Take(root);
 }
 
 int Scene::IndexOfRoot(const GameObject& root) const
 {
-    for (std::size_t i = 0; i < _roots.size(); ++i)
-    {
-        if (_roots[i].get() == &root)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return _roots.IndexOf(root);
 }
 
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SiblingList.h"
 
 namespace engine
 {
@@ -39,7 +40,7 @@ private:
     int _buildIndex = -1;
     int _handle = 0;
     bool _isLoaded = false;
-    std::vector<std::unique_ptr<GameObject>> _roots;
+    SiblingList _roots;
 };
 
 }

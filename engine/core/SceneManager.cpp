@@ -394,7 +394,7 @@ void SceneManager::DestroyScene(Scene& scene)
     for (GameObject* root : scene.GetRootGameObjects())
         Lifecycle::DestroyImmediately(*root);
     // Destroy callbacks may have made new roots; free those without callbacks.
-    scene._roots.clear();
+    scene._roots.Clear();
     scene._isLoaded = false;
 
     if (&scene == g_scenes.keptAcrossLoads.get())

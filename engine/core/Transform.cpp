@@ -192,7 +192,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     self._parent = newParentObject;
     if (newParentObject != nullptr)
     {
-        newParentObject->_children.push_back(std::move(owned));
+        newParentObject->_children.Add(std::move(owned));
         if (newParentObject->_scene != self._scene)
             self.SetSceneRecursive(*newParentObject->_scene);
     }
@@ -227,7 +227,7 @@ int Transform::childCount() const
 
 Transform* Transform::GetChild(int index) const
 {
-    const auto& children = gameObject()._children;
+    const auto& children = gameObject()._children.items();
     if (index < 0 || index >= static_cast<int>(children.size()))
     {
         Debug::LogError("Transform child out of bounds");
@@ -241,13 +241,7 @@ int Transform::GetSiblingIndex() const
     const GameObject& self = gameObject();
     if (self._parent == nullptr)
         return self._scene->IndexOfRoot(self);
-    const auto& siblings = self._parent->_children;
-    for (std::size_t i = 0; i < siblings.size(); ++i)
-    {
-        if (siblings[i].get() == &self)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return self._parent->_children.IndexOf(self);
 }
 
 void Transform::SetSiblingIndex(int index)
@@ -259,9 +253,7 @@ void Transform::SetSiblingIndex(int index)
         self._scene->AddRootAt(std::move(owned), index);
         return;
     }
-    auto& siblings = self._parent->_children;
-    const auto clamped = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(clamped), std::move(owned));
+    self._parent->_children.Insert(std::move(owned), index);
 }
 
 void Transform::SetAsLastSibling()
@@ -277,7 +269,7 @@ Transform* Transform::Find(std::string_view path) const
         const auto slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (const auto& child : current->gameObject()._children)
+        for (const auto& child : current->gameObject()._children.items())
         {
             if (child->name() == part)
             {

@@ -462,6 +462,191 @@ TEST_F(LifecycleTest, ComponentQueriesAreDepthFirst)
     EXPECT_EQ(GameObject::Find("B"), &b);
     EXPECT_EQ(root.transform().Find("A/A1"), &a1.transform());
 }
+/// Notes only the per-frame callbacks its type overrides (a subset of Recorder's).
+class Noter : public Behaviour
+{
+public:
+    explicit Noter(std::string label) : _label(std::move(label)) {}
+
+protected:
+    void Note(const char* what) { g_log.push_back(_label + "." + what); }
+
+private:
+    std::string _label;
+};
+
+class LateOnly : public Noter
+{
+public:
+    using Noter::Noter;
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+
+class InheritsLate : public LateOnly
+{
+public:
+    using LateOnly::LateOnly;
+};
+
+/// Overrides in a private section, where CallbacksOf cannot name the override.
+class PrivateFixed : public Noter
+{
+public:
+    using Noter::Noter;
+
+private:
+    void FixedUpdate() override { Note("FixedUpdate"); }
+};
+
+template <typename Base>
+class AddsUpdate : public Base
+{
+public:
+    using Base::Base;
+    void Update() override { this->Note("Update"); }
+};
+
+class EarlyLate : public LateOnly
+{
+public:
+    static constexpr int kExecutionOrder = -5;
+    using LateOnly::LateOnly;
+};
+
+using BC = BehaviourCallbacks;
+static_assert(CallbacksOf<Noter>() == 0);
+static_assert(CallbacksOf<LateOnly>() == BC::kLateUpdate);
+static_assert(CallbacksOf<InheritsLate>() == BC::kLateUpdate);
+static_assert(CallbacksOf<PrivateFixed>() == BC::kFixedUpdate);
+static_assert(CallbacksOf<AddsUpdate<LateOnly>>() == (BC::kUpdate | BC::kLateUpdate));
+static_assert(CallbacksOf<Recorder>() == BC::kAll);
+
+TEST_F(LifecycleTest, EachPassCallsOnlyTheBehavioursThatOverrideItInExecutionOrder)
+{
+    GameObject& object = GameObject::Create("Object");
+    EXPECT_EQ(object.AddComponent<Noter>("none").callbacks(), 0);
+    EXPECT_EQ(object.AddComponent<PrivateFixed>("private").callbacks(), BC::kFixedUpdate);
+    EXPECT_EQ(object.AddComponent<LateOnly>("late").callbacks(), BC::kLateUpdate);
+    object.AddComponent<Recorder>("all");
+    EXPECT_EQ(object.AddComponent<InheritsLate>("inherited").callbacks(), BC::kLateUpdate);
+    object.AddComponent<AddsUpdate<LateOnly>>("both");
+    object.AddComponent<EarlyLate>("early"); // woken last, first by key
+    Frames(1, 0.02f);
+    Take();
+
+    Frames(1, 0.02f);
+    EXPECT_EQ(Take(),
+              (Log{"private.FixedUpdate", "all.FixedUpdate", "all.Update", "both.Update", "early.LateUpdate",
+                   "late.LateUpdate", "all.LateUpdate", "inherited.LateUpdate", "both.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, StartRunsOnceForBehavioursAddedDuringAFrame)
+{
+    /// Adds one Recorder "spawned" from the callback of the phase it is given, once.
+    class Spawner : public Behaviour
+    {
+    public:
+        explicit Spawner(std::string phase) : _phase(std::move(phase)) {}
+        void Start() override { SpawnIn("Start"); }
+        void FixedUpdate() override { SpawnIn("FixedUpdate"); }
+        void Update() override { SpawnIn("Update"); }
+        void LateUpdate() override { SpawnIn("LateUpdate"); }
+
+    private:
+        void SpawnIn(const char* phase)
+        {
+            if (_phase != phase)
+                return;
+            _phase.clear();
+            GameObject::Create("Spawned").AddComponent<Recorder>("spawned");
+        }
+        std::string _phase;
+    };
+
+    struct Case
+    {
+        const char* phase;
+        int startFrame; // the frame of the spawned behaviour's Start
+    };
+    // The spawner starts in frame 1; its first FixedUpdate is in frame 2, before that
+    // frame's Start pass.
+    const Case cases[] = {{"Start", 1}, {"FixedUpdate", 2}, {"Update", 2}, {"LateUpdate", 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.phase);
+        GameObject& object = GameObject::Create("Spawner");
+        object.AddComponent<Spawner>(c.phase);
+        std::vector<int> startFrames;
+        int updates = 0;
+        for (int frame = 1; frame <= 4; ++frame)
+        {
+            Frames(1, 0.02f);
+            for (const auto& entry : Take())
+            {
+                startFrames.insert(startFrames.end(), entry == "spawned.Start" ? 1 : 0, frame);
+                updates += entry == "spawned.Update" ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(startFrames, std::vector<int>{c.startFrame});
+        EXPECT_EQ(updates, 4 - c.startFrame + 1); // every frame from its Start on
+        for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+            Object::Destroy(root);
+        Frames(1);
+        Take();
+    }
+}
+
+TEST_F(LifecycleTest, ABehaviourDestroyedBeforeItsStartNeverStarts)
+{
+    GameObject& object = GameObject::Create("Object");
+    auto& first = object.AddComponent<Recorder>("first");
+    auto& doomed = object.AddComponent<Recorder>("doomed"); // destroyed by first's Start
+    object.AddComponent<Recorder>("after");
+    first.onStart = [&] { Object::Destroy(doomed); };
+    auto& early = object.AddComponent<Recorder>("early"); // destroyed before any frame
+    Object::Destroy(early);
+    auto& waiting = object.AddComponent<Recorder>("waiting"); // disabled, destroyed a frame later
+    waiting.SetEnabled(false);
+    Take();
+
+    Frames(1);
+    Log log = Take();
+    EXPECT_EQ(Only(log, "Start"), (Log{"first.Start", "after.Start"}));
+    EXPECT_EQ(Only(log, "OnDestroy"), (Log{"early.OnDestroy", "doomed.OnDestroy"}));
+    Object::Destroy(waiting);
+    Frames(1);
+    log = Take();
+    EXPECT_EQ(Only(log, "Start"), Log{});
+    EXPECT_EQ(Only(log, "OnDestroy"), (Log{"waiting.OnDestroy"}));
+    Frames(2); // the freed ones must not be reached by a later Start pass
+    EXPECT_EQ(Only(Take(), "Start"), Log{});
+}
+
+TEST_F(LifecycleTest, BehavioursWaitingForStartStartInWakeOrderNotInEnableOrder)
+{
+    GameObject& object = GameObject::Create("Object");
+    auto& a = object.AddComponent<Recorder>("a");
+    auto& b = object.AddComponent<Recorder>("b");
+    object.AddComponent<Recorder>("c");
+    auto& d = object.AddComponent<Ordered<-1>>("d");
+    a.SetEnabled(false);
+    b.SetEnabled(false);
+    d.SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(Only(Take(), "Start"), (Log{"c.Start"}));
+
+    b.SetEnabled(true);
+    a.SetEnabled(true);
+    d.SetEnabled(true);
+    Take();
+    Frames(1);
+    EXPECT_EQ(Only(Take(), "Start"), (Log{"d.Start", "a.Start", "b.Start"}));
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    Take();
+    Frames(1);
+    EXPECT_EQ(Only(Take(), "Start"), Log{});
+}
 
 }
 }
