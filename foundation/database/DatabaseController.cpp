@@ -438,10 +438,11 @@ void DatabaseController::CheckIndividualParametersRemoteConfiguration()
                     continue;
                 const std::string* shipped = FindCell(_dataSetStringData, id, entry, property);
                 const bool typedCell = shipped != nullptr && ConvertsToANumberOrFlag(*shipped);
-                // Not short-circuited: every view that converts the value takes it.
-                const bool taken = integers.OverrideField(entry, property, value) |
-                                   floats.OverrideField(entry, property, value) |
-                                   booleans.OverrideField(entry, property, value);
+                // Each view on its own line: every view that converts the value takes it.
+                const bool tookInteger = integers.OverrideField(entry, property, value);
+                const bool tookFloat = floats.OverrideField(entry, property, value);
+                const bool tookFlag = booleans.OverrideField(entry, property, value);
+                const bool taken = tookInteger || tookFloat || tookFlag;
                 texts.OverrideField(entry, property, value);
                 if (typedCell && !taken)
                     WarnUnconvertedRemoteValue(key, value);

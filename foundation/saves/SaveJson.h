@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -140,10 +141,15 @@ struct CheckedSerializer
     static auto from_json(Json&& json, U& value)
         -> decltype(::nlohmann::from_json(std::forward<Json>(json), value))
     {
-        static_assert(
-            !snowsling_save_json_probe::ReadsPlainJsonOnly<U>,
-            "JSONSave reads through snowsling::SaveJson: declare from_json(const snowsling::SaveJson&, T&) "
-            "(and to_json(snowsling::SaveJson&, const T&)) so that the numbers in it are range-checked");
+        // Only the game's own types are probed: for numbers, flags, strings and containers (which
+        // nlohmann converts element by element through this serializer) Clang would instantiate
+        // nlohmann's traits with the probe type, which they reject as a hard error.
+        if constexpr (std::is_class_v<U> && !std::ranges::range<U>)
+            static_assert(
+                !snowsling_save_json_probe::ReadsPlainJsonOnly<U>,
+                "JSONSave reads through snowsling::SaveJson: declare from_json(const snowsling::SaveJson&, "
+                "T&) "
+                "(and to_json(snowsling::SaveJson&, const T&)) so that the numbers in it are range-checked");
         return ::nlohmann::from_json(std::forward<Json>(json), value);
     }
 
