@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/TextAsset.h"
@@ -54,6 +55,12 @@ public:
     /// `source` names where they came from (a remote file's path) in the table's error lines.
     void OverrideData(std::vector<std::string> lines, std::string source = {});
     char GetCurrentSplitSymbol() const;
+    /// Where the replacement lines in use came from (a remote file's path); empty while the
+    /// shipped text, or replacement lines given without a source, are read.
+    std::string_view ReplacementSource() const
+    {
+        return _customData.empty() ? std::string_view{} : std::string_view(_customDataSource);
+    }
     /// At most this many errors are logged per reading of one table; the rest are counted in one
     /// closing line, so a broken remote table of a million columns cannot flood the log.
     static constexpr std::size_t kMaxErrorsPerTable = 5;

@@ -1,8 +1,12 @@
 #include "foundation/database/DataSetParsedData.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <type_traits>
 
+#include "engine/core/LimitedLog.h"
+#include "engine/core/text/Format.h"
 #include "foundation/database/InvariantParse.h"
 
 namespace snowsling
@@ -11,6 +15,11 @@ namespace snowsling
 template <class T>
 DataSetParsedData<T>::DataSetParsedData(const DataSetConfig& dataSet)
 {
+    // A remote table is outside input, as remote values are: its float cells must be finite.
+    const std::string_view remote = dataSet.ReplacementSource();
+    std::optional<engine::LimitedLog> refusals;
+    if (std::is_same_v<T, float> && !remote.empty())
+        refusals.emplace(engine::LogType::Warning, std::string(remote), DataSetConfig::kMaxErrorsPerTable);
     parsedData.reserve(dataSet.Entries.size());
     for (const std::string& entry : dataSet.Entries)
     {
@@ -24,7 +33,22 @@ DataSetParsedData<T>::DataSetParsedData(const DataSetConfig& dataSet)
             {
                 // A cell that does not convert keeps T's default: TryParse leaves `value` alone.
                 if (const auto cell = cells->second.find(key); cell != cells->second.end())
+                {
                     (void)InvariantParse::TryParse(cell->second, value);
+                    if constexpr (std::is_same_v<T, float>)
+                    {
+                        if (refusals && !std::isfinite(value))
+                        {
+                            value = 0.0f;
+                            refusals->Write([&] {
+                                return "[Database] Data set " + engine::Quoted(dataSet.id) + ": the cell " +
+                                       engine::Quoted(entry) + " / " + engine::Quoted(key) + " of " +
+                                       std::string(remote) + " is " + engine::Quoted(cell->second) +
+                                       ", not a finite number; it reads 0";
+                            });
+                        }
+                    }
+                }
             }
             row.insert_or_assign(key, std::move(value));
         }

@@ -121,6 +121,14 @@ concept ReadsSaveJson = requires(const snowsling::detail::OnlySaveJson& json, T&
     from_json(json, value);
 };
 
+/// An enumeration with a from_json of its own (NLOHMANN_JSON_SERIALIZE_ENUM, say), which then
+/// decides how its values are read.
+template <class T>
+concept ReadsOwnEnum = requires(const snowsling::SaveJson& json, T& value)
+{
+    from_json(json, value);
+};
+
 /// A from_json written for nlohmann::json only: SaveJson would reach it through a copy, unchecked.
 template <class T>
 concept ReadsPlainJsonOnly = !ReadsSaveJson<T> && requires(const nlohmann::json& json, T& value)
@@ -165,6 +173,24 @@ template <class T>
 struct CheckedSerializer<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>>
 {
     static void from_json(const SaveJson& json, T& value) { value = detail::CheckedNumber<T>(json); }
+
+    template <class Json>
+    static void to_json(Json& json, T value)
+    {
+        nlohmann::adl_serializer<T>::to_json(json, value);
+    }
+};
+
+/// Enumerations saved as their number: nlohmann would cast it unchecked (wrapping it, or undefined
+/// behaviour for a float beyond the range), so it is read as the underlying type, checked.
+template <class T>
+struct CheckedSerializer<T,
+                         std::enable_if_t<std::is_enum_v<T> && !snowsling_save_json_probe::ReadsOwnEnum<T>>>
+{
+    static void from_json(const SaveJson& json, T& value)
+    {
+        value = static_cast<T>(detail::CheckedNumber<std::underlying_type_t<T>>(json));
+    }
 
     template <class Json>
     static void to_json(Json& json, T value)

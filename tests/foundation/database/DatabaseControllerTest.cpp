@@ -365,6 +365,36 @@ TEST_F(DatabaseControllerTest, ABrokenRemoteTableLogsAFewErrorsAndACount)
     EXPECT_TRUE(log->Contains(engine::LogType::Error, "... and 9996 more errors in " + file.string()));
 }
 
+// A remote table is outside input as much as a remote value: its float cells refuse what is not
+// finite, which would break every sum the tunable enters.
+TEST_F(DatabaseControllerTest, RemoteTableCellsThatAreNotFiniteReadZero)
+{
+    DataSetConfig& levels = AddDataSet("Settings", kSettings, {"value"});
+    levels.remoteFileName = "levels";
+    levels.remoteFeatureName = "tuning";
+    ASSERT_TRUE(engine::Files::CreateFolders(Downloads()));
+    const std::filesystem::path file = Downloads() / "levels.csv";
+    ASSERT_TRUE(
+        engine::Files::WriteText(file, "id,value\ncoins,NaN\nspeed,2.5\nflag,-Infinity\nfar,1e999\n"));
+    WriteRemote({{"fileConfig_tuning", {{"levels", "levels.csv"}}}});
+    StartDatabase();
+
+    const struct
+    {
+        const char* row;
+        float value;
+    } cases[] = {{"coins", 0.0f}, {"speed", 2.5f}, {"flag", 0.0f}, {"far", 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(c.value, DatabaseController::GetFloat(c.row, "value"));
+    }
+    EXPECT_EQ("NaN", DatabaseController::GetString("coins", "value")) << "the text view keeps the text";
+    EXPECT_TRUE(log->Contains(engine::LogType::Warning,
+                              "[Database] Data set \"Settings\": the cell \"far\" / \"value\" of " +
+                                  file.string() + " is \"1e999\", not a finite number; it reads 0"));
+}
+
 TEST_F(DatabaseControllerTest, RemoteCellsThatNoNumberOrFlagViewTakesAreWarnedAbout)
 {
     struct Case

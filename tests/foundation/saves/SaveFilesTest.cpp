@@ -77,6 +77,21 @@ void from_json(const SaveJson& json, PickupsSave& save)
     json.at("coins").get_to(save.coins);
 }
 
+/// An enumeration saved as its number.
+enum class SaveKind : std::uint8_t
+{
+    Plain = 0,
+    Gift = 2,
+};
+
+/// An enumeration with a reader of its own: saved as its name.
+enum class SaveMood
+{
+    Calm,
+    Wild,
+};
+NLOHMANN_JSON_SERIALIZE_ENUM(SaveMood, {{SaveMood::Calm, "calm"}, {SaveMood::Wild, "wild"}})
+
 /// A save with a field of every number kind, alone and inside containers.
 struct NumbersSave
 {
@@ -89,15 +104,17 @@ struct NumbersSave
     std::optional<int> best;
     float ratio = 0.0f;
     double total = 0.0;
+    SaveKind kind = SaveKind::Plain;
+    SaveMood mood = SaveMood::Calm;
 
     friend bool operator==(const NumbersSave&, const NumbersSave&) = default;
 };
 
 void to_json(SaveJson& json, const NumbersSave& save)
 {
-    json = {{"coins", save.coins}, {"gems", save.gems},     {"stamp", save.stamp},
-            {"level", save.level}, {"counts", save.counts}, {"byName", save.byName},
-            {"best", save.best},   {"ratio", save.ratio},   {"total", save.total}};
+    json = {{"coins", save.coins},   {"gems", save.gems},     {"stamp", save.stamp}, {"level", save.level},
+            {"counts", save.counts}, {"byName", save.byName}, {"best", save.best},   {"ratio", save.ratio},
+            {"total", save.total},   {"kind", save.kind},     {"mood", save.mood}};
 }
 
 void from_json(const SaveJson& json, NumbersSave& save)
@@ -111,6 +128,8 @@ void from_json(const SaveJson& json, NumbersSave& save)
     json.at("best").get_to(save.best);
     json.at("ratio").get_to(save.ratio);
     json.at("total").get_to(save.total);
+    json.at("kind").get_to(save.kind);
+    json.at("mood").get_to(save.mood);
 }
 
 /// Converters written for nlohmann::json only would be reached through a copy, unchecked: JSONSave
@@ -351,7 +370,8 @@ TEST_F(SaveFilesTest, JsonSaveRoundTripsAndTurnsEveryFailureIntoALogLine)
 TEST_F(SaveFilesTest, JsonSaveNumbersThatDoNotFitTheirFieldFailTheLoad)
 {
     const std::string valid = R"({"coins": 250, "gems": 7, "stamp": -5, "level": 3, "counts": [1, 2],
-                                  "byName": {"a": -3}, "best": 9, "ratio": 0.5, "total": 1e300})";
+                                  "byName": {"a": -3}, "best": 9, "ratio": 0.5, "total": 1e300,
+                                  "kind": 2, "mood": "wild"})";
     struct Case
     {
         const char* field;
@@ -381,6 +401,11 @@ TEST_F(SaveFilesTest, JsonSaveNumbersThatDoNotFitTheirFieldFailTheLoad)
         {"best", "3e9", false, "number 3000000000.0 is outside the range of int32"},
         {"best", "null", true, nullptr},
         {"ratio", "1e300", false, "number 1e+300 is outside the range of float"},
+        // An enumeration saved as its number is checked as its underlying type.
+        {"kind", "258", false, "number 258 is outside the range of uint8"},
+        {"kind", "1e30", false, "number 1e+30 is outside the range of uint8"},
+        {"kind", "0.5", false, "number 0.5 is not a whole number, as uint8 needs"},
+        {"kind", "0", true, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -418,6 +443,8 @@ TEST_F(SaveFilesTest, JsonSaveNumbersThatDoNotFitTheirFieldFailTheLoad)
     extremes.counts = {std::numeric_limits<int>::max()};
     extremes.byName = {{"low", std::numeric_limits<std::int16_t>::min()}};
     extremes.ratio = std::numeric_limits<float>::max();
+    extremes.kind = SaveKind::Gift;
+    extremes.mood = SaveMood::Wild;
     JSONSave::Save(extremes, "numbers");
     EXPECT_EQ(JSONSave::Load<NumbersSave>("numbers"), extremes) << "every value we write reads back";
 }
