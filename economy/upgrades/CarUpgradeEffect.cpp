@@ -86,8 +86,8 @@ void CarUpgradeEffect::PlayUpgrade()
     }
     Stop();
     Init(*model);
-    _playRoutine.emplace(
-        engine::CancellationTokenSource::CreateLinkedTokenSource({engine::GetCancellationTokenOnDestroy(*this)}));
+    _playRoutine.emplace(engine::CancellationTokenSource::CreateLinkedTokenSource(
+        {engine::GetCancellationTokenOnDestroy(*this)}));
     Reveal(_currentConfig, _playRoutine->Token()).Forget();
 }
 
@@ -123,10 +123,11 @@ std::shared_ptr<engine::Mesh> CarUpgradeEffect::BuildBarycentricMesh(const engin
     int skipped = 0;
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
     {
-        const bool valid = std::all_of(triangles.begin() + static_cast<std::ptrdiff_t>(t),
-                                       triangles.begin() + static_cast<std::ptrdiff_t>(t + 3), [&](int index) {
-                                           return index >= 0 && static_cast<std::size_t>(index) < positions.size();
-                                       });
+        const bool valid =
+            std::all_of(triangles.begin() + static_cast<std::ptrdiff_t>(t),
+                        triangles.begin() + static_cast<std::ptrdiff_t>(t + 3), [&](int index) {
+                            return index >= 0 && static_cast<std::size_t>(index) < positions.size();
+                        });
         if (!valid)
         {
             ++skipped;
@@ -140,11 +141,13 @@ std::shared_ptr<engine::Mesh> CarUpgradeEffect::BuildBarycentricMesh(const engin
         }
     }
     if (skipped > 0)
-        engine::Debug::LogError("CarUpgradeEffect: mesh \"" + source.name() + "\" has " + std::to_string(skipped) +
+        engine::Debug::LogError("CarUpgradeEffect: mesh \"" + source.name() + "\" has " +
+                                std::to_string(skipped) +
                                 " triangles naming missing vertices; the wireframe leaves them out");
     auto mesh = std::make_shared<engine::Mesh>(source.name() + "_WireframeRuntime");
-    mesh->SetIndexFormat(vertices.size() > static_cast<std::size_t>(kMaxUInt16Vertices) ? engine::IndexFormat::UInt32
-                                                                                        : engine::IndexFormat::UInt16);
+    mesh->SetIndexFormat(vertices.size() > static_cast<std::size_t>(kMaxUInt16Vertices)
+                             ? engine::IndexFormat::UInt32
+                             : engine::IndexFormat::UInt16);
     mesh->SetVertices(std::move(vertices));
     mesh->SetTriangles(std::move(indices));
     mesh->SetUVs(kBarycentricChannel, corners);
@@ -276,10 +279,11 @@ engine::Task<> CarUpgradeEffect::Reveal(std::shared_ptr<CarUpgradeEffectConfig> 
         };
         // The flash starts at its brightest in this frame; the tween first moves in the next.
         write(config->flickColor);
-        _flash = engine::Tween::To<engine::Color>([colour] { return *colour; }, write,
-                                                  engine::Color(0.0f, 0.0f, 0.0f, 1.0f), config->flickDuration)
-                     .SetEase(config->flickEase)
-                     .SetTarget(*this);
+        _flash =
+            engine::Tween::To<engine::Color>([colour] { return *colour; }, write,
+                                             engine::Color(0.0f, 0.0f, 0.0f, 1.0f), config->flickDuration)
+                .SetEase(config->flickEase)
+                .SetTarget(*this);
     }
     if (config->wireHoldAfterFinish > 0.0f)
         co_await engine::Async::Delay(config->wireHoldAfterFinish, engine::TimeKind::Scaled, token);

@@ -14,11 +14,13 @@ void RocketBoosterUpgradable::Awake()
     const ISledTrackOwner* vehicle = playerController.TryGet();
     std::shared_ptr<UpgradePrefsInt> track = vehicle != nullptr ? vehicle->SledSO() : nullptr;
     if (track == nullptr)
-        engine::Debug::LogWarning("[RocketBoosterUpgradable] " + gameObject().name() +
-                                  ": no vehicle car track to follow; the rockets are seated only on tier changes");
+        engine::Debug::LogWarning(
+            "[RocketBoosterUpgradable] " + gameObject().name() +
+            ": no vehicle car track to follow; the rockets are seated only on tier changes");
     else
-        _carUpgraded = track->OnUpgraded.Connect(
-            [this](int level, int indexInCycle, int cycleSize) { OnCarUpgrade(level, indexInCycle, cycleSize); });
+        _carUpgraded = track->OnUpgraded.Connect([this](int level, int indexInCycle, int cycleSize) {
+            OnCarUpgrade(level, indexInCycle, cycleSize);
+        });
     SetRocketPositions();
 }
 

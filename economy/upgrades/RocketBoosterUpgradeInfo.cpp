@@ -101,7 +101,8 @@ void RocketBoosterUpgradeInfo::SetParticlesActive(bool value)
             exhaust->Stop(true, engine::ParticleSystemStopBehavior::StopEmitting);
             continue;
         }
-        const engine::Vector3 seat = i < _rocketsInitPositions.size() ? _rocketsInitPositions[i] : engine::Vector3::zero;
+        const engine::Vector3 seat =
+            i < _rocketsInitPositions.size() ? _rocketsInitPositions[i] : engine::Vector3::zero;
         exhaust->transform().SetLocalPosition(seat + kExhaustOffset);
         exhaust->Play();
     }

@@ -82,7 +82,8 @@ protected:
         booster._upgradesHolder = engine::Ref<engine::Transform>(&holder.transform());
         for (int i = 0; i < count; ++i)
         {
-            engine::GameObject& tierObject = engine::GameObject::Create(std::to_string(i), &holder.transform());
+            engine::GameObject& tierObject =
+                engine::GameObject::Create(std::to_string(i), &holder.transform());
             auto& tier = tierObject.AddComponent<RocketBoosterUpgradeInfo>();
             engine::GameObject& rockets = engine::GameObject::Create("rockets", &tierObject.transform());
             for (int r = 0; r < 2; ++r)
@@ -100,7 +101,10 @@ protected:
 
     engine::Vector3 RocketPosition(int tier, int rocket) const
     {
-        return tiers[static_cast<std::size_t>(tier)]->_rockets[static_cast<std::size_t>(rocket)]->transform().position();
+        return tiers[static_cast<std::size_t>(tier)]
+            ->_rockets[static_cast<std::size_t>(rocket)]
+            ->transform()
+            .position();
     }
 
     std::shared_ptr<UpgradePrefsInt> track;
