@@ -80,7 +80,8 @@ protected:
         return wire != nullptr && wire->gameObject().activeSelf();
     }
 
-    /// The flash colour on the model's materials: {paint's _Emissive, paint's _EmissionColor, rim's _EMISSION_COLOR}.
+    /// The flash colour on the model's materials: {paint's _Emissive, paint's _EmissionColor, rim's
+    /// _EMISSION_COLOR}.
     std::vector<engine::Color> Emission() const
     {
         const auto& materials = model->sharedMaterials();
@@ -102,7 +103,8 @@ TEST_F(CarUpgradeEffectTest, SweepUncoversTheWireframeThenTheModelFlashesAndGets
     EXPECT_EQ(wire.gameObject().name(), "Wheel Transition Renderer");
     EXPECT_EQ(wire.transform().parent(), &model->transform());
     EXPECT_EQ(wire.sharedMaterial(), config->wireMaterial);
-    EXPECT_EQ(wire.gameObject().GetComponent<engine::MeshFilter>()->sharedMesh()->name(), "WheelMesh_WireframeRuntime");
+    EXPECT_EQ(wire.gameObject().GetComponent<engine::MeshFilter>()->sharedMesh()->name(),
+              "WheelMesh_WireframeRuntime");
     EXPECT_FALSE(model->enabled());
     EXPECT_TRUE(WireShown());
     EXPECT_EQ(effect->state(), CarUpgradeEffect::State::Sweeping);
@@ -163,7 +165,8 @@ TEST_F(CarUpgradeEffectTest, FlashStartsAtTheFlickColourAndWithNoHoldTheWireGoes
         EXPECT_EQ(colour, config->flickColor);
     Frames(2, kFrame);
     for (const engine::Color& colour : Emission())
-        EXPECT_TRUE(Near(engine::Vector4(colour.r, colour.g, colour.b, colour.a), {0.5f, 0.25f, 0.125f, 1.0f}))
+        EXPECT_TRUE(
+            Near(engine::Vector4(colour.r, colour.g, colour.b, colour.a), {0.5f, 0.25f, 0.125f, 1.0f}))
             << "half way through a linear fade";
 }
 
@@ -236,8 +239,9 @@ TEST_F(CarUpgradeEffectTest, MissingRendererOrMeshIsLoggedAndTheRevealStillRunsW
 
     model->gameObject().GetComponent<engine::MeshFilter>()->SetSharedMesh(nullptr);
     effect->PlayUpgrade();
-    EXPECT_TRUE(log->Contains(engine::LogType::Error, "CarUpgradeEffect: the wireframe object \"Wheel Transition "
-                                                      "Renderer\" has no mesh: the model's object holds no mesh to copy"));
+    EXPECT_TRUE(log->Contains(engine::LogType::Error,
+                              "CarUpgradeEffect: the wireframe object \"Wheel Transition "
+                              "Renderer\" has no mesh: the model's object holds no mesh to copy"));
     EXPECT_FALSE(WireValues().HasProperty("_RevealMax"));
     Frames(8, kFrame);
     EXPECT_TRUE(model->enabled()) << "the sweep ran its time";
@@ -281,7 +285,8 @@ TEST(CarUpgradeEffectMeshTest, EveryTriangleGetsItsOwnCornersAndLargeCopiesUse32
 
 TEST_F(CarUpgradeEffectTest, ShippedConfigHoldsTheDefaults)
 {
-    const auto shipped = engine::Resources::Load<CarUpgradeEffectConfig>(CarUpgradeEffectConfig::kDefaultPath);
+    const auto shipped =
+        engine::Resources::Load<CarUpgradeEffectConfig>(CarUpgradeEffectConfig::kDefaultPath);
     ASSERT_NE(shipped, nullptr);
     const CarUpgradeEffectConfig defaults;
     EXPECT_EQ(shipped->duration, defaults.duration);
