@@ -31,37 +31,13 @@ constexpr float kMinAxisSqrMagnitude = 1e-4f;
 
 }
 
-int CarUpgradeEffect::ProgressId()
-{
-    static const int id = engine::Shader::PropertyToID("_Progress");
-    return id;
-}
-
-int CarUpgradeEffect::RevealMinId()
-{
-    static const int id = engine::Shader::PropertyToID("_RevealMin");
-    return id;
-}
-
-int CarUpgradeEffect::RevealMaxId()
-{
-    static const int id = engine::Shader::PropertyToID("_RevealMax");
-    return id;
-}
-
-int CarUpgradeEffect::RevealAxisId()
-{
-    static const int id = engine::Shader::PropertyToID("_RevealAxis");
-    return id;
-}
-
-const std::vector<int>& CarUpgradeEffect::EmissionIds()
-{
-    static const std::vector<int> ids{engine::Shader::PropertyToID("_Emissive"),
-                                      engine::Shader::PropertyToID("_EmissionColor"),
-                                      engine::Shader::PropertyToID("_EMISSION_COLOR")};
-    return ids;
-}
+const int CarUpgradeEffect::ProgressId = engine::Shader::PropertyToID("_Progress");
+const int CarUpgradeEffect::RevealMinId = engine::Shader::PropertyToID("_RevealMin");
+const int CarUpgradeEffect::RevealMaxId = engine::Shader::PropertyToID("_RevealMax");
+const int CarUpgradeEffect::RevealAxisId = engine::Shader::PropertyToID("_RevealAxis");
+const std::array<int, 3> CarUpgradeEffect::EmissionIds{engine::Shader::PropertyToID("_Emissive"),
+                                                       engine::Shader::PropertyToID("_EmissionColor"),
+                                                       engine::Shader::PropertyToID("_EMISSION_COLOR")};
 
 void CarUpgradeEffect::PlayUpgrade()
 {
@@ -96,7 +72,7 @@ void CarUpgradeEffect::SetProgress(float progress)
     engine::MeshRenderer* wire = transitionRenderer.TryGet();
     if (wire == nullptr)
         return;
-    _wirePropertyBlock.SetFloat(ProgressId(), engine::Mathf::Clamp01(progress));
+    _wirePropertyBlock.SetFloat(ProgressId, engine::Mathf::Clamp01(progress));
     wire->SetPropertyBlock(_wirePropertyBlock);
 }
 
@@ -207,9 +183,9 @@ void CarUpgradeEffect::Init(engine::MeshRenderer& model)
         lowest = std::min(lowest, projection);
         highest = std::max(highest, projection);
     }
-    _wirePropertyBlock.SetVector(RevealAxisId(), engine::Vector4(axis.x, axis.y, axis.z, 0.0f));
-    _wirePropertyBlock.SetFloat(RevealMinId(), lowest);
-    _wirePropertyBlock.SetFloat(RevealMaxId(), highest);
+    _wirePropertyBlock.SetVector(RevealAxisId, engine::Vector4(axis.x, axis.y, axis.z, 0.0f));
+    _wirePropertyBlock.SetFloat(RevealMinId, lowest);
+    _wirePropertyBlock.SetFloat(RevealMaxId, highest);
     SetProgress(0.0f);
 }
 
@@ -273,7 +249,7 @@ engine::Task<> CarUpgradeEffect::Reveal(std::shared_ptr<CarUpgradeEffectConfig> 
             *colour = value;
             for (const std::shared_ptr<engine::Material>& material : copies)
                 if (material != nullptr)
-                    for (int id : EmissionIds())
+                    for (int id : EmissionIds)
                         if (material->HasProperty(id))
                             material->SetColor(id, value);
         };

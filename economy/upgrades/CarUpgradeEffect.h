@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,12 +44,15 @@ public:
         Flashing
     };
 
-    /// Property ids of the wire material's inputs and of the emission colours, written in this order.
-    static int ProgressId();
-    static int RevealMinId();
-    static int RevealMaxId();
-    static int RevealAxisId();
-    static const std::vector<int>& EmissionIds();
+    /// Property ids of the wire material's inputs ("_Progress", "_RevealMin", "_RevealMax",
+    /// "_RevealAxis") and of the emission colours ("_Emissive", "_EmissionColor",
+    /// "_EMISSION_COLOR", written in this order). Property ids are stateless hashes, so they are
+    /// safe to compute during static initialisation.
+    static const int ProgressId;
+    static const int RevealMinId;
+    static const int RevealMaxId;
+    static const int RevealAxisId;
+    static const std::array<int, 3> EmissionIds;
 
     /// Plays the reveal once, restarting a running one. Without a model renderer (none set and
     /// none below) logs "<object> has no renderer" and shows nothing.

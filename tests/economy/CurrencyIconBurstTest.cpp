@@ -194,7 +194,8 @@ TEST_F(CurrencyIconBurstTest, HolderGoneWithItsCanvasIsMadeAgainUnderTheNextCanv
 
     engine::GameObject& other = engine::GameObject::Create("Other canvas");
     other.AddComponent<engine::Canvas>();
-    engine::RectTransform& rect = engine::RectTransform::Of(engine::GameObject::Create("Rect", &other.transform()));
+    engine::RectTransform& rect =
+        engine::RectTransform::Of(engine::GameObject::Create("Rect", &other.transform()));
     auto next = currency->EmitAsync(rect, 1, 0.05f, 0.3f);
     ASSERT_TRUE(next.Result()[0]) << "a live icon, not the destroyed one from the pool";
     EXPECT_EQ(currency->PoolHolderUI()->transform().parent(), &other.transform());
