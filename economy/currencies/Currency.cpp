@@ -8,11 +8,16 @@
 #include "engine/async/Async.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/toolkit/ImagePoolable.h"
 #include "services/AudioClipAsset.h"
@@ -22,11 +27,28 @@
 namespace snowsling
 {
 
+namespace
+{
+
+constexpr int kPoolCapacity = 200;
+constexpr int kPoolMaxSize = 10000;
+constexpr float kSpreadShare = 0.0625f;
+constexpr float kMaxTilt = 45.0f;
+constexpr float kMinReach = 0.25f;
+constexpr float kMaxReach = 0.75f;
+constexpr float kGrowDuration = 1.0f;
+constexpr float kMoveDuration = 0.5f;
+constexpr float kMinDirectionLength = 1e-5f;
+
+}
+
 Currency::Currency()
     : _diminishingCurve(
           std::vector<engine::Keyframe>{engine::Keyframe(0.0f, 1.0f), engine::Keyframe(100.0f, 50.0f)})
 {
 }
+
+Currency::~Currency() = default;
 
 engine::RectTransform* Currency::IconRect() const
 {
@@ -186,11 +208,155 @@ void Currency::UpdateOnCollected()
     Update();
 }
 
-void Currency::SpawnBatch(engine::RectTransform& /*rect*/, std::vector<engine::Ref<ImagePoolable>>& /*icons*/,
-                          int /*from*/, int /*to*/)
+void Currency::SpawnBatch(engine::RectTransform& rect, std::vector<engine::Ref<ImagePoolable>>& icons,
+                          int from, int to)
 {
     AudioExtension::Play(SpawnSound.get());
     HapticFeedback::Light();
+    if (_iconTemplate.empty())
+        return;
+    for (int i = from; i < to; ++i)
+    {
+        ImagePoolable* icon = GetFromPoolUI(rect);
+        if (icon == nullptr)
+            return;
+        SetUpIcon(*icon, rect);
+        icons[static_cast<std::size_t>(i)] = engine::Ref<ImagePoolable>(icon);
+    }
+}
+
+engine::RectTransform* Currency::PoolHolderUI() const
+{
+    return _poolHolderUI.TryGet();
+}
+
+ImagePoolable* Currency::GetFromPoolUI(engine::RectTransform& rect)
+{
+    engine::RectTransform* holder = _poolHolderUI.TryGetAlive();
+    if (holder == nullptr)
+    {
+        // First use, or the holder went with its canvas's scene: its pooled icons went with it.
+        engine::GameObject& object = engine::GameObject::Create(_name + "_pool2D");
+        holder = &engine::RectTransform::Of(object);
+        _poolHolderUI = engine::Ref<engine::RectTransform>(holder);
+        std::weak_ptr<PrefsInt> weak = weak_from_this();
+        engine::PoolCallbacks<engine::Ref<ImagePoolable>> callbacks;
+        callbacks.create = [weak] {
+            auto self = weak.lock();
+            return self ? static_cast<Currency&>(*self).CreateUI() : engine::Ref<ImagePoolable>();
+        };
+        callbacks.onRelease = [](engine::Ref<ImagePoolable>& icon) {
+            if (ImagePoolable* live = icon.TryGet())
+                live->gameObject().SetActive(false);
+        };
+        _poolUI = std::make_unique<engine::ObjectPool<engine::Ref<ImagePoolable>>>(
+            std::move(callbacks), true, kPoolCapacity, kPoolMaxSize);
+    }
+    if (holder->transform().parent() == nullptr)
+    {
+        engine::Canvas* canvas =
+            rect.transform().root().gameObject().GetComponentInChildren<engine::Canvas>();
+        if (canvas == nullptr)
+            engine::Debug::LogWarning("[Currency] " + ID() + ": no canvas below the root of \"" +
+                                      rect.name() + "\"; the icons stay outside the interface");
+        else
+        {
+            holder->transform().SetParent(&canvas->transform(), false);
+            holder->SetAnchoredPosition(engine::Vector2::zero);
+            holder->transform().SetLocalPositionAndRotation(engine::Vector3::zero,
+                                                            engine::Quaternion::identity);
+            holder->transform().SetLocalScale(engine::Vector3::one);
+        }
+    }
+    // Icons destroyed while pooled (by a scene unload, say) are dropped as they come up.
+    for (;;)
+    {
+        const engine::Ref<ImagePoolable> icon = _poolUI->Get();
+        if (icon.TryGetAlive() != nullptr || icon.RawPointer() == nullptr)
+            return icon.TryGetAlive();
+    }
+}
+
+engine::Ref<ImagePoolable> Currency::CreateUI()
+{
+    engine::RectTransform* holder = _poolHolderUI.TryGet();
+    engine::GameObject* copy =
+        engine::Instantiate(_iconTemplate, holder != nullptr ? &holder->transform() : nullptr);
+    if (copy == nullptr)
+        return {};
+    ImagePoolable* icon = copy->GetComponent<ImagePoolable>();
+    if (icon == nullptr)
+    {
+        engine::Debug::LogError("[Currency] " + ID() + ": the icon template \"" + _iconTemplate +
+                                "\" has no ImagePoolable on its root; no icon is shown");
+        engine::Object::Destroy(*copy);
+        return {};
+    }
+    const engine::Ref<ImagePoolable> handle(icon);
+    std::weak_ptr<PrefsInt> weak = weak_from_this();
+    icon->OnPooled
+        .Connect([weak, handle] {
+            auto self = weak.lock();
+            if (self == nullptr || handle.TryGetAlive() == nullptr)
+                return;
+            auto& currency = static_cast<Currency&>(*self);
+            if (currency._poolUI != nullptr)
+                currency._poolUI->Release(handle);
+        })
+        .Release();
+    return handle;
+}
+
+void Currency::SetUpIcon(ImagePoolable& icon, engine::RectTransform& rect)
+{
+    engine::GameObject& object = icon.gameObject();
+    object.SetActive(true);
+    engine::RectTransform& iconRect = engine::RectTransform::Of(object);
+    const engine::Rect box = rect.rect();
+    const engine::Vector2 spread(box.width * kSpreadShare, box.height * kSpreadShare);
+    const float reach = std::sqrt(box.width * box.width + box.height * box.height);
+    const engine::Vector3 centre = rect.position();
+    const engine::Vector3 start = rect.TransformPoint(engine::Vector3(
+        engine::Random::Range(-spread.x, spread.x), engine::Random::Range(-spread.y, spread.y), 0.0f));
+    const engine::Vector3 toCentre = centre - start;
+    const engine::Vector3 direction =
+        toCentre.magnitude() > kMinDirectionLength ? toCentre.normalized() : engine::Vector3::zero;
+    const float r = engine::Random::Range(kMinReach, kMaxReach);
+    const engine::Vector3 end = start + direction * (r * reach);
+
+    // A reused icon may still be flying from its last burst.
+    engine::Tween::Kill(iconRect);
+    iconRect.SetPosition(start);
+    // Set, not added: a pooled icon would otherwise keep the turns of its earlier bursts.
+    object.transform().SetLocalRotation(
+        engine::Quaternion::Euler(0.0f, 0.0f, engine::Random::Range(-kMaxTilt, kMaxTilt)));
+    object.transform().SetLocalScale(engine::Vector3::zero);
+
+    const engine::Ref<engine::RectTransform> target(&iconRect);
+    engine::Tweener grow =
+        engine::Tween::To<engine::Vector3>(
+            [target] {
+                engine::RectTransform* live = target.TryGet();
+                return live != nullptr ? live->transform().localScale() : engine::Vector3::one;
+            },
+            [target](engine::Vector3 scale) {
+                if (engine::RectTransform* live = target.TryGet())
+                    live->transform().SetLocalScale(scale);
+            },
+            engine::Vector3::one, kGrowDuration)
+            .SetEase(engine::Ease::OutBack);
+    engine::Tweener move = engine::Tween::To<engine::Vector3>(
+                               [target] {
+                                   engine::RectTransform* live = target.TryGet();
+                                   return live != nullptr ? live->position() : engine::Vector3::zero;
+                               },
+                               [target](engine::Vector3 position) {
+                                   if (engine::RectTransform* live = target.TryGet())
+                                       live->SetPosition(position);
+                               },
+                               end, kMoveDuration)
+                               .SetEase(engine::Ease::OutSine);
+    engine::Tween::Sequence().Join(grow).Join(move).SetUpdate(true).SetTarget(iconRect);
 }
 
 void ReadAsset(const engine::JsonReader& reader, Currency& asset)

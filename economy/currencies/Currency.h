@@ -19,6 +19,8 @@ namespace engine
 class GameObject;
 class JsonReader;
 class RectTransform;
+template <typename T>
+class ObjectPool;
 }
 
 namespace snowsling
@@ -39,13 +41,21 @@ class ImagePoolable;
 /// Presentation seams: the coin pile is the component implementing ICurrencyFountain on the
 /// object that the fountain template (`_fountainTemplate`, a name in engine::Templates) builds;
 /// without a template the world emission completes at once and Collect updates the shown
-/// balance at once. The interface burst takes its icons from the icon template
-/// (`_iconTemplate`); without one its schedule still runs but spawns nothing.
+/// balance at once. The interface burst takes its icons from a pool of copies of the icon
+/// template (`_iconTemplate`, whose root carries an ImagePoolable); without one its schedule
+/// still runs but spawns nothing.
+///
+/// Icon pool: made on the first burst that has an icon template, with its holder
+/// "<Name()>_pool2D" (a RectTransform) at the scene root; whenever the holder has no parent it
+/// moves under the first canvas below the root of the requesting rectangle. Capacity 200, at
+/// most 10000 kept; an icon goes back (deactivated) when it calls ImagePoolable::Pool(). When
+/// the holder is destroyed with its canvas's scene, the next burst makes a new holder and pool.
 /// Game thread only.
 class Currency : public PrefsInt, public IAnalyticsCurrency
 {
 public:
     Currency();
+    ~Currency() override;
 
     /// The asset's name, as analytics and pickups use it ("Coins", "gems", "Diamonds").
     const std::string& Name() const { return _name; }
@@ -70,7 +80,11 @@ public:
                              engine::CancellationToken token = {});
     /// A burst of `count` icons inside `rect`, spread over min(intervalPerItem x count,
     /// maxTotalDuration) seconds of unscaled time (all at once for fewer than 2 icons). Each
-    /// batch plays SpawnSound and a light haptic pulse once. The result has `count` entries;
+    /// batch plays SpawnSound and a light haptic pulse once. An icon starts at a random point
+    /// of the middle sixteenth of `rect`, turned by up to 45 degrees and scaled to 0; on
+    /// unscaled time it grows to 1 over 1 s (out-back) and moves by r x the rect's diagonal,
+    /// r in [0.25, 0.75], along (centre - start) normalised over 0.5 s (out-sine), the centre
+    /// being the rect's pivot in world space. The result has `count` entries;
     /// icons never spawned (cancellation, no icon template) are empty handles.
     engine::Task<std::vector<engine::Ref<ImagePoolable>>> EmitAsync(engine::RectTransform& rect, int count,
                                                                     float intervalPerItem,
@@ -86,6 +100,8 @@ public:
 
     /// The fountain's object while it exists (built by the first world emission), else null.
     engine::GameObject* FountainObject() const;
+    /// The icon pool's holder while it exists (made by the first burst with icons), else null.
+    engine::RectTransform* PoolHolderUI() const;
 
     // Authored fields (JSON names as given).
     int m_countToSpawn = 50;
@@ -106,12 +122,19 @@ private:
     void UpdateOnCollected();
     void SpawnBatch(engine::RectTransform& rect, std::vector<engine::Ref<ImagePoolable>>& icons, int from,
                     int to);
+    /// A live icon from the pool (made on first use, placed under a canvas), or null without a
+    /// usable template.
+    ImagePoolable* GetFromPoolUI(engine::RectTransform& rect);
+    engine::Ref<ImagePoolable> CreateUI();
+    void SetUpIcon(ImagePoolable& icon, engine::RectTransform& rect);
 
     std::string _name;
     engine::Ref<engine::GameObject> _fountain;
     engine::Tweener _collectUpdateTween;
     engine::Connection _fountainReport;
     std::vector<engine::Ref<engine::RectTransform>> _iconRects;
+    std::unique_ptr<engine::ObjectPool<engine::Ref<ImagePoolable>>> _poolUI;
+    engine::Ref<engine::RectTransform> _poolHolderUI;
 };
 
 /// Reads PrefsInt's fields, then "m_countToSpawn", "_diminishingCurve", "SpawnSound",

@@ -133,18 +133,39 @@ RectTransform::Geometry RectTransform::ComputeGeometry(bool inCanvasPlane) const
         return {Rect(-Vector2::Scale(_pivot, size), size),
                 Matrix4x4::TRS(position, Quaternion::identity, Vector3(scale, scale, 1.0f))};
     }
-    const RectTransform* parent = ParentRectFor(root);
-    Geometry parentGeometry{Rect::zero, Matrix4x4::identity};
-    if (parent != nullptr)
-        parentGeometry = parent->ComputeGeometry(inCanvasPlane);
-    else if (const Transform* transformParent = transform().parent())
-        parentGeometry.toWorld = transformParent->localToWorldMatrix();
+    const Geometry parentGeometry = ParentGeometry(root, inCanvasPlane);
     const Transform& own = transform();
     const Vector2 local = LocalPositionIn(parentGeometry.rect);
     const Matrix4x4 localMatrix = Matrix4x4::TRS(Vector3(local.x, local.y, own.localPosition().z),
                                                  own.localRotation(), own.localScale());
     return {RectFromParent(parentGeometry.rect), parentGeometry.toWorld * localMatrix,
             parentGeometry.worldSpace};
+}
+
+RectTransform::Geometry RectTransform::ParentGeometry(const Canvas* rootHere, bool inCanvasPlane) const
+{
+    Geometry parentGeometry{Rect::zero, Matrix4x4::identity};
+    if (const RectTransform* parent = ParentRectFor(rootHere))
+        parentGeometry = parent->ComputeGeometry(inCanvasPlane);
+    else if (const Transform* transformParent = transform().parent())
+        parentGeometry.toWorld = transformParent->localToWorldMatrix();
+    return parentGeometry;
+}
+
+void RectTransform::SetPosition(const Vector3& worldPosition)
+{
+    if (const Canvas* root = RootCanvasHere())
+    {
+        if (root->renderModeSet() == RenderMode::WorldSpace)
+            transform().SetPosition(worldPosition);
+        return;
+    }
+    const Geometry parentGeometry = ParentGeometry(nullptr, false);
+    const Vector3 local = parentGeometry.toWorld.inverse().MultiplyPoint3x4(worldPosition);
+    _anchoredPosition += Vector2(local.x, local.y) - LocalPositionIn(parentGeometry.rect);
+    Vector3 depth = transform().localPosition();
+    depth.z = local.z;
+    transform().SetLocalPosition(depth);
 }
 
 Matrix4x4 RectTransform::localToWorldMatrix() const

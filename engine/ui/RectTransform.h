@@ -90,6 +90,12 @@ public:
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(const Vector3& localPoint) const;
     Vector3 InverseTransformPoint(const Vector3& worldPoint) const;
+    /// The pivot in world space (screen pixels under a screen-space canvas).
+    Vector3 position() const { return TransformPoint(Vector3::zero); }
+    /// Moves the pivot to `worldPosition` through anchoredPosition (x, y) and the Transform's
+    /// local z (depth); anchors, pivot and size stay. A world-space root canvas moves its
+    /// Transform; a screen-space root canvas is placed by the screen and ignores it.
+    void SetPosition(const Vector3& worldPosition);
 
     /// Corners in own units: bottom-left, top-left, top-right, bottom-right.
     void GetLocalCorners(std::array<Vector3, 4>& corners) const;
@@ -136,6 +142,9 @@ private:
     /// Rect and local-to-world matrix in one walk up the tree; with inCanvasPlane, a world-space
     /// root canvas contributes no placement (see localToCanvasPlaneMatrix).
     Geometry ComputeGeometry(bool inCanvasPlane) const;
+    /// The geometry this node is laid out in: its UI parent's, or a zero rect at its Transform
+    /// parent's origin. Only for nodes that are not root canvases.
+    Geometry ParentGeometry(const Canvas* rootHere, bool inCanvasPlane) const;
     static void CornersOf(const Geometry& geometry, std::array<Vector3, 4>& corners);
 
     Vector2 _anchorMin{0.5f, 0.5f};

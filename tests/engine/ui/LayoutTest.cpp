@@ -211,6 +211,37 @@ TEST_F(LayoutTest, ScreenPointsMapIntoRotatedAndScaledRects)
     EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(bar, centre).has_value());
 }
 
+TEST_F(LayoutTest, SettingAWorldPositionMovesThePivotThroughTheAnchoredPosition)
+{
+    // A scaled (2x on a 2160 x 3840 screen), turned and stretched parent: the anchored
+    // position must absorb all of it.
+    Screen::SetSize(2160, 3840);
+    RectTransform& panel = Node("Panel");
+    panel.SetAnchorMin(Vector2(0.0f, 0.0f));
+    panel.SetAnchorMax(Vector2(1.0f, 0.5f));
+    panel.SetSizeDelta(Vector2(-100.0f, 0.0f));
+    panel.transform().SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 30.0f));
+    RectTransform& icon = Node("Icon", panel);
+    icon.SetAnchorMin(Vector2(0.2f, 0.7f));
+    icon.SetAnchorMax(Vector2(0.2f, 0.7f));
+    icon.SetPivot(Vector2(0.0f, 1.0f));
+    icon.transform().SetLocalScale(Vector3(0.5f, 0.5f, 1.0f));
+
+    const Vector3 target(700.0f, 1234.0f, 0.0f);
+    icon.SetPosition(target);
+    EXPECT_NEAR(icon.position().x, target.x, 1e-2f);
+    EXPECT_NEAR(icon.position().y, target.y, 1e-2f);
+    EXPECT_EQ(icon.anchorMin(), Vector2(0.2f, 0.7f)) << "anchors stay";
+    EXPECT_EQ(icon.sizeDelta(), Vector2(100.0f, 100.0f)) << "size stays";
+
+    // A node under a plain Transform is placed from that Transform's origin.
+    GameObject& holder = GameObject::Create("Holder");
+    holder.transform().SetPosition(Vector3(10.0f, 20.0f, 0.0f));
+    RectTransform& loose = Node("Loose", RectTransform::Of(GameObject::Create("Inner", &holder.transform())));
+    loose.SetPosition(Vector3(15.0f, 25.0f, 3.0f));
+    EXPECT_EQ(loose.position(), Vector3(15.0f, 25.0f, 3.0f));
+}
+
 class VerticalListTest : public LayoutTest
 {
 protected:
