@@ -149,7 +149,13 @@ void ReadAsset(const engine::JsonReader& reader, ItemData& asset)
     reader.Read("Name", asset.Name);
     reader.Read("Description", asset.Description);
     reader.Read("ID", asset.ID);
-    reader.Read("Price", asset.Price);
+    if (reader.Read("Price", asset.Price) && asset.Price < 0)
+    {
+        // A negative price would pay the player for buying; below 1 the item is free anyway.
+        engine::Debug::LogWarning(reader.asset() + ": price " + std::to_string(asset.Price) +
+                                  " is below 0; it is read as 0");
+        asset.Price = 0;
+    }
     reader.Read("Rarity", asset.Rarity);
     std::string currency;
     if (reader.Read("Currency", currency))

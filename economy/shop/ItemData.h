@@ -96,7 +96,8 @@ private:
     std::vector<TemplateCallback> _pending;
 };
 
-/// Reads the icon fields, then "Name", "Description", "ID", "Price", "Rarity" (its number),
+/// Reads the icon fields, then "Name", "Description", "ID", "Price" (a negative one is warned
+/// about and read as 0), "Rarity" (its number),
 /// "Currency" (a currency identifier, "_diamonds"; an unknown one is warned about and leaves
 /// the item without a currency) and "Template" (a template name).
 void ReadAsset(const engine::JsonReader& reader, ItemData& asset);

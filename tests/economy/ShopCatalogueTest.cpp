@@ -247,12 +247,19 @@ TEST_F(ShopCatalogueTest, OwnershipAndSelectionSurviveARestart)
     EXPECT_TRUE(SledsDatabase::Data().Find(1)->IsPurchased()) << "selecting another keeps what was bought";
 }
 
-TEST_F(ShopCatalogueTest, DuplicateIdsAndUnnumberedNamesAreReported)
+TEST_F(ShopCatalogueTest, DuplicateIdsUnnumberedNamesAndNegativePricesAreReported)
 {
     WriteItems("Shop/Skins",
-               {{"0_One", 4, 0, "Skins/A"}, {"1_Two", 4, 0, "Skins/B"}, {"Plain", 6, 0, "Skins/A"}});
+               {{"0_One", 4, 0, "Skins/A"}, {"1_Two", 4, 0, "Skins/B"}, {"Plain", 6, -50, "Skins/A"}});
 
     EXPECT_EQ(Ids(SkinsDatabase::Data().Items()), (std::vector<int>{4, 6}));
+    SkinData& negative = *SkinsDatabase::Data().Find(6);
+    EXPECT_EQ(negative.Price, 0);
+    EXPECT_TRUE(
+        log->Contains(engine::LogType::Warning, "Shop/Skins/Plain: price -50 is below 0; it is read as 0"));
+    Diamonds()->SetValue(10);
+    EXPECT_TRUE(negative.Purchase());
+    EXPECT_EQ(Diamonds()->Value(), 10) << "buying never pays the player";
     EXPECT_TRUE(log->Contains(engine::LogType::Error,
                               "Shop/Skins/1_Two: ID 4 is taken by another item; this one is left out"));
     EXPECT_TRUE(
