@@ -107,15 +107,16 @@ void PrintEconomy(std::ostream& out)
     for (std::string_view id : ids)
     {
         std::shared_ptr<Currency> currency;
-        line += (line.back() == ':' ? " " : ", ") + std::string(id);
+        // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on "literal" + string.
+        line.append(line.back() == ':' ? " " : ", ").append(id);
         if (!CurrencyManager::TryGet(id, currency))
         {
             line += " missing";
             continue;
         }
-        line += " " + std::to_string(currency->Value());
+        line.append(" ").append(std::to_string(currency->Value()));
         if (const auto* restorable = dynamic_cast<const RestorableCurrency*>(currency.get()))
-            line += "/" + std::to_string(restorable->MaxValue());
+            line.append("/").append(std::to_string(restorable->MaxValue()));
     }
     const UpgradesInfo upgrades = UpgradesInfo::Generate();
     out << line << "\n"
