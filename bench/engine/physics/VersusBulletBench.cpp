@@ -140,8 +140,9 @@ struct RawWorld
         return raw;
     }
 
-    /// One step and the walk a contact layer needs at least: every manifold, every point.
-    double StepAndWalk()
+    /// One step and the walk a contact layer needs at least: every manifold, every point. Not
+    /// inlined, so that a profile (callgrind --toggle-collect) can name it.
+    [[gnu::noinline]] double StepAndWalk()
     {
         world.stepSimulation(kStep, 0, kStep);
         double sum = 0.0;

@@ -18,6 +18,9 @@ namespace
 /// Linear velocity of the body behind a Bullet object (zero for a static collider).
 Vector3 VelocityOf(const btCollisionObject* object)
 {
+    // A body's own object is its Bullet body.
+    if (object->getUserIndex() == static_cast<int>(PhysicsObjectKind::Body))
+        return FromBt(static_cast<const btRigidBody*>(object)->getLinearVelocity());
     const Rigidbody* body = PhysicsWorld::BodyOf(object);
     if (body == nullptr || body->worldRecord() == nullptr)
         return Vector3::zero;
@@ -86,8 +89,10 @@ void ContactDispatcher::GatherManifold(btPersistentManifold& manifold, const btC
 {
     // An object with one collider names it for every point; others name theirs per point by
     // the child index (bounds-checked by ColliderOf; an unknown child gives no notice).
-    Collider* onlyA = PhysicsWorld::ColliderOf(a, -1);
-    Collider* onlyB = PhysicsWorld::ColliderOf(b, -1);
+    const PairSide* sideA = _world.StepSideOf(a);
+    const PairSide* sideB = _world.StepSideOf(b);
+    Collider* onlyA = sideA != nullptr ? sideA->single : PhysicsWorld::ColliderOf(a, -1);
+    Collider* onlyB = sideB != nullptr ? sideB->single : PhysicsWorld::ColliderOf(b, -1);
     const auto colliderA = [&](const btManifoldPoint& point) {
         return onlyA != nullptr ? onlyA : PhysicsWorld::ColliderOf(a, point.m_index0);
     };
@@ -117,11 +122,15 @@ void ContactDispatcher::GatherManifold(btPersistentManifold& manifold, const btC
     }
 }
 
+void ContactDispatcher::OnManifold(btPersistentManifold& manifold, const btCollisionObject* a,
+                                   const btCollisionObject* b)
+{
+    GatherManifold(manifold, a, b);
+}
+
 void ContactDispatcher::OnBeforeSolve(btDiscreteDynamicsWorld& world)
 {
-    ForEachOurManifold(*world.getDispatcher(),
-                       [this](btPersistentManifold& manifold, const btCollisionObject* a,
-                              const btCollisionObject* b) { GatherManifold(manifold, a, b); });
+    (void)world;
     _gathered = true;
 }
 
@@ -156,10 +165,8 @@ void ContactDispatcher::AddEvent(std::vector<Event>& list, Phase phase, const Pa
     event.secondBody = state.secondBody;
     event.firstVelocity = state.firstVelocity;
     event.secondVelocity = state.secondVelocity;
-    event.pointBegin = _eventPoints.size();
     if (withPoints)
-        _eventPoints.insert(_eventPoints.end(), state.points.begin(), state.points.end());
-    event.pointEnd = _eventPoints.size();
+        event.points = &state.points;
     list.push_back(event);
 }
 
@@ -206,7 +213,6 @@ void ContactDispatcher::Dispatch()
     ++_step;
     _exits.clear();
     _events.clear();
-    _eventPoints.clear();
     // Runs, not points, are sorted: a pair's runs keep their gathering order, so its points
     // come in the order Bullet holds them.
     std::stable_sort(_records.begin(), _records.end(),
@@ -268,7 +274,6 @@ void ContactDispatcher::Dispatch()
     _points.clear();
     Deliver(_exits);
     Deliver(_events);
-    _eventPoints.clear();
 }
 
 void ContactDispatcher::SweepDestroyed()
@@ -276,7 +281,6 @@ void ContactDispatcher::SweepDestroyed()
     if (_states.empty())
         return;
     _exits.clear();
-    _eventPoints.clear();
     for (auto it = _states.begin(); it != _states.end();)
     {
         const PairState& state = it->second;
@@ -294,7 +298,6 @@ void ContactDispatcher::SweepDestroyed()
         it = _states.erase(it);
     }
     Deliver(_exits);
-    _eventPoints.clear();
 }
 
 void ContactDispatcher::OnColliderDestroyed(Collider& collider)
@@ -417,9 +420,10 @@ void ContactDispatcher::DeliverSide(const Event& event, Collider& self, Collider
         _collision._rigidbody = selfIsFirst ? event.secondBody : event.firstBody;
         _collision._contacts.clear();
         Vector3 impulse;
-        for (std::size_t k = event.pointBegin; k < event.pointEnd; ++k)
+        const std::size_t count = event.points != nullptr ? event.points->size() : 0;
+        for (std::size_t k = 0; k < count; ++k)
         {
-            const PointData& p = _eventPoints[k];
+            const PointData& p = (*event.points)[k];
             const Vector3 normal = p.normal * sign;
             _collision._contacts.push_back(
                 ContactPoint{p.point, normal, p.separation, normal * p.impulse, &self, &other});

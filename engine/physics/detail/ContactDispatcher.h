@@ -34,6 +34,8 @@ public:
     ContactDispatcher& operator=(const ContactDispatcher&) = delete;
 
     void OnBeforeStep() override;
+    void OnManifold(btPersistentManifold& manifold, const btCollisionObject* a,
+                    const btCollisionObject* b) override;
     void OnBeforeSolve(btDiscreteDynamicsWorld& world) override;
     void OnAfterStep() override;
     void RunStage(LoopStage stage) override;
@@ -107,8 +109,9 @@ private:
         Ref<Rigidbody> secondBody;
         Vector3 firstVelocity;
         Vector3 secondVelocity;
-        std::size_t pointBegin = 0;
-        std::size_t pointEnd = 0;
+        /// The pair's points (enters and stays): its state's own list, which stays in place
+        /// through the delivery (no state is added or erased while handlers run). Null for none.
+        const std::vector<PointData>* points = nullptr;
     };
 
     void Dispatch();
@@ -137,7 +140,6 @@ private:
     std::unordered_map<std::uint64_t, PairState> _states;
     std::vector<Event> _exits;
     std::vector<Event> _events;
-    std::vector<PointData> _eventPoints;
     std::vector<ContactReceiver> _receivers;
     Collision _collision;
     bool _delivering = false;

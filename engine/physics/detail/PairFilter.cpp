@@ -17,50 +17,58 @@ namespace
 
 ProcessState<PhysicsSettings> g_settings;
 
-/// One side of a candidate pair, as the filters see it.
-struct PairSide
+void DescribeBody(PairSide& side, Rigidbody* body)
 {
-    Rigidbody* body = nullptr;
-    const Collider* single = nullptr; // the only collider behind the object, if there is exactly one
-    std::uint32_t layers = 0; // layers of the colliders behind the object
-    bool trigger = false;
-};
+    side.body = body;
+    if (body != nullptr)
+    {
+        side.bodyDetects = body->detectCollisions();
+        side.bodyKinematic = body->isKinematic();
+    }
+}
+
+PairSide DescribeCollider(const Collider& collider)
+{
+    PairSide side;
+    // Non-const only for those who name it in notices; the filters never change it.
+    side.single = const_cast<Collider*>(&collider);
+    DescribeBody(side, collider.attachedRigidbody());
+    side.layers = 1u << collider.gameObject().layer();
+    side.trigger = collider.isTrigger();
+    side.known = true;
+    return side;
+}
+
+PairSide DescribeBodyRecord(const BodyRecord& record)
+{
+    PairSide side;
+    DescribeBody(side, record.body);
+    int solid = 0;
+    for (const ColliderRecord* c : record.colliders)
+    {
+        if (c->childIndex < 0)
+            continue;
+        ++solid;
+        side.single = c->collider;
+        side.layers |= 1u << c->collider->gameObject().layer();
+    }
+    if (solid != 1)
+        side.single = nullptr;
+    side.known = true;
+    return side;
+}
 
 PairSide Describe(const btCollisionObject* object)
 {
-    PairSide side;
     switch (static_cast<PhysicsObjectKind>(object->getUserIndex()))
     {
     case PhysicsObjectKind::Collider:
-    {
-        auto* collider = static_cast<Collider*>(object->getUserPointer());
-        side.single = collider;
-        side.body = collider->attachedRigidbody();
-        side.layers = 1u << collider->gameObject().layer();
-        side.trigger = collider->isTrigger();
-        break;
-    }
+        return DescribeCollider(*static_cast<Collider*>(object->getUserPointer()));
     case PhysicsObjectKind::Body:
-    {
-        auto* body = static_cast<Rigidbody*>(object->getUserPointer());
-        side.body = body;
-        int solid = 0;
-        for (const ColliderRecord* c : body->worldRecord()->colliders)
-        {
-            if (c->childIndex < 0)
-                continue;
-            ++solid;
-            side.single = c->collider;
-            side.layers |= 1u << c->collider->gameObject().layer();
-        }
-        if (solid != 1)
-            side.single = nullptr;
-        break;
-    }
+        return DescribeBodyRecord(*static_cast<Rigidbody*>(object->getUserPointer())->worldRecord());
     default:
-        break;
+        return PairSide{};
     }
-    return side;
 }
 
 bool IsIgnoredPair(const Collider& a, const Collider& b)
@@ -75,12 +83,10 @@ bool SidesMayCollide(const PairSide& a, const PairSide& b)
         return false;
     if (a.body != nullptr && a.body == b.body)
         return false;
-    if ((a.body != nullptr && !a.body->detectCollisions()) ||
-        (b.body != nullptr && !b.body->detectCollisions()))
+    if ((a.body != nullptr && !a.bodyDetects) || (b.body != nullptr && !b.bodyDetects))
         return false;
     // Contacts need a dynamic body; trigger notices need a body of either kind.
-    const bool dynamic =
-        (a.body != nullptr && !a.body->isKinematic()) || (b.body != nullptr && !b.body->isKinematic());
+    const bool dynamic = (a.body != nullptr && !a.bodyKinematic) || (b.body != nullptr && !b.bodyKinematic);
     if (!dynamic && !a.trigger && !b.trigger)
         return false;
     bool layers = false;
@@ -155,35 +161,76 @@ bool PhysicsWorld::LayersCollide(int layer1, int layer2)
 
 bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b)
 {
-    PairSide sa{a.attachedRigidbody(), &a, 1u << a.gameObject().layer(), a.isTrigger()};
-    PairSide sb{b.attachedRigidbody(), &b, 1u << b.gameObject().layer(), b.isTrigger()};
-    return SidesMayCollide(sa, sb);
+    return SidesMayCollide(DescribeCollider(a), DescribeCollider(b));
+}
+
+/*
+ * The sides are gathered once per step, contiguously, rather than described per manifold: a
+ * description walks the body, its record, its colliders and their objects, and the static ground
+ * under a thousand resting boxes was described once per manifold, twice per step (here and in the
+ * contact gathering). Rejected: caching the description in the records (still one scattered
+ * record per side and a freshness rule to keep); the step runs no game code, so a snapshot taken
+ * right before it is exact.
+ */
+void PhysicsWorld::GatherSides()
+{
+    _sides.assign(static_cast<std::size_t>(_world->getNumCollisionObjects()), PairSide{});
+    const auto slot = [this](const btCollisionObject& object) -> PairSide* {
+        const int index = object.getWorldArrayIndex();
+        if (index < 0 || static_cast<std::size_t>(index) >= _sides.size())
+            return nullptr;
+        return &_sides[static_cast<std::size_t>(index)];
+    };
+    for (const auto& record : _colliders)
+    {
+        if (record->ownObject && record->ownObject->getBroadphaseHandle() != nullptr)
+        {
+            if (PairSide* side = slot(*record->ownObject))
+                *side = DescribeCollider(*record->collider);
+        }
+    }
+    for (const auto& record : _bodies)
+    {
+        if (record->rigidBody->getBroadphaseHandle() != nullptr)
+        {
+            if (PairSide* side = slot(*record->rigidBody))
+                *side = DescribeBodyRecord(*record);
+        }
+    }
 }
 
 void PhysicsWorld::BeforeSolve()
 {
-    ForEachOurManifold(*_world->getDispatcher(), [](btPersistentManifold& manifold,
-                                                    const btCollisionObject* a, const btCollisionObject* b) {
-        const PairSide sa = Describe(a);
-        const PairSide sb = Describe(b);
-        // The broadphase judged the pair when it formed; the matrix may have changed since.
-        if (!SidesMayCollide(sa, sb) || ShapesApart(a, b))
-        {
-            manifold.clearManifold();
-            return;
-        }
-        // Bodies with several colliders: judge each point by the two colliders it touches.
-        if (sa.single != nullptr && sb.single != nullptr)
-            return;
-        for (int j = manifold.getNumContacts() - 1; j >= 0; --j)
-        {
-            const btManifoldPoint& point = manifold.getContactPoint(j);
-            const Collider* ca = ColliderOf(a, point.m_index0);
-            const Collider* cb = ColliderOf(b, point.m_index1);
-            if (ca != nullptr && cb != nullptr && !ShouldCollide(*ca, *cb))
-                manifold.removeContactPoint(j);
-        }
-    });
+    ForEachOurManifold(
+        *_world->getDispatcher(),
+        [this](btPersistentManifold& manifold, const btCollisionObject* a, const btCollisionObject* b) {
+            const PairSide* stepA = StepSideOf(a);
+            const PairSide* stepB = StepSideOf(b);
+            const PairSide sa = stepA != nullptr ? *stepA : Describe(a);
+            const PairSide sb = stepB != nullptr ? *stepB : Describe(b);
+            // The broadphase judged the pair when it formed; the matrix may have changed since.
+            if (!SidesMayCollide(sa, sb) || ShapesApart(a, b))
+            {
+                manifold.clearManifold();
+                return;
+            }
+            // Bodies with several colliders: judge each point by the two colliders it touches.
+            if (sa.single == nullptr || sb.single == nullptr)
+            {
+                for (int j = manifold.getNumContacts() - 1; j >= 0; --j)
+                {
+                    const btManifoldPoint& point = manifold.getContactPoint(j);
+                    const Collider* ca = ColliderOf(a, point.m_index0);
+                    const Collider* cb = ColliderOf(b, point.m_index1);
+                    if (ca != nullptr && cb != nullptr && !ShouldCollide(*ca, *cb))
+                        manifold.removeContactPoint(j);
+                }
+            }
+            if (manifold.getNumContacts() == 0)
+                return;
+            for (std::size_t i = 0; i < _listeners.size(); ++i)
+                _listeners[i]->OnManifold(manifold, a, b);
+        });
     for (std::size_t i = 0; i < _listeners.size(); ++i)
         _listeners[i]->OnBeforeSolve(*_world);
 }

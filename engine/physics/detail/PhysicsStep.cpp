@@ -76,6 +76,7 @@ void PhysicsWorld::Step(float dt)
     for (std::size_t i = 0; i < _listeners.size(); ++i)
         _listeners[i]->OnBeforeStep();
     {
+        GatherSides();
         StepScope scope(_stepping);
         _world->stepSimulation(dt, 0, dt);
     }

@@ -80,6 +80,20 @@ btVector3 LinearFactor(RigidbodyConstraints constraints);
 btVector3 AngularFactor(RigidbodyConstraints constraints);
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b);
 
+/// One side of a candidate pair as the contact filters see it: the body behind a Bullet object,
+/// the only collider behind it (when exactly one), the layers of its colliders, and what the
+/// filters read of the body.
+struct PairSide
+{
+    Rigidbody* body = nullptr;
+    Collider* single = nullptr; // the only (solid, for a body) collider behind the object, if one
+    std::uint32_t layers = 0; // layers of the colliders behind the object
+    bool trigger = false;
+    bool bodyDetects = true; // body->detectCollisions()
+    bool bodyKinematic = false; // body->isKinematic()
+    bool known = false; // false: not one of our objects (or not described this step)
+};
+
 /// Hooks for the layers above the core world (contacts, triggers, joints): called by the
 /// step, on the game thread. Non-owning; remove before destruction.
 class IPhysicsStepListener
@@ -88,8 +102,19 @@ public:
     virtual ~IPhysicsStepListener() = default;
     /// After the pre-step sync and queued forces, right before stepSimulation.
     virtual void OnBeforeStep() {}
-    /// Inside stepSimulation, after collision detection and before the solver: contact points
-    /// may be changed or removed here. No engine objects may be created or destroyed.
+    /// Inside stepSimulation, after collision detection and before the solver, for each manifold
+    /// between two of our objects that still holds points once the world's filter judged it, in
+    /// the dispatcher's order: its points may be changed or removed here. One walk over the
+    /// manifolds serves the filter and every listener (each walk touches every manifold anew).
+    /// No engine objects may be created or destroyed.
+    virtual void OnManifold(btPersistentManifold& manifold, const btCollisionObject* a,
+                            const btCollisionObject* b)
+    {
+        (void)manifold;
+        (void)a;
+        (void)b;
+    }
+    /// After every OnManifold of the step, still before the solver.
     virtual void OnBeforeSolve(btDiscreteDynamicsWorld& world) { (void)world; }
     /// After stepSimulation and the write-back of dynamic poses to transforms.
     virtual void OnAfterStep() {}
@@ -168,6 +193,19 @@ public:
     /// The full contact filter for two colliders: same body, static pair, detectCollisions,
     /// layers and ignored pairs.
     static bool ShouldCollide(const Collider& a, const Collider& b);
+
+    /// The side of one of our objects as gathered right before this step's stepSimulation
+    /// (contiguous, by Bullet's object index, so the per-manifold filters read no components);
+    /// null outside the step or for objects that are not ours. No game code runs inside the
+    /// step, so what it holds stays true until the step ends.
+    const PairSide* StepSideOf(const btCollisionObject* object) const
+    {
+        const int index = object->getWorldArrayIndex();
+        if (!_stepping || index < 0 || static_cast<std::size_t>(index) >= _sides.size())
+            return nullptr;
+        const PairSide& side = _sides[static_cast<std::size_t>(index)];
+        return side.known ? &side : nullptr;
+    }
 
     /// The contact and trigger notices of this world.
     ContactDispatcher& contacts() { return *_contacts; }
@@ -254,6 +292,8 @@ private:
 
     // PairFilter.cpp
     void BeforeSolve();
+    /// Fills _sides for every collider object and body in the world.
+    void GatherSides();
 
     friend class SolverHookWorld;
 
@@ -263,6 +303,7 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> _bodies;
     std::vector<IPhysicsStepListener*> _listeners;
     std::unique_ptr<ContactDispatcher> _contacts;
+    std::vector<PairSide> _sides; // by Bullet object index, valid while _stepping
     bool _stepping = false;
 };
 
