@@ -173,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(MissingCells, RestorableCurrencyUnsoundTest,
 struct EarlyReadCase
 {
     const char* what;
-    bool stored;     // a balance of 2 was stored, with a cycle running (600 s, 100 s in)
-    int earlyValue;  // what the early read sees
-    int readyValue;  // the balance once the database is ready
+    bool stored; // a balance of 2 was stored, with a cycle running (600 s, 100 s in)
+    int earlyValue; // what the early read sees
+    int readyValue; // the balance once the database is ready
     float remaining; // the running cycle once the database is ready
 };
 
@@ -195,7 +195,9 @@ TEST_P(RestorableCurrencyEarlyReadTest, ReadBeforeTheDatabaseKeepsTheRunningCycl
         ASSERT_TRUE(TimersManager::Add(timer));
     }
     auto tickets = Make(0, 0, 0);
-    const auto fromDatabase = [](const char* row) { return OverrideInfoInt(true, 0, {"Tickets", row, "value"}); };
+    const auto fromDatabase = [](const char* row) {
+        return OverrideInfoInt(true, 0, {"Tickets", row, "value"});
+    };
     tickets->SetDefault(fromDatabase("max_count"));
     tickets->_maxCount = fromDatabase("max_count");
     tickets->_restoreDuration = fromDatabase("restore_duration");
@@ -220,12 +222,12 @@ TEST_P(RestorableCurrencyEarlyReadTest, ReadBeforeTheDatabaseKeepsTheRunningCycl
     EXPECT_EQ(LocalStorage::GetInt(kKey, -1), c.stored ? 2 : -1) << "nothing stored on the player's behalf";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Players, RestorableCurrencyEarlyReadTest,
-    ::testing::Values(EarlyReadCase{"a stored balance and a running cycle", true, 2, 2, 500.0f},
-                      // The default is the maximum, which only the database knows; at 0 a first
-                      // spend would be refused and a full cycle started.
-                      EarlyReadCase{"a new player", false, 0, 5, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(Players, RestorableCurrencyEarlyReadTest,
+                         ::testing::Values(EarlyReadCase{"a stored balance and a running cycle", true, 2, 2,
+                                                         500.0f},
+                                           // The default is the maximum, which only the database knows; at 0
+                                           // a first spend would be refused and a full cycle started.
+                                           EarlyReadCase{"a new player", false, 0, 5, 0.0f}));
 
 struct TicketsCase
 {

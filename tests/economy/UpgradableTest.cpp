@@ -149,7 +149,6 @@ TEST_F(UpgradableTest, AJumpRevealsTheSkippedPartsAndAFallSwitchesAtOnce)
     EXPECT_EQ(owner.log, (std::vector<std::string>{"up 4", "set 4"}));
 }
 
-
 TEST_F(UpgradableTest, SkippedTiersAreTheHoldersChildrenEvenWhenATierHoldsAnInnerUpgradeInfo)
 {
     RecordingUpgradable& owner = Build(5);
