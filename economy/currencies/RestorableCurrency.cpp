@@ -9,6 +9,8 @@
 #include "engine/async/Async.h"
 #include "engine/core/Debug.h"
 #include "engine/core/text/Format.h"
+#include "foundation/database/DatabaseController.h"
+#include "foundation/storage/LocalStorage.h"
 #include "foundation/timers/Timer.h"
 #include "services/analytics/GameAnalyticsService.h"
 
@@ -32,12 +34,40 @@ int RestorableCurrency::GetCountToSpawn(int amount)
 void RestorableCurrency::OnSessionStart()
 {
     Currency::OnSessionStart();
-    KeepCycleInStep();
+    if (TunablesReady())
+    {
+        KeepCycleInStep();
+        return;
+    }
+    const std::weak_ptr<PrefsInt> weak = weak_from_this();
+    _databaseReady = DatabaseController::OnInitialized().Connect([weak] {
+        if (auto self = weak.lock())
+            static_cast<RestorableCurrency&>(*self).OnDatabaseReady();
+    });
 }
 
 void RestorableCurrency::OnValueChanged(bool silent)
 {
     Currency::OnValueChanged(silent);
+    if (TunablesReady())
+        KeepCycleInStep();
+}
+
+bool RestorableCurrency::TunablesReady() const
+{
+    return DatabaseController::IsInitialized() ||
+           (!defaultInfo().IsEnabled() && !_maxCount.IsEnabled() && !_restoreDuration.IsEnabled() &&
+            !_restoreCount.IsEnabled());
+}
+
+void RestorableCurrency::OnDatabaseReady()
+{
+    // Loaded before the database knew the default: hold the real one, as a later load would.
+    if (!LocalStorage::HasKey(ID()))
+    {
+        SetValueInMemory(Default());
+        Update(true);
+    }
     KeepCycleInStep();
 }
 

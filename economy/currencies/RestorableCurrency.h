@@ -22,6 +22,12 @@ class Timer;
 ///
 /// A duration or a count that reads 0 or less (a missing remote cell) refills nothing: the
 /// timer is removed with a warning instead of dividing by zero.
+///
+/// Read before the configuration database is initialised, tunables that read it give 0: until
+/// then the balance is never capped and the timer never touched, so an early read cannot drop a
+/// saved countdown. When the database becomes ready a balance that came from the default (none
+/// stored) is read again from it in memory and announced at once, and the cycle is brought in
+/// step. Tunables that read no database are ready at once.
 class RestorableCurrency : public Currency
 {
 public:
@@ -48,6 +54,9 @@ protected:
     void OnValueChanged(bool silent) override;
 
 private:
+    /// The database is initialised, or no tunable (the default included) reads it.
+    bool TunablesReady() const;
+    void OnDatabaseReady();
     /// Removes the timer or keeps a cycle running, as the balance asks.
     void KeepCycleInStep();
     void RestoreCycle();
@@ -62,6 +71,7 @@ private:
     float _timerRemaining = 0.0f;
     engine::Connection _timerCompleted;
     engine::Connection _timerUpdated;
+    engine::Connection _databaseReady;
 };
 
 /// Reads Currency's fields, then "_maxCount", "_restoreDuration", "_restoreCount" in the

@@ -185,11 +185,15 @@ private:
         return holder->GetChild(index)->gameObject().template GetComponent<T>();
     }
 
+    /// Tiers by index, as TierAt maps them. Not `_upgrades`: that depth-first list also holds
+    /// a T on the holder or inside a tier, which would shift the skipped range.
     std::vector<UpgradeInfo*> AllTiers() const
     {
         std::vector<UpgradeInfo*> all;
-        for (const engine::Ref<T>& tier : _upgrades)
-            all.push_back(tier.TryGet());
+        engine::Transform* holder = _upgradesHolder.TryGet();
+        const int count = holder != nullptr ? holder->childCount() : 0;
+        for (int i = 0; i < count; ++i)
+            all.push_back(TierAt(i));
         return all;
     }
 

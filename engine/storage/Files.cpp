@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -95,7 +96,23 @@ FileResult<Bytes> ReadWhole(const std::filesystem::path& file, const ReadLimits&
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > limits.maxBytes)
         return tooLarge(size);
-    result.value.reserve(static_cast<std::size_t>(size));
+    auto tooLargeForMemory = [&](std::uint64_t wanted) {
+        FileResult<Bytes> refused = fail("cannot read " + file.string() + ": " + std::to_string(wanted) +
+                                         " bytes do not fit in memory");
+        refused.tooLarge = true;
+        return refused;
+    };
+    if (size > result.value.max_size())
+        return tooLargeForMemory(size);
+    // Only a caller's cap above the default lets a size reach here that may not be allocated.
+    try
+    {
+        result.value.reserve(static_cast<std::size_t>(size));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return tooLargeForMemory(size);
+    }
     char buffer[64 * 1024];
     for (;;)
     {
@@ -111,7 +128,14 @@ FileResult<Bytes> ReadWhole(const std::filesystem::path& file, const ReadLimits&
         // The file may grow while it is read.
         if (result.value.size() + static_cast<std::uint64_t>(count) > limits.maxBytes)
             return tooLarge(result.value.size() + static_cast<std::uint64_t>(count));
-        result.value.insert(result.value.end(), buffer, buffer + count);
+        try
+        {
+            result.value.insert(result.value.end(), buffer, buffer + count);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return tooLargeForMemory(result.value.size() + static_cast<std::uint64_t>(count));
+        }
     }
     return result;
 }

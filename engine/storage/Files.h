@@ -38,8 +38,13 @@ struct FileStatus
 /// resolved beforehand.
 struct ReadLimits
 {
-    /// A larger file is refused (`tooLarge`) before anything is read.
-    std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max();
+    /// The cap of a read that sets none: far above any save or table the game writes, yet small
+    /// enough to allocate, so a huge or sparse file is refused instead of aborting the program.
+    static constexpr std::uint64_t kDefaultMaxBytes = std::uint64_t{256} << 20;
+
+    /// A larger file is refused (`tooLarge`) before anything is read. A file that does not fit
+    /// in memory under a larger cap is refused too (`tooLarge`).
+    std::uint64_t maxBytes = kDefaultMaxBytes;
     /// False refuses a symbolic link as the last part of the path (ELOOP) instead of reading
     /// its target.
     bool followLinks = true;

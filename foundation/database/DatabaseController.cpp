@@ -283,11 +283,25 @@ void DatabaseController::InitializeDatabase()
         engine::Debug::LogError("[Database] No database configuration is set; every value reads its default");
     else
     {
-        TryOverrideDataSetsWithRemoteFiles();
+        std::vector<RemoteReplacement> replaced = TryOverrideDataSetsWithRemoteFiles();
         for (const auto& dataSet : _config->allDataSets)
         {
             if (dataSet != nullptr)
                 dataSet->InitializeDataSet();
+        }
+        // Only parsing tells whether any row survives (too short, a repeated id); a table with
+        // none would read 0 everywhere, so it is refused like a header-only file. Latest first, so
+        // a data set listed twice goes back to what it read before either.
+        for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
+        {
+            RemoteReplacement& remote = *it;
+            if (!remote.dataSet->Entries.empty())
+                continue;
+            engine::Debug::LogWarning("[Database] The remote file for the data set " +
+                                      engine::Quoted(remote.dataSet->id) + " has no usable row (" +
+                                      remote.file + "); the shipped table is kept");
+            remote.dataSet->OverrideData(std::move(remote.previousLines), std::move(remote.previousSource));
+            remote.dataSet->InitializeDataSet();
         }
     }
 
@@ -315,8 +329,9 @@ void DatabaseController::InitializeDatabase()
         OnInitialized().InvokeEach([](auto&& call) { engine::Guarded(call); });
 }
 
-void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
+std::vector<DatabaseController::RemoteReplacement> DatabaseController::TryOverrideDataSetsWithRemoteFiles()
 {
+    std::vector<RemoteReplacement> replaced;
     std::vector<std::string_view> features;
     for (const auto& dataSet : _config->allDataSets)
     {
@@ -325,7 +340,7 @@ void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
             features.push_back(dataSet->remoteFeatureName);
     }
     if (features.empty())
-        return;
+        return replaced;
 
     // Remote file name -> local path. When two features name the same file, the later wins.
     std::map<std::string, std::string, std::less<>> paths;
@@ -395,8 +410,11 @@ void DatabaseController::TryOverrideDataSetsWithRemoteFiles()
                                       "); the shipped table is kept");
             continue;
         }
+        replaced.push_back({dataSet.get(), dataSet->customData(), std::string(dataSet->ReplacementSource()),
+                            file->string()});
         dataSet->OverrideData(std::move(lines.value), file->string());
     }
+    return replaced;
 }
 
 void DatabaseController::ParseDataSet(const DataSetConfig& dataSet)

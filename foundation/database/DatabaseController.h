@@ -71,8 +71,17 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// A data set given a remote table, with the lines it read before, to go back to.
+    struct RemoteReplacement
+    {
+        DataSetConfig* dataSet = nullptr;
+        std::vector<std::string> previousLines;
+        std::string previousSource;
+        std::string file;
+    };
+
     void InitializeDatabase();
-    void TryOverrideDataSetsWithRemoteFiles();
+    std::vector<RemoteReplacement> TryOverrideDataSetsWithRemoteFiles();
     void ParseDataSet(const DataSetConfig& dataSet);
     void CheckIndividualParametersRemoteConfiguration();
 

@@ -169,6 +169,66 @@ TEST_P(RestorableCurrencyUnsoundTest, ZeroDurationOrCountRefillsNothingAndDropsT
 INSTANTIATE_TEST_SUITE_P(MissingCells, RestorableCurrencyUnsoundTest,
                          ::testing::Values(UnsoundCycle{0, 1}, UnsoundCycle{600, 0}, UnsoundCycle{-5, 1}));
 
+// Anything may read the tickets before the database is ready; their tunables then read 0.
+struct EarlyReadCase
+{
+    const char* what;
+    bool stored; // a balance of 2 was stored, with a cycle running (600 s, 100 s in)
+    int earlyValue; // what the early read sees
+    int readyValue; // the balance once the database is ready
+    float remaining; // the running cycle once the database is ready
+};
+
+class RestorableCurrencyEarlyReadTest : public RestorableCurrencyTest,
+                                        public ::testing::WithParamInterface<EarlyReadCase>
+{
+};
+
+TEST_P(RestorableCurrencyEarlyReadTest, ReadBeforeTheDatabaseKeepsTheRunningCycleAndTheBalance)
+{
+    const EarlyReadCase& c = GetParam();
+    if (c.stored)
+    {
+        LocalStorage::SetInt(kKey, 2);
+        auto timer = std::make_shared<Timer>(kTimerKey, 600.0f, engine::DateTime::Now().AddSeconds(-100.0));
+        timer->Update(engine::DateTime::Now());
+        ASSERT_TRUE(TimersManager::Add(timer));
+    }
+    auto tickets = Make(0, 0, 0);
+    const auto fromDatabase = [](const char* row) {
+        return OverrideInfoInt(true, 0, {"Tickets", row, "value"});
+    };
+    tickets->SetDefault(fromDatabase("max_count"));
+    tickets->_maxCount = fromDatabase("max_count");
+    tickets->_restoreDuration = fromDatabase("restore_duration");
+    tickets->_restoreCount = fromDatabase("restore_count");
+
+    EXPECT_EQ(tickets->Value(), c.earlyValue);
+    ASSERT_EQ(Timer::TryGet(kTimerKey) != nullptr, c.stored) << "the early read left the timer alone";
+
+    tests::AddTestDatabase("Tickets", "id,value\nmax_count,5\nrestore_duration,600\nrestore_count,1\n",
+                           {"value"});
+    DatabaseController::OnRemoteConfigReady("");
+    Frames(1);
+    EXPECT_EQ(tickets->Value(), c.readyValue);
+    EXPECT_EQ(tickets->ShownValue(), c.readyValue);
+    std::shared_ptr<Timer> timer = Timer::TryGet(kTimerKey);
+    ASSERT_EQ(timer != nullptr, c.remaining > 0.0f) << "a cycle runs below the maximum only";
+    if (timer)
+    {
+        EXPECT_NEAR(timer->SecondsRemaining(), c.remaining, 1.0f);
+    }
+    EXPECT_NEAR(tickets->TimerRemaining(), c.remaining, 1.0f);
+    EXPECT_EQ(LocalStorage::GetInt(kKey, -1), c.stored ? 2 : -1) << "nothing stored on the player's behalf";
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, RestorableCurrencyEarlyReadTest,
+                         ::testing::Values(EarlyReadCase{"a stored balance and a running cycle", true, 2, 2,
+                                                         500.0f},
+                                           // The default is the maximum, which only the database knows; at 0
+                                           // a first spend would be refused and a full cycle started.
+                                           EarlyReadCase{"a new player", false, 0, 5, 0.0f}));
+
 struct TicketsCase
 {
     const char* rows; // the rows of the data set "Tickets"

@@ -149,5 +149,23 @@ TEST_F(UpgradableTest, AJumpRevealsTheSkippedPartsAndAFallSwitchesAtOnce)
     EXPECT_EQ(owner.log, (std::vector<std::string>{"up 4", "set 4"}));
 }
 
+TEST_F(UpgradableTest, SkippedTiersAreTheHoldersChildrenEvenWhenATierHoldsAnInnerUpgradeInfo)
+{
+    RecordingUpgradable& owner = Build(5);
+    // An UpgradeInfo inside tier 1 (a sub-part with tiers of its own) and one on the holder
+    // itself are below the holder but are no tiers: indices count the holder's children.
+    engine::GameObject& inner = engine::GameObject::Create("inner", &tiers[1]->transform());
+    inner.AddComponent<UpgradeInfo>().Name = "inner";
+    owner._upgradesHolder->gameObject().AddComponent<UpgradeInfo>().Name = "holder";
+
+    owner.SetLevel(1);
+    owner.SetLevel(4);
+    EXPECT_EQ(tiers[4]->SkippedUpgrades(), (std::vector<UpgradeInfo*>{tiers[2], tiers[3]}));
+    tiers[4]->SetActive(true, true);
+    EXPECT_EQ(Plays(4, 2), 1) << "the part tier 2 introduced";
+    EXPECT_EQ(Plays(4, 3), 1) << "the part tier 3 introduced";
+    EXPECT_EQ(Plays(4, 1), 0);
+}
+
 }
 }

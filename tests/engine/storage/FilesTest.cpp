@@ -215,6 +215,23 @@ TEST_F(FilesTest, ReadsRefuseWhatIsNoRegularFileOrTooLarge)
         }
     }
 
+    // A sparse file states a size it never stored: without a cap of the caller's own, the
+    // default cap refuses it before anything is allocated.
+    const auto sparse = dataDir / "save.dat";
+    ASSERT_TRUE(Files::WriteText(sparse, ""));
+    for (const std::uint64_t size : {ReadLimits::kDefaultMaxBytes + 1, std::uint64_t{1} << 42})
+    {
+        SCOPED_TRACE(size);
+        std::filesystem::resize_file(sparse, size);
+        FileResult<std::vector<std::uint8_t>> read = Files::ReadBytes(sparse);
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(read.tooLarge);
+        EXPECT_TRUE(read.value.empty());
+        EXPECT_EQ(read.error, "cannot read " + sparse.string() + ": " + std::to_string(size) +
+                                  " bytes, more than the 268435456 allowed");
+        EXPECT_FALSE(Files::ReadText(sparse).ok);
+    }
+
     const auto link = dataDir / "link.csv";
     std::filesystem::create_symlink(file, link);
     EXPECT_EQ(Contents(link), "0123456789");

@@ -317,6 +317,11 @@ TEST_F(DatabaseControllerTest, RemoteFilesThatAreNoTableKeepTheShippedOne)
              ASSERT_TRUE(engine::Files::WriteText(file, "id,value\n\n,9\n"));
          },
          engine::LogType::Warning, "holds only its header ({file})"},
+        {"rows that are all refused as too short",
+         [](const std::filesystem::path& file) {
+             ASSERT_TRUE(engine::Files::WriteText(file, "id,other,value\ncoins,1\ncoins\nspeed,3\n"));
+         },
+         engine::LogType::Warning, "has no usable row ({file})"},
     };
     for (const Case& c : cases)
     {

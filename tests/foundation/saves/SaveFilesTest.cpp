@@ -303,6 +303,41 @@ TEST_F(SaveFilesTest, BinaryFailuresReachTheCallerAndKeepTheOldFile)
     EXPECT_THROW(Binary::Load<ProgressSave>("daily"), EndOfStreamError);
 }
 
+// A huge or sparse save states a size that reading it whole would have to allocate: each kind of
+// save refuses it like any unreadable file, and the file is left as it was.
+TEST_F(SaveFilesTest, ASaveTooLargeToReadFailsTheLoadAndStaysAsItWas)
+{
+    ASSERT_TRUE(engine::Files::CreateFolders(Saves()));
+    const std::uint64_t size = engine::ReadLimits::kDefaultMaxBytes + 1;
+    const std::string tooLarge = std::to_string(size) + " bytes, more than the 268435456 allowed";
+    {
+        const std::filesystem::path file = Saves() / "daily.bin";
+        ASSERT_TRUE(engine::Files::WriteText(file, ""));
+        std::filesystem::resize_file(file, size);
+        try
+        {
+            (void)Binary::Load<ProgressSave>("daily");
+            ADD_FAILURE() << "a binary save that cannot be read reaches its caller";
+        }
+        catch (const SaveFileError& e)
+        {
+            EXPECT_EQ(std::string(e.what()), "cannot read " + file.string() + ": " + tooLarge);
+        }
+        EXPECT_EQ(std::filesystem::file_size(file), size);
+    }
+    {
+        LogRecorder log;
+        const std::filesystem::path file = Saves() / "pickups.dat";
+        ASSERT_TRUE(engine::Files::WriteText(file, ""));
+        std::filesystem::resize_file(file, size);
+        EXPECT_EQ(JSONSave::Load<PickupsSave>("pickups"), PickupsSave{});
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0].type, LogType::Warning);
+        EXPECT_EQ(log.messages[0].text, "Load failed: cannot read " + file.string() + ": " + tooLarge);
+        EXPECT_EQ(std::filesystem::file_size(file), size);
+    }
+}
+
 TEST_F(SaveFilesTest, ASavesFolderThatCannotBeMadeFailsWithoutTouchingWhatIsThere)
 {
     // A file where the folder should be: no save can create it.
