@@ -37,10 +37,9 @@ constexpr std::uint32_t TextHash(std::string_view text)
 
 /// An open-addressing hash table of positions in a binding list, so that finding the
 /// registration equal to a handler costs the same with ten thousand registrations as
-/// with one. It stores positions only; what a position holds (its key, its stored
-/// hash) stays in the list, and the caller passes it in:
-/// - `hashOf(position)`: the hash the entry at `position` was inserted with;
-/// - `matches(position)`: whether the entry at `position` is the key looked for.
+/// with one. Each bucket holds a position and its hash; what a position holds (its
+/// key) stays in the list, and `Find` asks the caller whether a position with the right
+/// hash is the key looked for, so the list is read only on a full hash match.
 /// Linear probing, at most half full, deletion by backward shift (no tombstones, so a
 /// long run of registrations and deregistrations never slows lookups down).
 /// Positions are below 2^32 - 1. Not thread-safe, like the bus.
@@ -51,30 +50,27 @@ public:
 
     std::size_t size() const { return _count; }
 
-    /// The position of the entry that `matches`, or kNotFound.
+    /// The position with this hash for which `matches(position)` holds, or kNotFound.
     template <typename Matches>
     std::uint32_t Find(std::uint32_t hash, Matches&& matches) const
     {
         if (_buckets.empty())
             return kNotFound;
         const std::size_t mask = _buckets.size() - 1;
-        for (std::size_t b = hash & mask;; b = (b + 1) & mask)
+        for (std::size_t b = hash & mask; _buckets[b].stored != kFree; b = (b + 1) & mask)
         {
-            const std::uint32_t stored = _buckets[b];
-            if (stored == kFree)
-                return kNotFound;
-            if (matches(stored - 1))
-                return stored - 1;
+            if (_buckets[b].hash == hash && matches(_buckets[b].stored - 1))
+                return _buckets[b].stored - 1;
         }
+        return kNotFound;
     }
 
-    /// Makes room for `count` entries, so the next inserts up to that many cannot
-    /// allocate (and so cannot throw). May throw std::bad_alloc itself.
-    template <typename HashOf>
-    void Reserve(std::size_t count, HashOf&& hashOf)
+    /// Makes room for `count` entries, so that inserting up to that many allocates
+    /// nothing (and cannot throw). May throw std::bad_alloc itself.
+    void Reserve(std::size_t count)
     {
         if (count * 2 > _buckets.size())
-            Rehash(std::bit_ceil(count * 2 < kMinBuckets ? kMinBuckets : count * 2), hashOf);
+            Rehash(std::bit_ceil(std::max(count * 2, kMinBuckets)));
     }
 
     /// Adds `position`; the caller reserved room first and did not insert it before.
@@ -82,30 +78,29 @@ public:
     {
         const std::size_t mask = _buckets.size() - 1;
         std::size_t b = hash & mask;
-        while (_buckets[b] != kFree)
+        while (_buckets[b].stored != kFree)
             b = (b + 1) & mask;
-        _buckets[b] = position + 1;
+        _buckets[b] = {position + 1, hash};
         ++_count;
     }
 
-    /// Removes `position`, which was inserted with `hash`. Entries after it in its
-    /// probe run move back so that every entry stays reachable from its home bucket.
-    template <typename HashOf>
-    void Erase(std::uint32_t position, std::uint32_t hash, HashOf&& hashOf) noexcept
+    /// Removes `position`, inserted with `hash`; nothing when it is not there. Entries
+    /// after it in its probe run move back so that each stays reachable from its home.
+    void Erase(std::uint32_t position, std::uint32_t hash) noexcept
     {
         if (_buckets.empty())
             return;
         const std::size_t mask = _buckets.size() - 1;
         std::size_t hole = hash & mask;
-        while (_buckets[hole] != position + 1)
+        while (_buckets[hole].stored != position + 1)
         {
-            if (_buckets[hole] == kFree)
+            if (_buckets[hole].stored == kFree)
                 return;
             hole = (hole + 1) & mask;
         }
-        for (std::size_t b = (hole + 1) & mask; _buckets[b] != kFree; b = (b + 1) & mask)
+        for (std::size_t b = (hole + 1) & mask; _buckets[b].stored != kFree; b = (b + 1) & mask)
         {
-            const std::size_t home = hashOf(_buckets[b] - 1) & mask;
+            const std::size_t home = _buckets[b].hash & mask;
             // The entry may fill the hole unless its home lies cyclically in (hole, b].
             if (((b - home) & mask) >= ((b - hole) & mask))
             {
@@ -113,42 +108,40 @@ public:
                 hole = b;
             }
         }
-        _buckets[hole] = kFree;
+        _buckets[hole] = {};
         --_count;
     }
 
     /// Forgets every entry and keeps the memory.
     void Clear() noexcept
     {
-        std::fill(_buckets.begin(), _buckets.end(), kFree);
-        _count = 0;
-    }
-
-    /// Forgets every entry and gives the memory back.
-    void Release() noexcept
-    {
-        _buckets = {};
+        std::fill(_buckets.begin(), _buckets.end(), Bucket{});
         _count = 0;
     }
 
 private:
-    static constexpr std::uint32_t kFree = 0; // a bucket holds position + 1
+    static constexpr std::uint32_t kFree = 0; // a bucket stores position + 1
     static constexpr std::size_t kMinBuckets = 16;
 
-    template <typename HashOf>
-    void Rehash(std::size_t buckets, HashOf&& hashOf)
+    struct Bucket
     {
-        std::vector<std::uint32_t> old(buckets, kFree);
+        std::uint32_t stored = kFree;
+        std::uint32_t hash = 0;
+    };
+
+    void Rehash(std::size_t buckets)
+    {
+        std::vector<Bucket> old(buckets);
         old.swap(_buckets);
         _count = 0;
-        for (const std::uint32_t stored : old)
+        for (const Bucket& bucket : old)
         {
-            if (stored != kFree)
-                Insert(stored - 1, hashOf(stored - 1));
+            if (bucket.stored != kFree)
+                Insert(bucket.stored - 1, bucket.hash);
         }
     }
 
-    std::vector<std::uint32_t> _buckets;
+    std::vector<Bucket> _buckets;
     std::size_t _count = 0;
 };
 

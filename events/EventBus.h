@@ -336,11 +336,10 @@ struct NoHandler<void (*)(void*, Args...)>
 
 /// One list of registrations, in two arrays of the same length and order: what a delivery
 /// reads (receiver and call, 16 bytes a slot; the call is kEmptied once deregistered) and what
-/// only registration, deregistration and sorting read (identity, priority, the hashes the
-/// registration is indexed by). Beside them, two hash indexes of the live slots, by
-/// (receiver, call) and, for virtual member handlers, by (most-derived receiver, method):
-/// a handler equals a registration exactly when one of its two keys matches, so finding
-/// it takes two lookups instead of a scan of the list.
+/// only registration, deregistration and sorting read (identity and priority). Beside them, two hash indexes
+/// of the live slots, by (receiver, call) and, for virtual member handlers, by (most-derived receiver,
+/// method): a handler equals a registration exactly when one of its two keys matches, so finding it takes two
+/// lookups instead of a scan of the list.
 template <typename Handler>
 struct BindingList
 {
@@ -358,8 +357,6 @@ struct BindingList
     {
         VirtualIdentity identity;
         std::int32_t priority = 0;
-        std::uint32_t pairHash = 0;
-        std::uint32_t virtualHash = 0; // only for a virtual member handler
     };
 
     std::vector<Slot> slots;
@@ -374,29 +371,28 @@ struct BindingList
     /// Appends the handler; true when that breaks the priority order (a sort is due).
     bool Add(const Handler& handler, std::int32_t priority)
     {
+        const Slot slot{handler.Receiver(), handler.Function()};
         const VirtualIdentity identity = handler.Identity();
         const bool isVirtual = identity.method != nullptr;
-        const Info info{identity, priority, PairHash(handler.Receiver(), handler.Function()),
-                        isVirtual ? VirtualHash(identity) : 0U};
         const bool breaksOrder = !infos.empty() && priority > infos.back().priority;
         const auto position = static_cast<std::uint32_t>(slots.size());
         // Room first, so that nothing below the two push_backs can throw.
-        byPair.Reserve(byPair.size() + 1, PairHashOf());
+        byPair.Reserve(byPair.size() + 1);
         if (isVirtual)
-            byVirtual.Reserve(byVirtual.size() + 1, VirtualHashOf());
-        infos.push_back(info);
+            byVirtual.Reserve(byVirtual.size() + 1);
+        infos.push_back({identity, priority});
         try
         {
-            slots.push_back({handler.Receiver(), handler.Function()});
+            slots.push_back(slot);
         }
         catch (...)
         {
             infos.pop_back();
             throw;
         }
-        byPair.Insert(position, info.pairHash);
+        byPair.Insert(position, PairHash(slot));
         if (isVirtual)
-            byVirtual.Insert(position, info.virtualHash);
+            byVirtual.Insert(position, VirtualHash(identity));
         return breaksOrder;
     }
 
@@ -474,10 +470,10 @@ struct BindingList
     }
 
 private:
-    static std::uint32_t PairHash(void* receiver, Call call)
+    static std::uint32_t PairHash(const Slot& slot)
     {
-        return MixHash(reinterpret_cast<std::uintptr_t>(receiver) +
-                       0x9e3779b97f4a7c15ULL * reinterpret_cast<std::uintptr_t>(call));
+        return MixHash(reinterpret_cast<std::uintptr_t>(slot.receiver) +
+                       0x9e3779b97f4a7c15ULL * reinterpret_cast<std::uintptr_t>(slot.call));
     }
 
     static std::uint32_t VirtualHash(const VirtualIdentity& identity)
@@ -486,24 +482,13 @@ private:
         return MixHash(reinterpret_cast<std::uintptr_t>(identity.object) + 0x9e3779b97f4a7c15ULL * method);
     }
 
-    auto PairHashOf() const
-    {
-        return [this](std::uint32_t position) { return infos[position].pairHash; };
-    }
-
-    auto VirtualHashOf() const
-    {
-        return [this](std::uint32_t position) { return infos[position].virtualHash; };
-    }
-
     // The first live slot equal to the handler: at most one slot matches each key (an
     // equal handler is never added twice), so it is the earlier of the two matches.
     std::uint32_t FindFirst(const Handler& handler) const
     {
-        void* const receiver = handler.Receiver();
-        const Call call = handler.Function();
-        std::uint32_t first = byPair.Find(PairHash(receiver, call), [&](std::uint32_t position) {
-            return slots[position].receiver == receiver && slots[position].call == call;
+        const Slot key{handler.Receiver(), handler.Function()};
+        std::uint32_t first = byPair.Find(PairHash(key), [&](std::uint32_t position) {
+            return slots[position].receiver == key.receiver && slots[position].call == key.call;
         });
         const VirtualIdentity identity = handler.Identity();
         if (identity.method != nullptr)
@@ -518,12 +503,11 @@ private:
 
     void Empty(std::uint32_t position)
     {
-        Info& info = infos[position];
-        byPair.Erase(position, info.pairHash, PairHashOf());
-        if (info.identity.method != nullptr)
-            byVirtual.Erase(position, info.virtualHash, VirtualHashOf());
+        byPair.Erase(position, PairHash(slots[position]));
+        if (infos[position].identity.method != nullptr)
+            byVirtual.Erase(position, VirtualHash(infos[position].identity));
         slots[position] = {};
-        info.identity = {};
+        infos[position].identity = {};
     }
 
     // After the slots moved (sort, compaction): the live slots are at most as many as the
@@ -537,9 +521,9 @@ private:
             if (slots[i].call == kEmptied)
                 continue;
             const auto position = static_cast<std::uint32_t>(i);
-            byPair.Insert(position, infos[i].pairHash);
+            byPair.Insert(position, PairHash(slots[i]));
             if (infos[i].identity.method != nullptr)
-                byVirtual.Insert(position, infos[i].virtualHash);
+                byVirtual.Insert(position, VirtualHash(infos[i].identity));
         }
     }
 };

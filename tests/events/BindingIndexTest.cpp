@@ -20,11 +20,6 @@ struct Entries
 {
     std::vector<std::uint32_t> hashes;
 
-    auto HashOf() const
-    {
-        return [this](std::uint32_t position) { return hashes[position]; };
-    }
-
     std::uint32_t Find(const BindingIndex& index, std::uint32_t position) const
     {
         return index.Find(hashes[position], [position](std::uint32_t stored) { return stored == position; });
@@ -40,7 +35,8 @@ TEST(BindingIndexTest, FindsEveryPositionLeftAfterInsertsAndErasesInAnyOrder)
     };
     const std::vector<Case> cases = {
         {"one home bucket for all", [](std::uint32_t) { return 7U; }},
-        {"homes at the table's end, so runs wrap past it", [](std::uint32_t i) { return 0xffffffffU - (i % 5); }},
+        {"homes at the table's end, so runs wrap past it",
+         [](std::uint32_t i) { return 0xffffffffU - (i % 5); }},
         {"pairs of homes", [](std::uint32_t i) { return i / 2; }},
         {"spread hashes", [](std::uint32_t i) { return MixHash(i); }},
     };
@@ -64,19 +60,19 @@ TEST(BindingIndexTest, FindsEveryPositionLeftAfterInsertsAndErasesInAnyOrder)
         // in another, insert some again: after each phase exactly the present ones are found.
         for (const std::uint32_t i : order)
         {
-            index.Reserve(index.size() + 1, entries.HashOf());
+            index.Reserve(index.size() + 1);
             index.Insert(i, entries.hashes[i]);
             present.insert(i);
         }
         std::shuffle(order.begin(), order.end(), random);
         for (std::uint32_t k = 0; k < kCount * 2 / 3; ++k)
         {
-            index.Erase(order[k], entries.hashes[order[k]], entries.HashOf());
+            index.Erase(order[k], entries.hashes[order[k]]);
             present.erase(order[k]);
         }
         for (std::uint32_t k = 0; k < kCount / 3; k += 2)
         {
-            index.Reserve(index.size() + 1, entries.HashOf());
+            index.Reserve(index.size() + 1);
             index.Insert(order[k], entries.hashes[order[k]]);
             present.insert(order[k]);
         }
@@ -89,7 +85,7 @@ TEST(BindingIndexTest, FindsEveryPositionLeftAfterInsertsAndErasesInAnyOrder)
         }
 
         // Erasing what is no longer there changes nothing.
-        index.Erase(order[1], entries.hashes[order[1]], entries.HashOf());
+        index.Erase(order[1], entries.hashes[order[1]]);
         EXPECT_EQ(index.size(), present.size());
         index.Clear();
         EXPECT_EQ(entries.Find(index, order[kCount - 1]), BindingIndex::kNotFound);
@@ -100,7 +96,7 @@ TEST(BindingIndexTest, AnEmptyIndexFindsNothingAndIgnoresErases)
 {
     BindingIndex index;
     EXPECT_EQ(index.Find(3U, [](std::uint32_t) { return true; }), BindingIndex::kNotFound);
-    index.Erase(0U, 3U, [](std::uint32_t) { return 3U; });
+    index.Erase(0U, 3U);
     EXPECT_EQ(index.size(), 0U);
 }
 
