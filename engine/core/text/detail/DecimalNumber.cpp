@@ -152,7 +152,7 @@ void RoundDigits(Number& number, int pos, bool exact, Tie tie)
             --i;
         if (i < 0)
         {
-            number.digits.assign(1, '1'); // not = "1": GCC 12 at -O3 warns falsely (-Wrestrict) on that copy
+            number.digits.assign(1, '1'); // not = "1": GCC 12 reports a false -Wrestrict on it in Release
             number.scale += 1;
         }
         else
