@@ -366,6 +366,24 @@ struct BindingList
 
     std::size_t size() const { return slots.size(); }
 
+    /// Calls `visit(slot)` for each slot held when called, in order. `visit` may append
+    /// (and so reallocate): the array is looked up again after each visit, and what was
+    /// appended is left for the next walk. The position is a byte offset, so that each
+    /// slot is read at array + offset in one addressing mode (x86 scales indexes by at
+    /// most 8, and a slot is 16 bytes): this is most of what a raise costs.
+    template <typename Visit>
+    void WalkSlots(Visit&& visit) const
+    {
+        const std::size_t end = slots.size() * sizeof(Slot);
+        const char* bytes = reinterpret_cast<const char*>(slots.data());
+        for (std::size_t offset = 0; offset < end; offset += sizeof(Slot))
+        {
+            const Slot slot = *reinterpret_cast<const Slot*>(bytes + offset);
+            visit(slot);
+            bytes = reinterpret_cast<const char*>(slots.data());
+        }
+    }
+
     bool Contains(const Handler& handler) const { return FindFirst(handler) != BindingIndex::kNotFound; }
 
     /// Appends the handler; true when that breaks the priority order (a sort is due).
@@ -668,18 +686,10 @@ public:
                 DepthScope& operator=(const DepthScope&) = delete;
             } depth;
 
-            // By index with the count taken up front: handlers may append (and so
-            // reallocate) while we walk; appended bindings wait for the next delivery.
-            // Each slot (receiver and call, all a delivery reads) is copied before its
-            // call, and the array is looked up again after it.
-            const std::size_t countWithArgs = _bindingsWithArgs.slots.size();
-            const auto* slots = _bindingsWithArgs.slots.data();
-            for (std::size_t i = 0; i < countWithArgs; ++i)
-            {
-                const auto slot = slots[i];
-                slot.call(slot.receiver, event);
-                slots = _bindingsWithArgs.slots.data();
-            }
+            // The count is taken up front: bindings that handlers append wait for the
+            // next delivery. Each slot (receiver and call, all a delivery reads) is
+            // copied before its call.
+            _bindingsWithArgs.WalkSlots([&event](const auto& slot) { slot.call(slot.receiver, event); });
 
             // Taken only now, so parameterless handlers added by the handlers above run too.
             if (!_bindingsWithoutArgs.slots.empty()) [[unlikely]]
@@ -710,14 +720,7 @@ private:
 
     [[gnu::noinline]] static void DeliverWithoutArgs()
     {
-        const std::size_t count = _bindingsWithoutArgs.slots.size();
-        const auto* slots = _bindingsWithoutArgs.slots.data();
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const auto slot = slots[i];
-            slot.call(slot.receiver);
-            slots = _bindingsWithoutArgs.slots.data();
-        }
+        _bindingsWithoutArgs.WalkSlots([](const auto& slot) { slot.call(slot.receiver); });
     }
 
     // Sorts what is pending, but never while a delivery of this type walks the lists (a
