@@ -1,33 +1,28 @@
-// The event bus against the raw code doing the same work, in pairs within one run:
-// - raise/bus/N against raise/raw/N: one raise of an 8-byte event to N member-function
-//   handlers, against a plain loop over N std::function objects calling the same member
-//   (allocations per raise counted by a replaced operator new);
-// - register/bus/N against register/raw/N: registering N handlers, deregistering them in a
-//   shuffled order and one raise that drops the emptied slots, against a std::vector of
-//   (receiver, call) slots with a std::unordered_map from handler to slot doing the same
-//   duplicate check, removal and compaction. `per_handler` is the time per handler; flat
-//   across N means linear.
-// After the usual table the program prints "bus/raw" for each pair: the ratio of the
-// median real times when run with --benchmark_repetitions, else of the single runs.
+// The event bus against raw code doing the same work, each pair in one run (the ratios
+// are printed after the table by RunWithBaselineRatios, BaselineRatio.h):
+// - BM_Raise/N against BM_Raise_Baseline/N: one raise of an 8-byte event to N
+//   member-function handlers, against a plain loop over N std::function objects calling the
+//   same member (allocations per raise counted by a replaced operator new);
+// - BM_RegisterDeregister/N against BM_RegisterDeregister_Baseline/N: registering N
+//   handlers, deregistering them in a shuffled order and one raise that drops the emptied
+//   slots, against a std::vector of (receiver, call) slots with a std::unordered_map from
+//   handler to slot doing the same duplicate check, removal and compaction. `per_handler`
+//   is the time per handler; flat across N means linear.
 // SNOWSLING_BENCH_ITERATIONS=n fixes every benchmark's iteration count, so that an
 // instruction count (valgrind --tool=callgrind) divides by a known number of iterations.
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <map>
-#include <ostream>
 #include <random>
-#include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BaselineRatio.h"
 #include "events/EventBus.h"
 
 namespace
@@ -76,7 +71,7 @@ BenchEvent OneEvent()
     return event;
 }
 
-void RaiseOnBus(benchmark::State& state)
+void BM_Raise(benchmark::State& state)
 {
     Bus::Clear();
     std::vector<Receiver> receivers(static_cast<std::size_t>(state.range(0)));
@@ -97,7 +92,7 @@ void RaiseOnBus(benchmark::State& state)
     Bus::Clear();
 }
 
-void RaiseRaw(benchmark::State& state)
+void BM_Raise_Baseline(benchmark::State& state)
 {
     std::vector<Receiver> receivers(static_cast<std::size_t>(state.range(0)));
     std::vector<std::function<void(const BenchEvent&)>> handlers;
@@ -134,7 +129,7 @@ void PerHandler(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void RegisterOnBus(benchmark::State& state)
+void BM_RegisterDeregister(benchmark::State& state)
 {
     Bus::Clear();
     std::vector<Receiver> receivers(static_cast<std::size_t>(state.range(0)));
@@ -154,7 +149,7 @@ void RegisterOnBus(benchmark::State& state)
     Bus::Clear();
 }
 
-void RegisterRaw(benchmark::State& state)
+void BM_RegisterDeregister_Baseline(benchmark::State& state)
 {
     using Call = void (*)(void*, const BenchEvent&);
     struct Slot
@@ -206,93 +201,34 @@ void RegisterRaw(benchmark::State& state)
     PerHandler(state);
 }
 
-/// The console table, then "bus/raw" per pair (benchmarks named "<pair>/bus/<n>" and
-/// "<pair>/raw/<n>"), from the medians when repetitions give them.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median))
-                continue;
-            const std::string& name = run.run_name.function_name;
-            const std::size_t slash = name.rfind('/');
-            if (slash == std::string::npos)
-                continue;
-            Pair& pair = _pairs[name.substr(0, slash) + "/" + run.run_name.args];
-            Side& side = name.substr(slash + 1) == "bus" ? pair.bus : pair.raw;
-            // A median replaces the single runs; without one, the last run counts.
-            if (median || !side.median)
-                side = {run.GetAdjustedRealTime(), median};
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        GetOutputStream() << "\nbus/raw (real time" << (AnyMedian() ? ", medians" : "") << "):\n";
-        for (const auto& [name, pair] : _pairs)
-        {
-            if (pair.bus.time > 0.0 && pair.raw.time > 0.0)
-                GetOutputStream() << "  " << name << "  " << pair.bus.time / pair.raw.time << "x\n";
-        }
-    }
-
-private:
-    struct Side
-    {
-        double time = 0.0;
-        bool median = false;
-    };
-    struct Pair
-    {
-        Side bus;
-        Side raw;
-    };
-
-    bool AnyMedian() const
-    {
-        return std::any_of(_pairs.begin(), _pairs.end(),
-                           [](const auto& entry) { return entry.second.bus.median; });
-    }
-
-    std::map<std::string, Pair> _pairs;
-};
-
-void RegisterAll()
+// Reads SNOWSLING_BENCH_ITERATIONS once, at registration.
+void FixedIterations(benchmark::internal::Benchmark* benchmark)
 {
     const char* fixed = std::getenv("SNOWSLING_BENCH_ITERATIONS");
-    const long long iterations = fixed != nullptr ? std::atoll(fixed) : 0;
-    const auto add = [iterations](const char* name, void (*function)(benchmark::State&),
-                                  std::initializer_list<std::int64_t> sizes) {
-        benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark(name, function);
-        for (const std::int64_t size : sizes)
-            benchmark->Arg(size);
-        if (iterations > 0)
-            benchmark->Iterations(iterations);
-    };
-    add("raise/bus", &RaiseOnBus, {1, 10, 100});
-    add("raise/raw", &RaiseRaw, {1, 10, 100});
-    add("register/bus", &RegisterOnBus, {1000, 10000, 50000});
-    add("register/raw", &RegisterRaw, {1000, 10000, 50000});
+    if (fixed != nullptr && std::atoll(fixed) > 0)
+        benchmark->Iterations(std::atoll(fixed));
 }
+
+void RaiseSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(1)->Arg(10)->Arg(100);
+    FixedIterations(benchmark);
+}
+
+void RegisterSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(1000)->Arg(10000)->Arg(50000);
+    FixedIterations(benchmark);
+}
+
+BENCHMARK(BM_Raise)->Apply(RaiseSizes);
+BENCHMARK(BM_Raise_Baseline)->Apply(RaiseSizes);
+BENCHMARK(BM_RegisterDeregister)->Apply(RegisterSizes);
+BENCHMARK(BM_RegisterDeregister_Baseline)->Apply(RegisterSizes);
 
 }
 
 int main(int argc, char** argv)
 {
-    RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return snowsling::bench::RunWithBaselineRatios(argc, argv);
 }
