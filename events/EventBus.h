@@ -446,7 +446,7 @@ struct BindingList
     // Insertion sort: stable (registration order among equal priorities is always kept)
     // and allocation-free. The list is a sorted prefix plus the bindings appended since
     // the last sort, so this is linear when every priority is equal, as in the game.
-    void SortByPriority()
+    void SortByPriority() noexcept
     {
         bool moved = false;
         for (std::size_t i = 1; i < slots.size(); ++i)
@@ -469,7 +469,7 @@ struct BindingList
             Reindex();
     }
 
-    void RemoveEmptied()
+    void RemoveEmptied() noexcept
     {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < slots.size(); ++i)
@@ -729,16 +729,10 @@ private:
     {
         if (_state < kDepthUnit)
         {
-            if ((_state & kSortWithArgs) != 0)
-            {
+            if (TakePending(kSortWithArgs))
                 _bindingsWithArgs.SortByPriority();
-                _state &= ~kSortWithArgs;
-            }
-            if ((_state & kSortWithoutArgs) != 0)
-            {
+            if (TakePending(kSortWithoutArgs))
                 _bindingsWithoutArgs.SortByPriority();
-                _state &= ~kSortWithoutArgs;
-            }
         }
         _state += kDepthUnit;
     }
@@ -749,16 +743,19 @@ private:
     {
         if (_state >= kDepthUnit)
             return;
-        if ((_state & kCompactWithArgs) != 0)
-        {
+        if (TakePending(kCompactWithArgs))
             _bindingsWithArgs.RemoveEmptied();
-            _state &= ~kCompactWithArgs;
-        }
-        if ((_state & kCompactWithoutArgs) != 0)
-        {
+        if (TakePending(kCompactWithoutArgs))
             _bindingsWithoutArgs.RemoveEmptied();
-            _state &= ~kCompactWithoutArgs;
-        }
+    }
+
+    // Whether the work of `bit` is pending; it no longer is. The sort and the compaction
+    // that follow cannot throw, so clearing first loses nothing.
+    static bool TakePending(std::uint32_t bit)
+    {
+        const bool pending = (_state & bit) != 0;
+        _state &= ~bit;
+        return pending;
     }
 
     // Only registration can give a channel something to reset, so the reset is listed
