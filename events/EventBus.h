@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "events/BindingIndex.h"
 #include "events/EventBusRegistry.h"
 #include "events/IEvent.h"
 #include "events/Subscription.h"
@@ -21,11 +23,19 @@ namespace detail
 
 /// A virtual member function as the bus names it: its unqualified name and the form of
 /// its parameter and of `this` (see FormOf). An override and the function it overrides
-/// share both, whichever class a member pointer to them was spelled through.
+/// share both, whichever class a member pointer to them was spelled through. The name's
+/// hash is computed here, at compile time for Bind's methods, so that it always agrees
+/// with the name and registration never hashes text.
 struct VirtualMethod
 {
+    constexpr VirtualMethod(std::string_view methodName, std::uint8_t methodForm)
+        : name(methodName), form(methodForm), nameHash(TextHash(methodName))
+    {
+    }
+
     std::string_view name;
     std::uint8_t form = 0;
+    std::uint32_t nameHash = 0;
 };
 
 /// Same most-derived receiver and same virtual method (by name and form): the same
@@ -313,18 +323,34 @@ inline Handler Unerase(ErasedHandler handler)
                    handler.identity);
 }
 
+/// What an emptied slot calls: a delivery then calls every slot it reaches instead of
+/// testing each one for emptiness first.
+template <typename Call>
+struct NoHandler;
+
+template <typename... Args>
+struct NoHandler<void (*)(void*, Args...)>
+{
+    static void Call(void*, Args...) {}
+};
+
 /// One list of registrations, in two arrays of the same length and order: what a delivery
-/// reads (receiver and call, 16 bytes a slot; the call is null once deregistered) and what
-/// only registration, deregistration and sorting read (identity and priority).
+/// reads (receiver and call, 16 bytes a slot; the call is kEmptied once deregistered) and what
+/// only registration, deregistration and sorting read (identity and priority). Beside them, two hash indexes
+/// of the live slots, by (receiver, call) and, for virtual member handlers, by (most-derived receiver,
+/// method): a handler equals a registration exactly when one of its two keys matches, so finding it takes two
+/// lookups instead of a scan of the list.
 template <typename Handler>
 struct BindingList
 {
     using Call = typename Handler::Call;
 
+    static constexpr Call kEmptied = &NoHandler<Call>::Call;
+
     struct Slot
     {
         void* receiver = nullptr;
-        Call call = nullptr;
+        Call call = kEmptied;
     };
 
     struct Info
@@ -335,64 +361,94 @@ struct BindingList
 
     std::vector<Slot> slots;
     std::vector<Info> infos;
+    BindingIndex byPair;
+    BindingIndex byVirtual;
 
     std::size_t size() const { return slots.size(); }
 
-    bool Contains(const Handler& handler) const
+    /// Calls `visit(slot)` for each slot held when called, in order. `visit` may append
+    /// (and so reallocate): the array is looked up again after each visit, and what was
+    /// appended is left for the next walk. The position is a byte offset, so that each
+    /// slot is read at array + offset in one addressing mode (x86 scales indexes by at
+    /// most 8, and a slot is 16 bytes): this is most of what a raise costs.
+    template <typename Visit>
+    void WalkSlots(Visit&& visit) const
     {
-        for (std::size_t i = 0; i < slots.size(); ++i)
+        const std::size_t end = slots.size() * sizeof(Slot);
+        const char* bytes = reinterpret_cast<const char*>(slots.data());
+        for (std::size_t offset = 0; offset < end; offset += sizeof(Slot))
         {
-            if (slots[i].call != nullptr &&
-                Handler(slots[i].receiver, slots[i].call, infos[i].identity) == handler)
-                return true;
+            const Slot slot = *reinterpret_cast<const Slot*>(bytes + offset);
+            visit(slot);
+            bytes = reinterpret_cast<const char*>(slots.data());
         }
-        return false;
     }
 
-    void Add(const Handler& handler, std::int32_t priority)
+    bool Contains(const Handler& handler) const { return FindFirst(handler) != BindingIndex::kNotFound; }
+
+    /// Appends the handler; true when that breaks the priority order (a sort is due).
+    bool Add(const Handler& handler, std::int32_t priority)
     {
-        infos.push_back({handler.Identity(), priority});
+        const Slot slot{handler.Receiver(), handler.Function()};
+        const VirtualIdentity identity = handler.Identity();
+        const bool isVirtual = identity.method != nullptr;
+        const bool breaksOrder = !infos.empty() && priority > infos.back().priority;
+        const auto position = static_cast<std::uint32_t>(slots.size());
+        // Room first, so that nothing below the two push_backs can throw.
+        byPair.Reserve(byPair.size() + 1);
+        if (isVirtual)
+            byVirtual.Reserve(byVirtual.size() + 1);
+        infos.push_back({identity, priority});
         try
         {
-            slots.push_back({handler.Receiver(), handler.Function()});
+            slots.push_back(slot);
         }
         catch (...)
         {
             infos.pop_back();
             throw;
         }
+        byPair.Insert(position, PairHash(slot));
+        if (isVirtual)
+            byVirtual.Insert(position, VirtualHash(identity));
+        return breaksOrder;
     }
 
-    void EmptyFirst(const Handler& handler)
+    /// Empties the first slot equal to the handler; false when there is none.
+    bool EmptyFirst(const Handler& handler)
     {
-        for (std::size_t i = 0; i < slots.size(); ++i)
-        {
-            if (slots[i].call != nullptr &&
-                Handler(slots[i].receiver, slots[i].call, infos[i].identity) == handler)
-            {
-                Empty(i);
-                return;
-            }
-        }
+        const std::uint32_t position = FindFirst(handler);
+        if (position == BindingIndex::kNotFound)
+            return false;
+        Empty(position);
+        return true;
     }
 
     void EmptyAll()
     {
         for (std::size_t i = 0; i < slots.size(); ++i)
-            Empty(i);
+        {
+            slots[i] = {};
+            infos[i].identity = {};
+        }
+        byPair.Clear();
+        byVirtual.Clear();
     }
 
     void Clear()
     {
         slots.clear();
         infos.clear();
+        byPair.Clear();
+        byVirtual.Clear();
     }
 
     // Insertion sort: stable (registration order among equal priorities is always kept)
     // and allocation-free. The list is a sorted prefix plus the bindings appended since
     // the last sort, so this is linear when every priority is equal, as in the game.
-    void SortByPriority()
+    void SortByPriority() noexcept
     {
+        bool moved = false;
         for (std::size_t i = 1; i < slots.size(); ++i)
         {
             if (!(infos[i].priority > infos[i - 1].priority))
@@ -407,29 +463,86 @@ struct BindingList
             }
             slots[j] = slot;
             infos[j] = info;
+            moved = true;
         }
+        if (moved)
+            Reindex();
     }
 
-    void RemoveEmptied()
+    void RemoveEmptied() noexcept
     {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < slots.size(); ++i)
         {
-            if (slots[i].call == nullptr)
+            if (slots[i].call == kEmptied)
                 continue;
             slots[kept] = slots[i];
             infos[kept] = infos[i];
             ++kept;
         }
+        if (kept == slots.size())
+            return;
         slots.resize(kept);
         infos.resize(kept);
+        Reindex();
     }
 
 private:
-    void Empty(std::size_t i)
+    static std::uint32_t PairHash(const Slot& slot)
     {
-        slots[i] = {};
-        infos[i].identity = {};
+        return MixHash(reinterpret_cast<std::uintptr_t>(slot.receiver) +
+                       0x9e3779b97f4a7c15ULL * reinterpret_cast<std::uintptr_t>(slot.call));
+    }
+
+    static std::uint32_t VirtualHash(const VirtualIdentity& identity)
+    {
+        const std::uint64_t method = (std::uint64_t{identity.method->nameHash} << 8) | identity.method->form;
+        return MixHash(reinterpret_cast<std::uintptr_t>(identity.object) + 0x9e3779b97f4a7c15ULL * method);
+    }
+
+    // The first live slot equal to the handler: at most one slot matches each key (an
+    // equal handler is never added twice), so it is the earlier of the two matches.
+    std::uint32_t FindFirst(const Handler& handler) const
+    {
+        const Slot key{handler.Receiver(), handler.Function()};
+        std::uint32_t first = byPair.Find(PairHash(key), [&](std::uint32_t position) {
+            return slots[position].receiver == key.receiver && slots[position].call == key.call;
+        });
+        const VirtualIdentity identity = handler.Identity();
+        if (identity.method != nullptr)
+        {
+            const std::uint32_t other = byVirtual.Find(VirtualHash(identity), [&](std::uint32_t position) {
+                return SameVirtualMethod(infos[position].identity, identity);
+            });
+            first = std::min(first, other); // kNotFound is the largest position
+        }
+        return first;
+    }
+
+    void Empty(std::uint32_t position)
+    {
+        byPair.Erase(position, PairHash(slots[position]));
+        if (infos[position].identity.method != nullptr)
+            byVirtual.Erase(position, VirtualHash(infos[position].identity));
+        slots[position] = {};
+        infos[position].identity = {};
+    }
+
+    // After the slots moved (sort, compaction): the live slots are at most as many as the
+    // indexes were sized for, so this allocates nothing.
+    void Reindex() noexcept
+    {
+        byPair.Clear();
+        byVirtual.Clear();
+        for (std::size_t i = 0; i < slots.size(); ++i)
+        {
+            if (slots[i].call == kEmptied)
+                continue;
+            const auto position = static_cast<std::uint32_t>(i);
+            byPair.Insert(position, PairHash(slots[i]));
+            if (infos[i].identity.method != nullptr)
+                byVirtual.Insert(position, VirtualHash(infos[i].identity));
+        }
     }
 };
 
@@ -513,17 +626,14 @@ public:
     /// Adds a handler taking the event. A handler already registered (equal binding)
     /// keeps its place and priority; the returned subscription then deregisters that
     /// existing registration. An empty binding adds nothing and yields an inert
-    /// subscription.
+    /// subscription. Constant time (amortised), however many handlers are registered.
     static Subscription Register(EventBinding<T> binding, std::int32_t priority = 0)
     {
         EnsureRegistered();
         if (!binding)
             return {};
-        if (!_bindingsWithArgs.Contains(binding))
-        {
-            _bindingsWithArgs.Add(binding, priority);
-            _needsSortingWithArgs = true;
-        }
+        if (!_bindingsWithArgs.Contains(binding) && _bindingsWithArgs.Add(binding, priority))
+            _state |= kSortWithArgs;
         return Subscription(detail::Erase(binding), {}, &DisposeSubscription);
     }
 
@@ -533,69 +643,61 @@ public:
         EnsureRegistered();
         if (!binding)
             return {};
-        if (!_bindingsWithoutArgs.Contains(binding))
-        {
-            _bindingsWithoutArgs.Add(binding, priority);
-            _needsSortingWithoutArgs = true;
-        }
+        if (!_bindingsWithoutArgs.Contains(binding) && _bindingsWithoutArgs.Add(binding, priority))
+            _state |= kSortWithoutArgs;
         return Subscription({}, detail::Erase(binding), &DisposeSubscription);
     }
 
     /// Empties the slot of the equal registered handler at once; the slot itself goes
-    /// after a later delivery. A handler that is not registered is ignored.
-    static void Deregister(EventBinding<T> binding) { _bindingsWithArgs.EmptyFirst(binding); }
+    /// when the next (or the running) outermost delivery ends. A handler that is not
+    /// registered is ignored. Constant time, like Register.
+    static void Deregister(EventBinding<T> binding)
+    {
+        if (_bindingsWithArgs.EmptyFirst(binding))
+            _state |= kCompactWithArgs;
+    }
 
-    static void Deregister(EventBinding<void> binding) { _bindingsWithoutArgs.EmptyFirst(binding); }
+    static void Deregister(EventBinding<void> binding)
+    {
+        if (_bindingsWithoutArgs.EmptyFirst(binding))
+            _state |= kCompactWithoutArgs;
+    }
 
     /// Delivers `event` to every handler registered before this call (handlers taking
     /// the event get a const reference to this delivery's own copy).
     static void Raise(T event)
     {
-        // Never while a delivery of this type walks the lists: a pending sort waits.
-        if ((_needsSortingWithArgs | _needsSortingWithoutArgs) && _deliveryDepth == 0) [[unlikely]]
-            SortPending();
+        // _state is zero unless a sort or compaction is pending or a delivery of this type
+        // runs, so the common raise tests one word here and one after the walk. It then
+        // stores the depth as a constant rather than adding to it: a load-add-store would
+        // chain each raise to the one before through memory (some 10 cycles a raise).
+        if (_state == 0) [[likely]]
+            _state = kDepthUnit;
+        else
+            EnterDelivery();
 
         {
-            // Restores the depth when a handler throws, so the next raise delivers normally.
+            // Leaves the delivery also when a handler throws, so the next raise is normal.
             struct DepthScope
             {
-                DepthScope() { ++_deliveryDepth; }
-                ~DepthScope() { --_deliveryDepth; }
+                DepthScope() = default;
+                ~DepthScope() { _state -= kDepthUnit; }
                 DepthScope(const DepthScope&) = delete;
                 DepthScope& operator=(const DepthScope&) = delete;
             } depth;
 
-            // By index with the count taken up front: handlers may append (and so
-            // reallocate) while we walk; appended bindings wait for the next delivery.
-            // Each slot (receiver and call, all a delivery reads) is copied before its call.
-            const std::size_t countWithArgs = _bindingsWithArgs.slots.size();
-            for (std::size_t i = 0; i < countWithArgs; ++i)
-            {
-                const auto slot = _bindingsWithArgs.slots[i];
-                if (slot.call == nullptr)
-                {
-                    _hasEmptiedWithArgs = true;
-                    continue;
-                }
-                slot.call(slot.receiver, event);
-            }
+            // The count is taken up front: bindings that handlers append wait for the
+            // next delivery. Each slot (receiver and call, all a delivery reads) is
+            // copied before its call.
+            _bindingsWithArgs.WalkSlots([&event](const auto& slot) { slot.call(slot.receiver, event); });
 
             // Taken only now, so parameterless handlers added by the handlers above run too.
-            const std::size_t countWithoutArgs = _bindingsWithoutArgs.slots.size();
-            for (std::size_t i = 0; i < countWithoutArgs; ++i)
-            {
-                const auto slot = _bindingsWithoutArgs.slots[i];
-                if (slot.call == nullptr)
-                {
-                    _hasEmptiedWithoutArgs = true;
-                    continue;
-                }
-                slot.call(slot.receiver);
-            }
+            if (!_bindingsWithoutArgs.slots.empty()) [[unlikely]]
+                DeliverWithoutArgs();
         }
 
-        if ((_hasEmptiedWithArgs | _hasEmptiedWithoutArgs) && _deliveryDepth == 0) [[unlikely]]
-            CompactPending();
+        if (_state != 0) [[unlikely]]
+            AfterDelivery();
     }
 
     /// Removes every handler of this type. During a delivery of this type the slots
@@ -606,32 +708,54 @@ public:
     static std::size_t SlotCount() { return _bindingsWithArgs.size() + _bindingsWithoutArgs.size(); }
 
 private:
-    static void SortPending()
+    // The bits of _state: pending work per list, and above them the delivery depth.
+    // The slow paths below are kept out of line (and cold), so that Raise stays small
+    // enough for the compiler to inline it at its call sites.
+    static constexpr std::uint32_t kSortWithArgs = 1;
+    static constexpr std::uint32_t kSortWithoutArgs = 2;
+    static constexpr std::uint32_t kCompactWithArgs = 4;
+    static constexpr std::uint32_t kCompactWithoutArgs = 8;
+    static constexpr std::uint32_t kPendingMask = 15;
+    static constexpr std::uint32_t kDepthUnit = 16;
+
+    [[gnu::noinline]] static void DeliverWithoutArgs()
     {
-        if (_needsSortingWithArgs)
-        {
-            _bindingsWithArgs.SortByPriority();
-            _needsSortingWithArgs = false;
-        }
-        if (_needsSortingWithoutArgs)
-        {
-            _bindingsWithoutArgs.SortByPriority();
-            _needsSortingWithoutArgs = false;
-        }
+        _bindingsWithoutArgs.WalkSlots([](const auto& slot) { slot.call(slot.receiver); });
     }
 
-    static void CompactPending()
+    // Sorts what is pending, but never while a delivery of this type walks the lists (a
+    // nested raise walks them as they stand), then counts this delivery in.
+    [[gnu::cold, gnu::noinline]] static void EnterDelivery()
     {
-        if (_hasEmptiedWithArgs)
+        if (_state < kDepthUnit)
         {
+            if (TakePending(kSortWithArgs))
+                _bindingsWithArgs.SortByPriority();
+            if (TakePending(kSortWithoutArgs))
+                _bindingsWithoutArgs.SortByPriority();
+        }
+        _state += kDepthUnit;
+    }
+
+    // Emptied slots go when the outermost delivery ends; a sort asked for by a
+    // registration during the delivery waits for the next raise.
+    [[gnu::cold, gnu::noinline]] static void AfterDelivery()
+    {
+        if (_state >= kDepthUnit)
+            return;
+        if (TakePending(kCompactWithArgs))
             _bindingsWithArgs.RemoveEmptied();
-            _hasEmptiedWithArgs = false;
-        }
-        if (_hasEmptiedWithoutArgs)
-        {
+        if (TakePending(kCompactWithoutArgs))
             _bindingsWithoutArgs.RemoveEmptied();
-            _hasEmptiedWithoutArgs = false;
-        }
+    }
+
+    // Whether the work of `bit` is pending; it no longer is. The sort and the compaction
+    // that follow cannot throw, so clearing first loses nothing.
+    static bool TakePending(std::uint32_t bit)
+    {
+        const bool pending = (_state & bit) != 0;
+        _state &= ~bit;
+        return pending;
     }
 
     // Only registration can give a channel something to reset, so the reset is listed
@@ -647,22 +771,20 @@ private:
 
     static void Reset()
     {
-        if (_deliveryDepth > 0)
+        std::uint32_t pending = 0;
+        if (_state >= kDepthUnit)
         {
             _bindingsWithArgs.EmptyAll();
             _bindingsWithoutArgs.EmptyAll();
-            _hasEmptiedWithArgs = _bindingsWithArgs.size() > 0;
-            _hasEmptiedWithoutArgs = _bindingsWithoutArgs.size() > 0;
+            pending |= _bindingsWithArgs.size() > 0 ? kCompactWithArgs : 0;
+            pending |= _bindingsWithoutArgs.size() > 0 ? kCompactWithoutArgs : 0;
         }
         else
         {
             _bindingsWithArgs.Clear();
             _bindingsWithoutArgs.Clear();
-            _hasEmptiedWithArgs = false;
-            _hasEmptiedWithoutArgs = false;
         }
-        _needsSortingWithArgs = false;
-        _needsSortingWithoutArgs = false;
+        _state = (_state & ~kPendingMask) | pending;
     }
 
     static void DisposeSubscription(detail::ErasedHandler withArgs, detail::ErasedHandler withoutArgs)
@@ -675,12 +797,8 @@ private:
 
     static constinit inline detail::BindingList<EventBinding<T>> _bindingsWithArgs;
     static constinit inline detail::BindingList<EventBinding<void>> _bindingsWithoutArgs;
-    static constinit inline bool _needsSortingWithArgs = false;
-    static constinit inline bool _needsSortingWithoutArgs = false;
-    // A delivery met an emptied slot: compact when the outermost delivery ends.
-    static constinit inline bool _hasEmptiedWithArgs = false;
-    static constinit inline bool _hasEmptiedWithoutArgs = false;
-    static constinit inline int _deliveryDepth = 0;
+    // Pending work (bits in kPendingMask) plus the delivery depth times kDepthUnit.
+    static constinit inline std::uint32_t _state = 0;
     static constinit inline bool _registeredForReset = false;
 };
 

@@ -1,7 +1,9 @@
 #include "events/EventBus.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -684,6 +686,256 @@ TEST_F(EventBusTest, ResetAllEmptiesEveryUsedChannel)
     EventBus<>::Register(a.WithArgs());
     Raise(2);
     EXPECT_EQ(Log(), "a:2");
+}
+
+/// One of many receivers for the cases with thousands of handlers: a virtual handler (so
+/// it can be named through either class), a non-virtual one, and an optional action.
+struct NumberedBase
+{
+    virtual ~NumberedBase() = default;
+    virtual void OnPing(const PingEvent&) = 0;
+};
+
+struct Numbered : Padding, NumberedBase
+{
+    int id = 0;
+    std::vector<int>* calls = nullptr;
+    std::function<void()> action;
+
+    void OnPing(const PingEvent&) override
+    {
+        calls->push_back(id);
+        if (action)
+            action();
+    }
+    void OnPlain(const PingEvent&) { calls->push_back(-id - 1); }
+
+    EventBinding<PingEvent> AsDerived() { return Bind<&Numbered::OnPing>(this); }
+    EventBinding<PingEvent> AsBase() { return Bind<&NumberedBase::OnPing>(static_cast<NumberedBase*>(this)); }
+    EventBinding<PingEvent> Plain() { return Bind<&Numbered::OnPlain>(this); }
+};
+
+class EventBusManyHandlersTest : public tests::GameTest
+{
+protected:
+    static constexpr int kCount = 3000;
+
+    void SetUp() override
+    {
+        tests::GameTest::SetUp();
+        Add(kCount);
+    }
+
+    void Add(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            Numbered& receiver = receivers.emplace_back();
+            receiver.id = static_cast<int>(receivers.size()) - 1;
+            receiver.calls = &calls;
+        }
+    }
+
+    std::vector<int> Raise()
+    {
+        calls.clear();
+        EventBus<>::Raise(Ping(1));
+        return calls;
+    }
+
+    static std::vector<int> Range(int first, int end)
+    {
+        std::vector<int> ids;
+        for (int i = first; i < end; ++i)
+            ids.push_back(i);
+        return ids;
+    }
+
+    std::deque<Numbered> receivers; // stable addresses: the bus keeps receiver pointers
+    std::vector<int> calls;
+};
+
+TEST_F(EventBusManyHandlersTest, EqualHandlersAreRecognisedAmongThousands)
+{
+    // Each receiver once through each spelling of its virtual handler (a duplicate), and
+    // every third also with its non-virtual handler (another handler).
+    std::vector<int> expected;
+    for (Numbered& r : receivers)
+    {
+        EventBus<>::Register(r.id % 2 == 0 ? r.AsDerived() : r.AsBase());
+        expected.push_back(r.id);
+        if (r.id % 3 == 0)
+        {
+            EventBus<>::Register(r.Plain());
+            expected.push_back(-r.id - 1);
+        }
+    }
+    for (Numbered& r : receivers)
+    {
+        EventBus<>::Register(r.id % 2 == 0 ? r.AsBase() : r.AsDerived(), 5); // keeps priority 0
+        if (r.id % 3 == 0)
+            EventBus<>::Register(r.Plain(), 5);
+    }
+    EXPECT_EQ(EventBus<PingEvent>::SlotCount(), static_cast<std::size_t>(kCount + kCount / 3));
+    EXPECT_EQ(Raise(), expected);
+
+    // Through the other spelling again: every virtual handler goes, the plain ones stay.
+    for (Numbered& r : receivers)
+        EventBus<>::Deregister(r.id % 2 == 0 ? r.AsBase() : r.AsDerived());
+    std::vector<int> plain;
+    for (const int id : expected)
+    {
+        if (id < 0)
+            plain.push_back(id);
+    }
+    EXPECT_EQ(Raise(), plain);
+    EXPECT_EQ(EventBus<PingEvent>::SlotCount(), plain.size());
+}
+
+TEST_F(EventBusManyHandlersTest, DeregisteringAmongThousandsKeepsTheOrderOfTheRest)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<int> removed; // in the order they are deregistered
+    };
+    std::vector<int> everyThirdShuffled;
+    for (int i = 0; i < kCount; i += 3)
+        everyThirdShuffled.push_back(i);
+    std::shuffle(everyThirdShuffled.begin(), everyThirdShuffled.end(), std::mt19937(7U));
+    const std::vector<Case> cases = {
+        {"the middle one", {kCount / 2}},
+        {"the first and the last", {kCount - 1, 0}},
+        {"every third, shuffled", everyThirdShuffled},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        EventBusRegistry::ResetAll();
+        for (Numbered& r : receivers)
+            EventBus<>::Register(r.AsDerived());
+        Raise();
+
+        for (const int id : c.removed)
+            EventBus<>::Deregister(receivers[static_cast<std::size_t>(id)].AsBase());
+        std::vector<int> expected;
+        for (int i = 0; i < kCount; ++i)
+        {
+            if (std::find(c.removed.begin(), c.removed.end(), i) == c.removed.end())
+                expected.push_back(i);
+        }
+        EXPECT_EQ(Raise(), expected);
+        EXPECT_EQ(EventBus<PingEvent>::SlotCount(), expected.size());
+
+        // The raise compacted the list and a higher priority moved it all: the index must
+        // follow both. A removed handler comes back at the end, a kept one is a duplicate,
+        // and the next deregistration still finds its handler.
+        Numbered& first = receivers[static_cast<std::size_t>(expected.front())];
+        Numbered& back = receivers[static_cast<std::size_t>(c.removed.front())];
+        EventBus<>::Register(first.Plain(), 1);
+        EventBus<>::Register(back.AsDerived());
+        EventBus<>::Register(receivers[static_cast<std::size_t>(expected.back())].AsBase());
+        Raise();
+        const int gone = expected[expected.size() / 2];
+        EventBus<>::Deregister(receivers[static_cast<std::size_t>(gone)].AsDerived());
+        std::vector<int> next = {-first.id - 1};
+        for (const int id : expected)
+        {
+            if (id != gone)
+                next.push_back(id);
+        }
+        next.push_back(back.id);
+        EXPECT_EQ(Raise(), next);
+    }
+}
+
+TEST_F(EventBusManyHandlersTest, ChangesDuringARaiseAmongThousands)
+{
+    constexpr int kFirst = 200;
+    Numbered& changer = receivers[0];
+    bool changed = false;
+    changer.action = [&] {
+        if (changed)
+            return;
+        changed = true;
+        // Enough new handlers to grow the slots and the index while the walk goes on.
+        for (int i = kFirst; i < kCount; ++i)
+            EventBus<>::Register(receivers[static_cast<std::size_t>(i)].AsDerived());
+        for (int i = 100; i < 150; ++i)
+            EventBus<>::Deregister(receivers[static_cast<std::size_t>(i)].AsBase());
+        EventBus<>::Register(receivers[120].AsBase()); // back, at the end
+        EventBus<>::Register(receivers[10].AsDerived(), 9); // already there: nothing
+        EventBus<>::Register(receivers[kCount - 1].AsBase()); // just added: nothing
+    };
+    for (int i = 0; i < kFirst; ++i)
+        EventBus<>::Register(receivers[static_cast<std::size_t>(i)].AsDerived());
+
+    std::vector<int> expected = Range(0, 100);
+    for (const int id : Range(150, kFirst))
+        expected.push_back(id);
+    EXPECT_EQ(Raise(), expected);
+
+    for (const int id : Range(kFirst, kCount))
+        expected.push_back(id);
+    expected.push_back(120);
+    EXPECT_EQ(Raise(), expected);
+    EXPECT_EQ(EventBus<PingEvent>::SlotCount(), expected.size());
+
+    // A raise from inside a handler: the nested walk sees the emptied slot, the outer one
+    // skips it too, and both the index and the list are right once the outer one ends.
+    receivers[1].action = [&] {
+        if (calls.size() == 2)
+        {
+            EventBus<>::Deregister(receivers[kFirst + 1].AsBase());
+            EventBus<>::Raise(Ping(2));
+        }
+    };
+    const std::vector<int> outer = Raise();
+    EXPECT_EQ(std::count(outer.begin(), outer.end(), kFirst + 1), 0);
+    EXPECT_EQ(outer.size(), 2 * (expected.size() - 1)); // each twice but the deregistered one
+    receivers[1].action = nullptr;
+    EventBus<>::Register(receivers[kFirst + 1].AsDerived());
+    EventBus<>::Register(receivers[kFirst + 2].AsBase());
+    expected.erase(std::find(expected.begin(), expected.end(), kFirst + 1));
+    expected.push_back(kFirst + 1);
+    EXPECT_EQ(Raise(), expected);
+}
+
+/// A binding given without its virtual identity (the low-level form) and one with it can be
+/// two registrations that a third binding equals both: deregistering it removes the one
+/// delivered first.
+TEST_F(EventBusTest, AHandlerEqualToTwoRegistrationsRemovesTheFirstDelivered)
+{
+    struct Case
+    {
+        const char* label;
+        bool identityLessFirst;
+    };
+    const Case cases[] = {{"identity-less one first", true}, {"virtual one first", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        EventBusRegistry::ResetAll();
+        MultiListener r;
+        const EventBinding<PingEvent> viaBase = Bind<&Listener::OnPing>(static_cast<Listener*>(&r));
+        const EventBinding<PingEvent> identityLess(viaBase.Receiver(), viaBase.Function());
+        const EventBinding<PingEvent> viaDerived = Bind<&MultiListener::OnPing>(&r);
+        ASSERT_FALSE(identityLess == viaDerived);
+        EventBus<>::Register(c.identityLessFirst ? identityLess : viaDerived);
+        EventBus<>::Register(c.identityLessFirst ? viaDerived : identityLess);
+        EXPECT_EQ(EventBus<PingEvent>::SlotCount(), 2U);
+
+        EventBus<>::Deregister(viaBase);
+        EventBus<>::Raise(Ping(1));
+        EXPECT_EQ(r.calls, 1);
+        // The one left is the second registration: only its own spelling finds it now.
+        EventBus<>::Deregister(c.identityLessFirst ? identityLess : viaDerived);
+        EventBus<>::Raise(Ping(2));
+        EXPECT_EQ(r.calls, 2);
+        EventBus<>::Deregister(c.identityLessFirst ? viaDerived : identityLess);
+        EventBus<>::Raise(Ping(3));
+        EXPECT_EQ(r.calls, 2);
+    }
 }
 
 /// A cancellation token reduced to what AddTo needs; its registration handle drops the
