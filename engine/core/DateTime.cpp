@@ -770,9 +770,15 @@ std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::stri
     int hour = fields.hour;
     if (fields.pm.has_value())
     {
+        // An hour above 12 can only come from a 24-hour field ("HH tt", which the formatter
+        // writes as "21 PM"): with PM it stands as it is, with AM it contradicts the designator.
         if (hour > 12)
-            return std::nullopt;
-        hour = hour % 12 + (*fields.pm ? 12 : 0);
+        {
+            if (!*fields.pm)
+                return std::nullopt;
+        }
+        else
+            hour = hour % 12 + (*fields.pm ? 12 : 0);
     }
 
     const auto base = TryCreate(fields.year, fields.month, fields.day, hour, fields.minute, fields.second);

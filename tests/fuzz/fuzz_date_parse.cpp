@@ -1,7 +1,7 @@
 // The date parsers: ISO 8601 and the exact parser with any pattern, in every built-in culture.
 // Input: a culture byte, a date (ticks and kind) for the round trips, then a pattern line and the
 // text to parse. Properties: nothing escapes; a text that parses formats back (same pattern and
-// culture) to a text that parses to the same date; a date written in the forms the game stores
+// culture) to a text that parses and formats as itself; a date written in the forms the game stores
 // dates in ("o", "s", "yyyy-MM-dd", "G", "D") reads back as that date, to the form's precision.
 
 #include <cstddef>
@@ -22,11 +22,6 @@ namespace
 
 using engine::DateTime;
 using engine::TimeSpan;
-
-bool Same(const std::optional<DateTime>& a, const std::optional<DateTime>& b)
-{
-    return a.has_value() == b.has_value() && (!a || (a->Ticks() == b->Ticks() && a->Kind() == b->Kind()));
-}
 
 /// `date` written with `format` reads back with the ticks cut to `precision`.
 void CheckStoredForm(DateTime date, std::string_view format, std::int64_t precision,
@@ -55,8 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)DateTime::TryParseIso8601(text);
     if (const std::optional<DateTime> parsed = DateTime::TryParseExact(text, format, culture))
     {
+        // A pattern may lose what the text held (an hour without its AM/PM designator, a
+        // two-digit year, an offset converted to local time), so the date need not come back;
+        // but the written text must read again and write as itself.
         const std::string written = parsed->ToString(format, culture);
-        FUZZ_CHECK(Same(DateTime::TryParseExact(written, format, culture), parsed));
+        const std::optional<DateTime> again = DateTime::TryParseExact(written, format, culture);
+        FUZZ_CHECK(again.has_value());
+        FUZZ_CHECK(again->ToString(format, culture) == written);
     }
 
     const std::optional<DateTime> iso = DateTime::TryParseIso8601(date.ToString("o"));

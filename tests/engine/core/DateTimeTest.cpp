@@ -356,6 +356,9 @@ TEST_F(DateTimeTest, ParsesExactPatterns)
         // The era reads as the formatter writes it.
         {"A.D. 2026-12-27", "g yyyy-MM-dd", DateTime(2026, 12, 27)},
         {"a.d. 2026", "gg yyyy", DateTime(2026, 1, 1)},
+        // A 24-hour field with its designator, as the formatter writes "HH tt".
+        {"21:49 PM", "HH:mm tt", DateTime(1, 1, 1, 21, 49, 0)},
+        {"09:49 PM", "HH:mm tt", DateTime(1, 1, 1, 21, 49, 0)},
     };
     for (const ExactCase& c : cases)
     {
@@ -381,6 +384,7 @@ TEST_F(DateTimeTest, ParsesExactPatterns)
         {"31.02.2026", "dd.MM.yyyy", {}},
         {"1.2.2026", "dd.MM.yyyy", {}},
         {"13 pm", "h tt", {}},
+        {"21 AM", "HH tt", {}},
         {"27.12.2026", "dd/MM/yyyy", {}},
         {"x", "'x", {}},
         {"g 2026", "g yyyy", {}},
