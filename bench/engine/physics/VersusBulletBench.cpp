@@ -323,8 +323,11 @@ void BM_ShortRays(benchmark::State& state)
             rawWorld->AddStatic(rawWorld->Sphere(2.0f), at);
         }
     }
-    engine::Physics::SyncTransforms();
-    rawWorld->world.updateAabbs();
+    // One step on each side, as rays are cast in play: Bullet's step gives every object its
+    // contact margin and re-inserts it in the broadphase tree, so both trees come out alike (an
+    // updateAabbs on the raw side alone left ours as first inserted, 200 instructions a ray deeper).
+    engine::Loop::Frame(kStep);
+    rawWorld->world.stepSimulation(kStep, 0, kStep);
 
     struct Probe
     {
