@@ -132,6 +132,8 @@ struct RawWorld
         info.m_friction = 0.6f;
         info.m_restitution = 0.0f;
         auto body = std::make_unique<btRigidBody>(info);
+        // Bullet turns the implicit gyroscopic term on by default; the engine's bodies have it off.
+        body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         if (!sleeps)
             body->setSleepingThresholds(0.0f, 0.0f);
         btRigidBody* raw = body.get();
