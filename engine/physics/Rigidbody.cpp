@@ -303,6 +303,7 @@ void Rigidbody::MoveRotation(const Quaternion& value)
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode)
 {
     _forces[QueueSlot(mode)] += force;
+    _hasQueuedForces = true;
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode)
@@ -320,6 +321,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode)
 {
     _torques[QueueSlot(mode)] += torque;
+    _hasQueuedForces = true;
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode)

@@ -162,6 +162,8 @@ private:
     // Queued for the next step (world axes), indexed by QueueSlot(mode).
     std::array<Vector3, kForceModes> _forces{};
     std::array<Vector3, kForceModes> _torques{};
+    // Set by AddForce and AddTorque: a step reads the queues only of bodies that were given any.
+    bool _hasQueuedForces = false;
 
     bool _hasMovePosition = false;
     bool _hasMoveRotation = false;

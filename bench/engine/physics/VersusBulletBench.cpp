@@ -132,6 +132,8 @@ struct RawWorld
         info.m_friction = 0.6f;
         info.m_restitution = 0.0f;
         auto body = std::make_unique<btRigidBody>(info);
+        // Bullet turns the implicit gyroscopic term on by default; the engine's bodies have it off.
+        body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         if (!sleeps)
             body->setSleepingThresholds(0.0f, 0.0f);
         btRigidBody* raw = body.get();
@@ -323,8 +325,11 @@ void BM_ShortRays(benchmark::State& state)
             rawWorld->AddStatic(rawWorld->Sphere(2.0f), at);
         }
     }
-    engine::Physics::SyncTransforms();
-    rawWorld->world.updateAabbs();
+    // One step on each side, as rays are cast in play: Bullet's step gives every object its
+    // contact margin and re-inserts it in the broadphase tree, so both trees come out alike (an
+    // updateAabbs on the raw side alone left ours as first inserted, 200 instructions a ray deeper).
+    engine::Loop::Frame(kStep);
+    rawWorld->world.stepSimulation(kStep, 0, kStep);
 
     struct Probe
     {

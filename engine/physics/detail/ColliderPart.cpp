@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -14,10 +15,11 @@ namespace engine::detail
 namespace
 {
 
-/// Keeps the nearest ray hit on one part, with its triangle.
+/// Keeps the nearest ray hit on one part, with its triangle. Holds the part's basis by
+/// reference: the callback lives within one test of that part.
 struct PartRayCallback final : btCollisionWorld::RayResultCallback
 {
-    explicit PartRayCallback(const btTransform& partTransform) : _partTransform(partTransform)
+    explicit PartRayCallback(const btMatrix3x3& partBasis) : _partBasis(partBasis)
     {
         // Bullet's default subsimplex ray cast is off by millimetres on round shapes.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -27,8 +29,7 @@ struct PartRayCallback final : btCollisionWorld::RayResultCallback
     {
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
-        normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : _partTransform.getBasis() * result.m_hitNormalLocal;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal : _partBasis * result.m_hitNormalLocal;
         if (result.m_localShapeInfo != nullptr)
             triangleIndex = result.m_localShapeInfo->m_triangleIndex;
         return result.m_hitFraction;
@@ -38,7 +39,7 @@ struct PartRayCallback final : btCollisionWorld::RayResultCallback
     int triangleIndex = -1;
 
 private:
-    btTransform _partTransform;
+    const btMatrix3x3& _partBasis;
 };
 
 struct PartSweepCallback final : btCollisionWorld::ConvexResultCallback
@@ -102,8 +103,12 @@ int TriangleIndexOf(const ColliderPart& part, const PartHit& hit)
         return hit.bulletTriangle;
     case TERRAIN_SHAPE_PROXYTYPE:
     {
-        const auto* terrain = dynamic_cast<const TerrainCollider*>(part.collider);
-        if (terrain == nullptr || terrain->terrainData() == nullptr)
+        // TerrainCollider is final, so comparing the dynamic type is the cast without its walk
+        // of the class hierarchy.
+        if (typeid(*part.collider) != typeid(TerrainCollider))
+            return -1;
+        const auto* terrain = static_cast<const TerrainCollider*>(part.collider);
+        if (terrain->terrainData() == nullptr)
             return -1;
         const TerrainData& data = *terrain->terrainData();
         const int cells = data.heightmapResolution() - 1;
@@ -147,9 +152,14 @@ namespace
 
 bool RayTestWhole(const ColliderPart& part, const btVector3& from, const btVector3& to, PartHit& hit)
 {
-    const btTransform fromPose(btQuaternion::getIdentity(), from);
-    const btTransform toPose(btQuaternion::getIdentity(), to);
-    PartRayCallback callback(part.transform);
+    // Identity bases set directly: building them from a quaternion costs a conversion per pose.
+    btTransform fromPose;
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    btTransform toPose;
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    PartRayCallback callback(part.transform.getBasis());
     btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(part.object), part.shape,
                                     part.transform, callback);
     if (!callback.hasHit())
@@ -174,7 +184,9 @@ bool RayTestPart(const ColliderPart& part, const btVector3& from, const btVector
     const btVector3& spacing = part.shape->getLocalScaling();
     const float pieceLength = kTerrainPieceCells * std::max(std::min(spacing.x(), spacing.z()), 1e-3f);
     const float length = (to - from).length();
-    const int pieces = std::max(1, static_cast<int>(std::ceil(length / pieceLength)));
+    // A ray within one piece (the common short probe) needs no rounding up.
+    const int pieces =
+        length <= pieceLength ? 1 : std::max(1, static_cast<int>(std::ceil(length / pieceLength)));
     for (int i = 0; i < pieces; ++i)
     {
         const float start = static_cast<float>(i) / static_cast<float>(pieces);

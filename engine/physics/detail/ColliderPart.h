@@ -34,31 +34,29 @@ template <typename F>
 void ForEachPart(const btCollisionObject* object, F&& fn)
 {
     const btCollisionShape* shape = object->getCollisionShape();
-    if (object->getUserIndex() == static_cast<int>(PhysicsObjectKind::Body) && shape != nullptr &&
-        shape->isCompound())
+    const int kind = object->getUserIndex();
+    if (kind == static_cast<int>(PhysicsObjectKind::Body) && shape != nullptr && shape->isCompound())
     {
         const auto* compound = static_cast<const btCompoundShape*>(shape);
         for (int i = 0; i < compound->getNumChildShapes(); ++i)
         {
-            ColliderPart part;
-            part.collider = PhysicsWorld::ColliderOf(object, i);
-            if (part.collider == nullptr)
+            Collider* collider = PhysicsWorld::ColliderOf(object, i);
+            if (collider == nullptr)
                 continue;
-            part.object = object;
-            part.shape = compound->getChildShape(i);
-            part.transform = object->getWorldTransform() * compound->getChildTransform(i);
-            part.childIndex = i;
+            const ColliderPart part{collider, object, compound->getChildShape(i),
+                                    object->getWorldTransform() * compound->getChildTransform(i), i};
             fn(part);
         }
         return;
     }
-    ColliderPart part;
-    part.collider = PhysicsWorld::ColliderOf(object, -1);
-    if (part.collider == nullptr || shape == nullptr)
+    // A collider's own object names its collider directly (the common case of static props).
+    Collider* collider = kind == static_cast<int>(PhysicsObjectKind::Collider)
+                             ? static_cast<Collider*>(object->getUserPointer())
+                             : PhysicsWorld::ColliderOf(object, -1);
+    if (collider == nullptr || shape == nullptr)
         return;
-    part.object = object;
-    part.shape = shape;
-    part.transform = object->getWorldTransform();
+    // Every member given, so the transform is copied once rather than set to identity first.
+    const ColliderPart part{collider, object, shape, object->getWorldTransform(), -1};
     fn(part);
 }
 

@@ -213,18 +213,23 @@ void ContactDispatcher::Dispatch()
     ++_step;
     _exits.clear();
     _events.clear();
-    // Runs, not points, are sorted: a pair's runs keep their gathering order, so its points
-    // come in the order Bullet holds them.
-    std::stable_sort(_records.begin(), _records.end(),
-                     [](const Record& x, const Record& y) { return x.key < y.key; });
+    // Runs, not points, are sorted, and by their keys and indices (16 bytes, not a whole run):
+    // the index breaks ties, so a pair's runs keep their gathering order and its points come in
+    // the order Bullet holds them, as a stable sort of the runs would give.
+    _order.clear();
+    for (std::size_t i = 0; i < _records.size(); ++i)
+        _order.push_back({_records[i].key, i});
+    std::sort(_order.begin(), _order.end(), [](const RunOrder& x, const RunOrder& y) {
+        return x.key < y.key || (x.key == y.key && x.index < y.index);
+    });
 
     // Exits go first, so a pair that changes kind (a collider switched to or from trigger)
     // ends before it starts again; then enters and stays in pair order.
-    for (std::size_t i = 0; i < _records.size();)
+    for (std::size_t i = 0; i < _order.size();)
     {
-        const Record& record = _records[i];
+        const Record& record = _records[_order[i].index];
         std::size_t end = i;
-        while (end < _records.size() && _records[end].key == record.key)
+        while (end < _order.size() && _order[end].key == record.key)
             ++end;
         auto [it, inserted] = _states.try_emplace(record.key);
         PairState& state = it->second;
@@ -245,7 +250,8 @@ void ContactDispatcher::Dispatch()
         state.points.clear();
         for (std::size_t k = i; k < end; ++k)
         {
-            for (std::size_t p = _records[k].pointBegin; p < _records[k].pointEnd; ++p)
+            const Record& run = _records[_order[k].index];
+            for (std::size_t p = run.pointBegin; p < run.pointEnd; ++p)
                 state.points.push_back(_points[p].data);
         }
         AddEvent(_events, phase, state, true);

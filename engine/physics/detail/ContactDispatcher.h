@@ -134,6 +134,13 @@ private:
 
     PhysicsWorld& _world;
     std::vector<Record> _records;
+    /// A run's pair key and its index in _records: the dispatch sorts these, not the runs.
+    struct RunOrder
+    {
+        std::uint64_t key = 0;
+        std::size_t index = 0;
+    };
+    std::vector<RunOrder> _order;
     std::vector<GatheredPoint> _points;
     bool _gathered = false;
     std::uint64_t _step = 0;

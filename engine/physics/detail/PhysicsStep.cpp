@@ -24,6 +24,29 @@ struct StepScope
 void PhysicsWorld::ApplyQueuedForces(Rigidbody& body, float dt)
 {
     btRigidBody& rb = *body._record->rigidBody;
+    // The constraints, then drag, then the angular cap, on velocities that hold the queue.
+    const auto finish = [&](btVector3 v, btVector3 w) {
+        v *= rb.getLinearFactor();
+        w *= rb.getAngularFactor();
+        v *= std::max(0.0f, 1.0f - body._drag * dt);
+        w *= std::max(0.0f, 1.0f - body._angularDrag * dt);
+        const float speed = w.length();
+        if (speed > body._maxAngularVelocity && speed > 0.0f)
+            w *= body._maxAngularVelocity / speed;
+        rb.setLinearVelocity(v);
+        rb.setAngularVelocity(w);
+    };
+    if (!body._hasQueuedForces)
+    {
+        // Nothing queued: the queue's sum is +0, and adding +0 (which turns -0 into +0) keeps
+        // every velocity bit for bit what the full path below gives.
+        if (rb.isActive())
+        {
+            const btVector3 none(0.0f, 0.0f, 0.0f);
+            finish(rb.getLinearVelocity() + none, rb.getAngularVelocity() + none);
+        }
+        return;
+    }
     const auto& f = body._forces;
     const auto& t = body._torques;
     const auto queued = [](const auto& slots) {
@@ -43,18 +66,11 @@ void PhysicsWorld::ApplyQueuedForces(Rigidbody& body, float dt)
         btVector3 w = rb.getAngularVelocity();
         w += rb.getInvInertiaTensorWorld() * ToBt(t[force] * dt + t[impulse]) +
              ToBt(t[acceleration] * dt + t[velocityChange]);
-        v *= rb.getLinearFactor();
-        w *= rb.getAngularFactor();
-        v *= std::max(0.0f, 1.0f - body._drag * dt);
-        w *= std::max(0.0f, 1.0f - body._angularDrag * dt);
-        const float speed = w.length();
-        if (speed > body._maxAngularVelocity && speed > 0.0f)
-            w *= body._maxAngularVelocity / speed;
-        rb.setLinearVelocity(v);
-        rb.setAngularVelocity(w);
+        finish(v, w);
     }
     body._forces.fill(Vector3::zero);
     body._torques.fill(Vector3::zero);
+    body._hasQueuedForces = false;
 }
 
 void PhysicsWorld::Step(float dt)
@@ -71,6 +87,7 @@ void PhysicsWorld::Step(float dt)
         {
             body._forces.fill(Vector3::zero);
             body._torques.fill(Vector3::zero);
+            body._hasQueuedForces = false;
         }
     }
     for (std::size_t i = 0; i < _listeners.size(); ++i)

@@ -242,6 +242,63 @@ TEST_F(RigidbodyTest, SleepAndWake)
     EXPECT_NEAR(body.velocity().x, 1.0f, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, QueuedForcesReachTheNextStepOnly)
+{
+    struct Case
+    {
+        const char* what;
+        void (*queue)(Rigidbody&); // before the first step
+        void (*between)(Rigidbody&); // between the first and the second step
+        bool asleep; // after the second step
+        Vector3 velocity;
+        Vector3 angularVelocity;
+    };
+    const Case cases[] = {
+        {"a zero force leaves a sleeping body asleep",
+         [](Rigidbody& b) {
+             b.Sleep();
+             b.AddForce(Vector3::zero, ForceMode::VelocityChange);
+         },
+         [](Rigidbody&) {}, true, Vector3::zero, Vector3::zero},
+        {"a torque alone is applied, once",
+         [](Rigidbody& b) {
+             b.AddTorque({0.0f, 0.5f, 0.0f}, ForceMode::VelocityChange);
+         },
+         [](Rigidbody&) {},
+         false,
+         Vector3::zero,
+         {0.0f, 0.5f, 0.0f}},
+        {"what is queued while kinematic is dropped",
+         [](Rigidbody& b) {
+             b.SetKinematic(true);
+             b.AddForce({1.0f, 0.0f, 0.0f}, ForceMode::VelocityChange);
+         },
+         [](Rigidbody& b) { b.SetKinematic(false); }, false, Vector3::zero, Vector3::zero},
+        {"a force queued after a step without one",
+         [](Rigidbody&) {},
+         [](Rigidbody& b) {
+             b.AddForce({0.0f, 0.0f, 2.0f}, ForceMode::Impulse);
+         },
+         false,
+         {0.0f, 0.0f, 2.0f},
+         Vector3::zero},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Rigidbody& body = Box();
+        c.queue(body);
+        Step(1);
+        c.between(body);
+        Step(1);
+        EXPECT_EQ(body.IsSleeping(), c.asleep);
+        EXPECT_LT((body.velocity() - c.velocity).magnitude(), 1e-5f);
+        EXPECT_LT((body.angularVelocity() - c.angularVelocity).magnitude(), 1e-5f);
+        Object::Destroy(body.gameObject());
+        Step(1);
+    }
+}
+
 TEST_F(RigidbodyTest, PositionAndMoveSemantics)
 {
     Rigidbody& body = Box();

@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -6,7 +7,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/TerrainData.h"
@@ -194,6 +198,120 @@ TEST_F(TerrainTest, ColliderSurfaceMatchesSampleHeight)
     Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast(corner + Vector3(13.0f, 50.0f, 7.0f), Vector3::down, hit));
     EXPECT_NEAR(hit.point.y, corner.y + 6.0f, 1e-3f);
+}
+
+TEST_F(TerrainTest, ProbesReportTheColliderPointNormalAndTriangleTheyHit)
+{
+    // A flat field 10 m above y = 0 (cells 10 m along x, 5 m along z), a box tilted 30 degrees
+    // about z, a kinematic body of two child colliders, and a trigger the probes pass through.
+    auto data = std::make_shared<TerrainData>();
+    data->SetHeightmapResolution(5);
+    data->SetSize({40.0f, 12.0f, 20.0f});
+    data->SetHeights(0, 0, std::vector<std::vector<float>>(5, std::vector<float>(5, 0.5f)));
+    const Vector3 corner{-15.0f, 4.0f, 30.0f};
+    Terrain& terrain = MakeTerrain(data, corner);
+    auto& field = terrain.gameObject().AddComponent<TerrainCollider>(data);
+
+    GameObject& tilted = GameObject::Create("Tilted");
+    tilted.transform().SetPositionAndRotation({15.0f, 11.0f, 35.0f}, Quaternion::Euler(0.0f, 0.0f, 30.0f));
+    auto& tiltedBox = tilted.AddComponent<BoxCollider>();
+    tiltedBox.SetSize({4.0f, 2.0f, 4.0f});
+
+    GameObject& cart = GameObject::Create("Cart");
+    cart.transform().SetPosition({15.0f, 10.0f, 45.0f});
+    cart.AddComponent<Rigidbody>().SetKinematic(true);
+    GameObject& seat = GameObject::Create("Seat", &cart.transform());
+    seat.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+    auto& seatBox = seat.AddComponent<BoxCollider>();
+    seatBox.SetSize({2.0f, 1.0f, 2.0f});
+    GameObject& wheel = GameObject::Create("Wheel", &cart.transform());
+    wheel.transform().SetLocalPosition({3.0f, 1.0f, 0.0f});
+    auto& wheelSphere = wheel.AddComponent<SphereCollider>();
+    wheelSphere.SetRadius(1.0f);
+
+    GameObject& zone = GameObject::Create("Zone");
+    zone.transform().SetPosition({10.0f, 11.0f, 40.0f});
+    auto& zoneBox = zone.AddComponent<BoxCollider>();
+    zoneBox.SetSize({2.0f, 2.0f, 2.0f});
+    zoneBox.SetTrigger(true);
+    Physics::SyncTransforms();
+
+    const float cos30 = std::cos(30.0f * Mathf::Deg2Rad);
+    const Vector3 slant = Vector3(0.3f, -1.0f, 0.2f).normalized();
+    const Vector3 slantTarget{-9.0f, 10.0f, 34.0f};
+    struct Case
+    {
+        const char* what;
+        Vector3 origin;
+        Vector3 direction;
+        float maxDistance;
+        Collider* expected; // null: no hit
+        float distance;
+        Vector3 normal;
+        int triangle;
+    };
+    const Case cases[] = {
+        {"field, toward the cell's (x, y + 1) corner",
+         {-4.0f, 12.5f, 44.0f},
+         Vector3::down,
+         3.0f,
+         &field,
+         2.5f,
+         Vector3::up,
+         18},
+        {"field, toward the cell's (x + 1, y) corner",
+         {4.0f, 12.5f, 41.0f},
+         Vector3::down,
+         3.0f,
+         &field,
+         2.5f,
+         Vector3::up,
+         19},
+        {"field through a trigger",
+         {10.5f, 13.0f, 40.5f},
+         Vector3::down,
+         3.5f,
+         &field,
+         3.0f,
+         Vector3::up,
+         21},
+        {"field too far", {-4.0f, 12.5f, 44.0f}, Vector3::down, 2.4f, nullptr, 0.0f, Vector3::zero, -1},
+        {"field, long slanted ray in pieces", slantTarget - slant * 150.0f, slant, Mathf::Infinity, &field,
+         150.0f, Vector3::up, 0},
+        {"off the field", {-20.0f, 12.5f, 40.0f}, Vector3::down, 3.0f, nullptr, 0.0f, Vector3::zero, -1},
+        {"tilted box, top face",
+         {15.0f, 16.0f, 35.0f},
+         Vector3::down,
+         5.0f,
+         &tiltedBox,
+         5.0f - 1.0f / cos30,
+         Vector3(-0.5f, cos30, 0.0f),
+         -1},
+        {"body's box child", {15.0f, 13.0f, 45.0f}, Vector3::down, 3.0f, &seatBox, 2.0f, Vector3::up, -1},
+        {"body's sphere child, off its top",
+         {18.6f, 13.0f, 45.0f},
+         Vector3::down,
+         3.0f,
+         &wheelSphere,
+         1.2f,
+         Vector3(0.6f, 0.8f, 0.0f),
+         -1},
+    };
+    for (const Case& c : cases)
+    {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.origin, c.direction, hit, c.maxDistance);
+        ASSERT_EQ(found, c.expected != nullptr) << c.what;
+        if (!found)
+            continue;
+        EXPECT_EQ(hit.collider, c.expected) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+        const Vector3 point = c.origin + c.direction.normalized() * c.distance;
+        EXPECT_LT((hit.point - point).magnitude(), 1e-3f) << c.what;
+        EXPECT_LT((hit.normal - c.normal).magnitude(), 1e-3f) << c.what; // GJK on the sphere
+        EXPECT_NEAR(hit.normal.magnitude(), 1.0f, 1e-6f) << c.what;
+        EXPECT_EQ(hit.triangleIndex, c.triangle) << c.what;
+    }
 }
 
 TEST_F(TerrainTest, SphereQueriesMeetTheTerrain)
