@@ -1,4 +1,4 @@
-#include "gameplay/LevelLifetimeScope.h"
+#include "gameplay/levels/LevelLifetimeScope.h"
 
 namespace snowsling
 {

@@ -1,4 +1,4 @@
-#include "gameplay/PlayerLifetimeScope.h"
+#include "gameplay/player/PlayerLifetimeScope.h"
 
 namespace snowsling
 {
