@@ -1,0 +1,8 @@
+#include "gameplay/levels/FinishFirework.h"
+
+namespace snowsling
+{
+
+void FinishFirework::Play() {}
+
+}
