@@ -71,8 +71,8 @@ void LevelLoadingScreen::FadeTo(float target, bool instant)
         return;
     }
     // The tween is bound to this component, so it dies with it and never calls a freed curtain.
-    _alphaTween = engine::Tween::To<float>([this] { return _alpha; }, [this](float value) { SetAlpha(value); },
-                                           target, _duration)
+    _alphaTween = engine::Tween::To<float>([this] { return _alpha; },
+                                           [this](float value) { SetAlpha(value); }, target, _duration)
                       .SetTarget(*this);
 }
 

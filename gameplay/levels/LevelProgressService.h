@@ -18,7 +18,9 @@ struct GameStateChangedEvent;
 /// start, never past its finish) and the best distance, read from the stored "best_score". A
 /// plain service of the game scene's root scope: it follows the game state over the bus from
 /// its construction to its disposal and measures every frame while the state is Play.
-class LevelProgressService final : public ILevelProgressService, public engine::ITickable, public engine::IDisposable
+class LevelProgressService final : public ILevelProgressService,
+                                   public engine::ITickable,
+                                   public engine::IDisposable
 {
 public:
     using Inject = engine::Ctor<IPlayerProvider&>;

@@ -36,7 +36,8 @@ engine::Task<LevelController*> ResourceLevelsManager::LoadLevelAsync(int index, 
     engine::GameObject& root = _resolver->Instantiate(level, &transform());
     if (auto* controller = root.GetComponent<LevelController>())
         co_return controller;
-    engine::Debug::LogError("[LevelsManager] The level resource \"" + path + "\" has no LevelController at its root");
+    engine::Debug::LogError("[LevelsManager] The level resource \"" + path +
+                            "\" has no LevelController at its root");
     engine::Object::Destroy(root);
     co_return nullptr;
 }

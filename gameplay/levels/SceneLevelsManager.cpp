@@ -20,7 +20,8 @@ namespace
 
 // Built outside the co_await expression: GCC 12 destroys a capturing lambda temporary written
 // inside one twice.
-engine::AsyncAwaiter WaitFor(std::shared_ptr<engine::AsyncOperation> operation, engine::CancellationToken token)
+engine::AsyncAwaiter WaitFor(std::shared_ptr<engine::AsyncOperation> operation,
+                             engine::CancellationToken token)
 {
     return engine::Async::WaitUntil([operation] { return operation->isDone(); }, std::move(token));
 }
@@ -59,7 +60,8 @@ engine::Task<LevelController*> SceneLevelsManager::LoadLevelAsync(int index, int
     if (LevelController* controller = FindLevelController(*scene))
         co_return controller;
     // Not a level: it is not kept in the world, where nothing would ever unload it.
-    engine::Debug::LogError("[LevelsManager] The level scene \"" + name + "\" has no LevelLifetimeScope with a level controller");
+    engine::Debug::LogError("[LevelsManager] The level scene \"" + name +
+                            "\" has no LevelLifetimeScope with a level controller");
     if (const std::shared_ptr<engine::AsyncOperation> unload = engine::SceneManager::UnloadSceneAsync(*scene))
         co_await WaitFor(unload, token);
     co_return nullptr;
