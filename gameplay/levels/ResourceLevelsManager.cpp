@@ -10,9 +10,27 @@
 #include "engine/di/IObjectResolver.h"
 #include "gameplay/levels/ILevelSource.h"
 #include "gameplay/levels/LevelController.h"
+#include "gameplay/levels/LevelLifetimeScope.h"
 
 namespace snowsling
 {
+namespace
+{
+
+// Every level gets its own scope, so the level-scope installers run for it whether or not the
+// level resource put one on its root. Added inside the copy's build, the scope is met by the
+// instantiating container's injection pass and builds before anything of the level wakes.
+engine::Template WithLevelScope(const engine::Template& level)
+{
+    return engine::Template(level.name(), [level](engine::GameObject& root) {
+        level.Build(root);
+        if (root.GetComponent<LevelController>() != nullptr &&
+            root.GetComponent<LevelLifetimeScope>() == nullptr)
+            root.AddComponent<LevelLifetimeScope>();
+    });
+}
+
+}
 
 void ResourceLevelsManager::Setup(engine::IObjectResolver& resolver, ILevelSource& levelSource)
 {
@@ -33,7 +51,7 @@ engine::Task<LevelController*> ResourceLevelsManager::LoadLevelAsync(int index, 
     const engine::Template level = co_await _levelSource->LoadAsync(path, token).WithCancellation(token);
     if (!level)
         co_return nullptr;
-    engine::GameObject& root = _resolver->Instantiate(level, &transform());
+    engine::GameObject& root = _resolver->Instantiate(WithLevelScope(level), &transform());
     if (auto* controller = root.GetComponent<LevelController>())
         co_return controller;
     engine::Debug::LogError("[LevelsManager] The level resource \"" + path +

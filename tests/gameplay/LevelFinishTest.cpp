@@ -92,10 +92,12 @@ protected:
         {
             auto& line = engine::GameObject::Create("Line", &root.transform());
             line.transform().SetPosition({0.0f, 0.0f, kLineZ});
-            line.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("Finish"));
+            line.AddComponent<engine::MeshRenderer>().SetSharedMaterial(
+                std::make_shared<engine::Material>("Finish"));
             level.SetFinishLine(&line.transform());
         }
-        confettis = {&Effect<FinishFX>(root, {-5.0f, 3.0f, kLineZ}), &Effect<FinishFX>(root, {5.0f, 3.0f, kLineZ}),
+        confettis = {&Effect<FinishFX>(root, {-5.0f, 3.0f, kLineZ}),
+                     &Effect<FinishFX>(root, {5.0f, 3.0f, kLineZ}),
                      &Effect<FinishFX>(root, {500.0f, 3.0f, kLineZ})};
         firework = &Effect<FinishFirework>(root, {1.0f, 40.0f, kLineZ + 2.0f});
         confettis[0]->SetSound(Sound("confetti"));
@@ -130,7 +132,9 @@ TEST_F(LevelFinishTest, EffectsArePlacedAroundTheCrossingPointAndPlayOneAfterAno
     EXPECT_LE(up.y, 31.0f);
     EXPECT_FLOAT_EQ(up.z, kLineZ + 2.0f);
 
-    auto playing = [](FinishFX* effect) { return effect->gameObject().GetComponent<engine::ParticleSystem>()->isPlaying(); };
+    auto playing = [](FinishFX* effect) {
+        return effect->gameObject().GetComponent<engine::ParticleSystem>()->isPlaying();
+    };
     EXPECT_TRUE(playing(confettis[0]));
     EXPECT_FALSE(playing(confettis[1])) << "waits 0.1 s";
     EXPECT_TRUE(playing(firework)) << "the first firework goes at once";
@@ -223,7 +227,8 @@ TEST_F(LevelFinishTest, WithoutAFinishLineAnObjectNamedFinishlineStandsInOrTheGl
         EXPECT_NE(SourcePlaying("finish"), nullptr);
         if (c.standIn)
         {
-            EXPECT_EQ(standInMaterial->GetVector("_ContactPosition"), engine::Vector4(2.0f, 1.0f, kLineZ, 0.0f));
+            EXPECT_EQ(standInMaterial->GetVector("_ContactPosition"),
+                      engine::Vector4(2.0f, 1.0f, kLineZ, 0.0f));
         }
         level.Restart();
     }

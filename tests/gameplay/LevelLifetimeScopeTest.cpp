@@ -37,7 +37,8 @@ TEST_F(LevelLifetimeScopeTest, ALevelScopeServesItsControllerAndWhatTheLevelInst
         ++installs;
         builder.Register<LevelRecords>();
     });
-    LevelLifetimeScope::RegisterLevelInstaller("records", [](engine::ContainerBuilder&) { FAIL() << "a name twice"; });
+    LevelLifetimeScope::RegisterLevelInstaller("records",
+                                               [](engine::ContainerBuilder&) { FAIL() << "a name twice"; });
 
     FixedProgression progression;
     engine::GameObject* rootObject = nullptr;

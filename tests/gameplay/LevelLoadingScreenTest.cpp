@@ -84,7 +84,7 @@ TEST_F(LevelLoadingScreenTest, ApproximatelyIsRelativeWithAFloorOfEightSmallestF
         float b;
         bool expected;
     };
-    const Case cases[] = {{1.0f, 1.0f, true},         {1.0f, 1.0000001f, true},     {1.0f, 0.99f, false},
+    const Case cases[] = {{1.0f, 1.0f, true},          {1.0f, 1.0000001f, true},    {1.0f, 0.99f, false},
                           {1000.0f, 1000.0005f, true}, {1000.0f, 1000.002f, false}, {0.0f, 7.0f * tiny, true},
                           {0.0f, 8.0f * tiny, false},  {0.0f, 1e-6f, false}};
     for (const Case& c : cases)

@@ -45,8 +45,9 @@ TEST_F(LevelProgressServiceTest, ProgressIsTheDistanceFromTheStartWithinTheLevel
         int percentage;
     };
     const Case cases[] = {
-        {10, 110, 60, 50, 50},   {10, 110, 10, 0, 0},        {10, 110, 5, 5, 5},  {10, 110, 109.99f, 99.99f, 99},
-        {10, 110, 500, 100, 100}, {10, 110, -1000, 100, 100}, {110, 10, 60, 50, 50},
+        {10, 110, 60, 50, 50},          {10, 110, 10, 0, 0},      {10, 110, 5, 5, 5},
+        {10, 110, 109.99f, 99.99f, 99}, {10, 110, 500, 100, 100}, {10, 110, -1000, 100, 100},
+        {110, 10, 60, 50, 50},
     };
     LevelProgressService service(provider);
     EnterState(GameState::Play);

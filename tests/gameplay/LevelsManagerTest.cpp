@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "gameplay/levels/ILevelProgressService.h"
 #include "gameplay/levels/ILevelSource.h"
 #include "gameplay/levels/LevelController.h"
+#include "gameplay/levels/LevelLifetimeScope.h"
 #include "gameplay/levels/LevelLoadingScreen.h"
 #include "gameplay/levels/LevelOrderConfig.h"
 #include "gameplay/levels/RemoteLevelOrderProvider.h"
@@ -45,12 +47,15 @@ class FakeLevelSource final : public ILevelSource
 public:
     std::set<std::string> known;
     std::set<std::string> withoutController;
+    std::set<std::string> throwing;
     std::vector<std::string> requested;
 
     engine::Task<engine::Template> LoadAsync(std::string path, engine::CancellationToken token) override
     {
         requested.push_back(path);
         co_await engine::Async::NextFrame(token);
+        if (throwing.count(path) != 0)
+            throw std::runtime_error("broken " + path);
         if (withoutController.count(path) != 0)
             co_return engine::Template(path, [](engine::GameObject&) {});
         if (known.count(path) == 0)
@@ -173,8 +178,8 @@ TEST_F(LevelsManagerTest, LoadsAnnounceThemselvesAroundTheCurtainWhichLiftsAtOnc
     ASSERT_NE(manager->CurrentLevel(), nullptr);
     EXPECT_EQ(manager->CurrentLevel()->Name, "Levels/level_1");
     EXPECT_EQ(recorder.lines(), (std::vector<std::string>{"LevelChangedEvent index=0",
-                                                         "LevelLoadingStartEvent index=0 actualIndex=0",
-                                                         "LevelLoadingEndEvent index=0 actualIndex=0"}));
+                                                          "LevelLoadingStartEvent index=0 actualIndex=0",
+                                                          "LevelLoadingEndEvent index=0 actualIndex=0"}));
     ASSERT_EQ(progress.calls.size(), 1u);
     EXPECT_FLOAT_EQ(progress.calls[0].start, kSlingshotZ);
     EXPECT_FLOAT_EQ(progress.calls[0].end, kFinishZ);
@@ -187,13 +192,32 @@ TEST_F(LevelsManagerTest, LoadsAnnounceThemselvesAroundTheCurtainWhichLiftsAtOnc
     manager->LoadLevel(13);
     Frames(3);
     EXPECT_EQ(recorder.lines(), (std::vector<std::string>{"LevelChangedEvent index=13",
-                                                         "LevelLoadingStartEvent index=13 actualIndex=1",
-                                                         "LevelLoadingEndEvent index=13 actualIndex=1"}));
+                                                          "LevelLoadingStartEvent index=13 actualIndex=1",
+                                                          "LevelLoadingEndEvent index=13 actualIndex=1"}));
     EXPECT_EQ(probe.alphaAtStart, (std::vector<float>{1.0f, 1.0f})) << "shown at once before the start event";
     ASSERT_EQ(probe.alphaAtEnd.size(), 2u);
     EXPECT_FLOAT_EQ(probe.alphaAtEnd[1], 1.0f) << "a later load fades the curtain out";
     Frames(70);
     EXPECT_FLOAT_EQ(curtain->Alpha(), 0.0f);
+}
+
+TEST_F(LevelsManagerTest, EveryLevelGetsItsOwnScopeUnderTheRootWithTheLevelInstallers)
+{
+    struct LevelRecords
+    {
+    };
+    LevelLifetimeScope::RegisterLevelInstaller(
+        "records", [](engine::ContainerBuilder& builder) { builder.Register<LevelRecords>(); });
+    Build();
+    Frames(3);
+    ASSERT_NE(manager->CurrentLevel(), nullptr);
+    auto* scope = manager->CurrentLevel()->gameObject().GetComponent<LevelLifetimeScope>();
+    ASSERT_NE(scope, nullptr);
+    ASSERT_NE(scope->Container(), nullptr);
+    EXPECT_EQ(&scope->Container()->Resolve<LevelController>(), manager->CurrentLevel());
+    EXPECT_NE(scope->Container()->TryResolve<LevelRecords>(), nullptr);
+    EXPECT_EQ(&scope->Container()->Resolve<ILevelProgressService>(), &progress)
+        << "the root scope is its parent";
 }
 
 TEST_F(LevelsManagerTest, TheOverallIndexWrapsAroundTheLevelOrder)
@@ -204,8 +228,11 @@ TEST_F(LevelsManagerTest, TheOverallIndexWrapsAroundTheLevelOrder)
         int position;
         const char* resource;
     };
-    const Case cases[] = {{12, 0, "Levels/level_1"}, {25, 1, "Levels/level_2"}, {-1, 11, "Levels/level_12"},
-                          {11, 11, "Levels/level_12"}, {-13, 11, "Levels/level_12"}};
+    const Case cases[] = {{12, 0, "Levels/level_1"},
+                          {25, 1, "Levels/level_2"},
+                          {-1, 11, "Levels/level_12"},
+                          {11, 11, "Levels/level_12"},
+                          {-13, 11, "Levels/level_12"}};
     Build();
     Frames(3);
     for (const Case& c : cases)
@@ -232,7 +259,8 @@ TEST_F(LevelsManagerTest, AnEmptyLevelOrderLoadsPositionZeroWithAWarning)
     EXPECT_EQ(manager->LevelIndex(), 0);
     EXPECT_EQ(source.requested, (std::vector<std::string>{"Levels/level_1", "Levels/level_1"}));
     EXPECT_NE(manager->CurrentLevel(), nullptr);
-    EXPECT_TRUE(log->Contains(engine::LogType::Warning, "[LevelsManager] The level order is empty: position 0 is loaded"));
+    EXPECT_TRUE(log->Contains(engine::LogType::Warning,
+                              "[LevelsManager] The level order is empty: position 0 is loaded"));
 }
 
 TEST_F(LevelsManagerTest, LoadsAskedForDuringALoadWaitAndOnlyTheLatestRuns)
@@ -302,8 +330,9 @@ TEST_F(LevelsManagerTest, ALoadWithoutALevelLeavesTheCurtainUpAndNoLevelUntilALa
         EXPECT_EQ(log->Count(engine::LogType::Error), static_cast<std::size_t>(index == 0 ? 1 : 3));
         EXPECT_FALSE(manager->IsLoading());
     }
-    EXPECT_TRUE(log->Contains(engine::LogType::Error,
-                              "[LevelsManager] The level resource \"Levels/level_2\" has no LevelController at its root"));
+    EXPECT_TRUE(log->Contains(
+        engine::LogType::Error,
+        "[LevelsManager] The level resource \"Levels/level_2\" has no LevelController at its root"));
     EXPECT_EQ(engine::GameObject::Find("Levels/level_2(Clone)"), nullptr) << "the bare root is not kept";
 
     source.known.insert("Levels/level_1");
@@ -313,6 +342,19 @@ TEST_F(LevelsManagerTest, ALoadWithoutALevelLeavesTheCurtainUpAndNoLevelUntilALa
     EXPECT_EQ(progress.calls.size(), 1u);
     EXPECT_FLOAT_EQ(curtain->Alpha(), 0.0f) << "after no level, the next load lifts the curtain at once";
     EXPECT_TRUE(recorder.Contains("LevelLoadingEndEvent index=0 actualIndex=0"));
+}
+
+TEST_F(LevelsManagerTest, ALoadThatFailsIsReportedAndLaterLoadsStillRun)
+{
+    source.throwing.insert("Levels/level_1");
+    Build();
+    Frames(1);
+    manager->LoadLevel(1); // waits behind the failing load
+    Frames(5);
+    EXPECT_TRUE(log->Contains(engine::LogType::Exception, "broken Levels/level_1"));
+    ASSERT_NE(manager->CurrentLevel(), nullptr);
+    EXPECT_EQ(manager->CurrentLevel()->Name, "Levels/level_2");
+    EXPECT_FALSE(manager->IsLoading());
 }
 
 TEST_F(LevelsManagerTest, StartsOnTheStoredLevelAndGoesBackToTheFirstWhenStorageIsCleared)
