@@ -146,7 +146,7 @@ engine::Task<> LevelsManager::RunLoads(int index)
     // Also when the manager goes mid-load (the routine then ends without resuming).
     auto idle = engine::ScopeExit([this] { _loading = false; });
     std::optional<int> next = index;
-    while (next)
+    while (next && IsAlive())
     {
         const int current = *next;
         try
@@ -178,6 +178,8 @@ engine::Task<> LevelsManager::Load(int index, engine::CancellationToken token)
     {
         co_await UnloadLevelAsync(*level).WithCancellation(token);
         _currentLevel.Reset();
+        if (!IsAlive())
+            co_return;
     }
     else
     {
@@ -185,6 +187,10 @@ engine::Task<> LevelsManager::Load(int index, engine::CancellationToken token)
     }
 
     LevelController* loaded = co_await LoadLevelAsync(index, _levelIndex).WithCancellation(token);
+    // Destroyed while the level loaded: the token ends this routine only at the end of the
+    // frame, and a level announced now would go with the manager.
+    if (!IsAlive())
+        co_return;
     _currentLevel = loaded;
     if (loaded == nullptr)
     {

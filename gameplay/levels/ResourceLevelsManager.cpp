@@ -49,7 +49,7 @@ engine::Task<LevelController*> ResourceLevelsManager::LoadLevelAsync(int index, 
     const engine::CancellationToken token = LifetimeToken();
     const std::string path = engine::Format("Levels/level_{0}", actualIndex + 1);
     const engine::Template level = co_await _levelSource->LoadAsync(path, token).WithCancellation(token);
-    if (!level)
+    if (!level || !IsAlive())
         co_return nullptr;
     engine::GameObject& root = _resolver->Instantiate(WithLevelScope(level), &transform());
     if (auto* controller = root.GetComponent<LevelController>())

@@ -56,6 +56,12 @@ engine::Task<LevelController*> SceneLevelsManager::LoadLevelAsync(int index, int
     engine::Scene* scene = load->scene();
     if (scene == nullptr)
         co_return nullptr;
+    if (!IsAlive())
+    {
+        // The manager went while the scene loaded: the scene must not stay behind.
+        engine::SceneManager::UnloadSceneAsync(*scene);
+        co_return nullptr;
+    }
     engine::SceneManager::SetActiveScene(*scene);
     if (LevelController* controller = FindLevelController(*scene))
         co_return controller;

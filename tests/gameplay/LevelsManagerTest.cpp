@@ -357,6 +357,20 @@ TEST_F(LevelsManagerTest, ALoadThatFailsIsReportedAndLaterLoadsStillRun)
     EXPECT_FALSE(manager->IsLoading());
 }
 
+TEST_F(LevelsManagerTest, AManagerDestroyedMidLoadEndsItsLoads)
+{
+    Build();
+    EventRecorder recorder;
+    Frames(1);
+    manager->LoadLevel(1);
+    engine::Object::Destroy(manager->gameObject());
+    Frames(5);
+    EXPECT_EQ(recorder.Count("LevelLoadingEndEvent"), 0u);
+    EXPECT_TRUE(LevelsInPlay().empty());
+    EXPECT_EQ(source.requested, std::vector<std::string>{"Levels/level_1"}) << "the waiting load never ran";
+    EXPECT_EQ(log->Count(engine::LogType::Exception), 0u);
+}
+
 TEST_F(LevelsManagerTest, StartsOnTheStoredLevelAndGoesBackToTheFirstWhenStorageIsCleared)
 {
     LocalStorage::SetInt(LevelsManager::LEVEL_KEY, 3);

@@ -50,7 +50,8 @@ TEST_F(SceneLevelsManagerTest, LoadsTheNamedSceneAdditivelyAndUnloadsItWhenTheLe
     engine::SceneManager::RegisterScene("Game", 1, [](engine::Scene&) {});
     engine::SceneManager::RegisterScene("Alps", -1, BuildLevelScene);
     engine::SceneManager::RegisterScene("Fjord", -1, BuildLevelScene);
-    engine::SceneManager::RegisterScene("Empty", -1, [](engine::Scene&) { engine::GameObject::Create("Prop"); });
+    engine::SceneManager::RegisterScene("Empty", -1,
+                                        [](engine::Scene&) { engine::GameObject::Create("Prop"); });
     engine::SceneManager::LoadScene("Game");
 
     auto config = std::make_shared<LevelOrderConfig>();
