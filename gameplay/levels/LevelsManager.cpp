@@ -129,7 +129,7 @@ void LevelsManager::BeginLoading(int index, int actualIndex)
 void LevelsManager::RequestLoad(int index)
 {
     // One load at a time: while one runs, the latest request waits for it (replacing an
-    // earlier waiting one). Rejected: a task per request, as before, which let two loads each
+    // earlier waiting one). Rejected: a task per request, which let two loads each
     // unload the same level and both leave a level in the world.
     if (_loading)
     {
