@@ -14,8 +14,8 @@ class ILevelsManager
 public:
     virtual ~ILevelsManager() = default;
 
-    /// The level loaded last; null before the first load ends and after a load that yielded no
-    /// level.
+    /// The level loaded last; null before the first load ends, while a load replaces the level,
+    /// and after a load that yielded no level.
     virtual LevelController* CurrentLevel() const = 0;
     /// Length of the level order.
     virtual int LevelsCount() const = 0;

@@ -22,8 +22,13 @@ TEST_F(LevelControllerTest, MiniMissionIndexIsThePositionOfTheFirstCheckpointAhe
         int expected;
     };
     const Case cases[] = {
-        {{}, 0.0f, 0},        {{}, 500.0f, 0},     {{100, 200, 300}, 0.0f, 1}, {{100, 200, 300}, 100.0f, 2},
-        {{100, 200, 300}, 250.0f, 3}, {{100, 200, 300}, 300.0f, 3}, {{100, 200, 300}, 1e6f, 3},
+        {{}, 0.0f, 0},
+        {{}, 500.0f, 0},
+        {{100, 200, 300}, 0.0f, 1},
+        {{100, 200, 300}, 100.0f, 2},
+        {{100, 200, 300}, 250.0f, 3},
+        {{100, 200, 300}, 300.0f, 3},
+        {{100, 200, 300}, 1e6f, 3},
     };
     auto& object = engine::GameObject::Create("Level");
     auto& level = object.AddComponent<LevelController>();
