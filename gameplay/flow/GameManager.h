@@ -13,10 +13,13 @@
 #include "events/GameState.h"
 #include "events/LevelStartType.h"
 #include "events/RunInfo.h"
+#include "foundation/services/IAttemptTracker.h"
 #include "foundation/services/ILevelsProgressionTracker.h"
 #include "gameplay/flow/GameOverInfo.h"
 #include "gameplay/flow/IFogController.h"
+#include "gameplay/flow/IGameCameras.h"
 #include "gameplay/flow/IHillHelperController.h"
+#include "gameplay/flow/IInterstitialAds.h"
 #include "gameplay/flow/ProgressTracker.h"
 #include "gameplay/levels/ILevelsManager.h"
 
@@ -32,9 +35,6 @@ namespace snowsling
 
 class GameOverProcessor;
 class GameStateHandler;
-class IAttemptTracker;
-class IGameCameras;
-class IInterstitialAds;
 class LevelController;
 class PlayerController;
 class SlingshotController;

@@ -170,7 +170,8 @@ void GameOverProcessor::Emit(const engine::Vector3& position, float score, const
     }
 
     const engine::Vector3 markerPosition =
-        GroundPointBelow(position + direction + engine::Vector3(1.0f, 0.0f, 0.0f)) - engine::Vector3::up * 0.15f;
+        GroundPointBelow(position + direction + engine::Vector3(1.0f, 0.0f, 0.0f)) -
+        engine::Vector3::up * 0.15f;
     if (newBest)
     {
         LocalStorage::SetVector3(BEST_SCORE_POSITION_KEY, markerPosition);

@@ -11,6 +11,8 @@
 #include "engine/di/Injectable.h"
 #include "engine/math/Vector3.h"
 #include "gameplay/flow/GameOverInfo.h"
+#include "gameplay/flow/IIncomeBooster.h"
+#include "gameplay/flow/ILevelProgressRecorder.h"
 
 namespace engine
 {
@@ -23,8 +25,6 @@ namespace snowsling
 class AudioClipAsset;
 class BestScoreLine;
 class Currency;
-class IIncomeBooster;
-class ILevelProgressRecorder;
 struct AirTimeEndedEvent;
 
 /// Settles a run that ended: keeps the level's best distance and marks it with a flag and a
