@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "events/EventBus.h"
 #include "engine/physics/BoxCollider.h"
+#include "events/EventBus.h"
 #include "events/GameStateChangedEvent.h"
 #include "foundation/database/DatabaseController.h"
 #include "foundation/services/AttemptTracker.h"
@@ -24,9 +24,9 @@ namespace
 using GameManagerTest = RunFlowTest;
 using Kind = RecordingLevelAnalytics::Kind;
 
-const std::vector<std::string> kRunEvents = {"GameStateChangedEvent", "BestScoreChangedEvent", "ScoreChangedEvent",
-                                             "StopStateChangedEvent", "RestartEvent",          "RunEndedEvent",
-                                             "LevelCompletedEvent"};
+const std::vector<std::string> kRunEvents = {
+    "GameStateChangedEvent", "BestScoreChangedEvent", "ScoreChangedEvent",  "StopStateChangedEvent",
+    "RestartEvent",          "RunEndedEvent",         "LevelCompletedEvent"};
 
 std::string RunEnded(int id, const char* type, int progress, int miniLevel)
 {
@@ -87,10 +87,11 @@ TEST_F(GameManagerTest, TheFirstLevelLoadEntersMenuOrTheFlowTestsSlingshotThenRa
         // The first-restart test applies once per process.
         events->Clear();
         levels->CompleteLoad();
-        EXPECT_EQ(LinesOf({"GameStateChangedEvent"}).front(),
-                  "GameStateChangedEvent state=Menu previousState=" +
-                      std::string(c.firstState.find("Slingshot") != std::string::npos ? "Slingshot" : "Menu") +
-                      " cut=false finish=false");
+        EXPECT_EQ(
+            LinesOf({"GameStateChangedEvent"}).front(),
+            "GameStateChangedEvent state=Menu previousState=" +
+                std::string(c.firstState.find("Slingshot") != std::string::npos ? "Slingshot" : "Menu") +
+                " cut=false finish=false");
     }
 }
 
@@ -107,11 +108,12 @@ TEST_F(GameManagerTest, TheGameOverRestartEntersMenuAndRaisesARetryWithAnInterst
         events->Clear();
 
         manager->Restart(false, false, offer);
-        EXPECT_EQ(LinesOf(kRunEvents),
-                  (std::vector<std::string>{
-                      "GameStateChangedEvent state=Menu previousState=GameOver cut=false finish=false",
-                      "BestScoreChangedEvent score01=0.3030303 score=30", "ScoreChangedEvent score01=0 score=0",
-                      "StopStateChangedEvent stopped=true finished=false", "RestartEvent startType=Retry"}));
+        EXPECT_EQ(
+            LinesOf(kRunEvents),
+            (std::vector<std::string>{
+                "GameStateChangedEvent state=Menu previousState=GameOver cut=false finish=false",
+                "BestScoreChangedEvent score01=0.3030303 score=30", "ScoreChangedEvent score01=0 score=0",
+                "StopStateChangedEvent stopped=true finished=false", "RestartEvent startType=Retry"}));
         EXPECT_EQ(interstitials.shown - shownBefore, offer ? 0 : 1);
         // The vehicle sits in the slingshot again.
         EXPECT_EQ(player->transform().parent(), &slingshot->transform());
@@ -136,7 +138,8 @@ struct BusListener
 {
     void OnChanged(const GameStateChangedEvent& event)
     {
-        order->push_back(std::string("bus: ") + ToString(event.state) + " from " + ToString(event.previousState));
+        order->push_back(std::string("bus: ") + ToString(event.state) + " from " +
+                         ToString(event.previousState));
     }
     std::vector<std::string>* order = nullptr;
 };
@@ -175,7 +178,8 @@ TEST_F(GameManagerTest, AVehicleLeavingTheLevelSidewaysOrBehindSettlesWithScoreZ
         SetUp();
         levels->CompleteLoad();
         std::vector<GameOverInfo> thrown;
-        const auto connection = manager->OnCoinsThrown.Connect([&thrown](GameOverInfo info) { thrown.push_back(info); });
+        const auto connection =
+            manager->OnCoinsThrown.Connect([&thrown](GameOverInfo info) { thrown.push_back(info); });
         Launch();
         DriveTo({0, 0, 30});
         ASSERT_EQ(manager->Score(), 30.0f);
@@ -201,7 +205,8 @@ TEST_F(GameManagerTest, FinishingStopsTheRunAndMovesTheStoredLevelBeforeLevelCom
 
     DriveTo({1, 0, kFinishZ + 0.5f});
 
-    const std::vector<std::string> lines = LinesOf({"GameStateChangedEvent", "RunEndedEvent", "LevelCompletedEvent"});
+    const std::vector<std::string> lines =
+        LinesOf({"GameStateChangedEvent", "RunEndedEvent", "LevelCompletedEvent"});
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "GameStateChangedEvent state=GameOver previousState=Play cut=false finish=false");
     EXPECT_EQ(lines[1], RunEnded(1, "New", 100, 11));

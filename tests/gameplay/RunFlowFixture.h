@@ -13,6 +13,7 @@
 #include "events/LevelLoadingEndEvent.h"
 #include "foundation/services/IAttemptTracker.h"
 #include "foundation/services/ILevelsProgressionTracker.h"
+#include "foundation/storage/LocalStorage.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameOverProcessor.h"
 #include "gameplay/flow/IIncomeBooster.h"
@@ -23,7 +24,6 @@
 #include "gameplay/player/ISledModule.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/slingshot/SlingshotController.h"
-#include "foundation/storage/LocalStorage.h"
 #include "tests/support/game/EventRecorder.h"
 #include "tests/support/game/GameTest.h"
 
