@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "economy/upgrades/UpgradeInfo.h"
 #include "engine/physics/BoxCollider.h"
 #include "events/EventBus.h"
 #include "events/GameStateChangedEvent.h"
+#include "events/UpgradeLevelUpEvent.h"
 #include "foundation/database/DatabaseController.h"
 #include "foundation/services/AttemptTracker.h"
 #include "gameplay/flow/GameStateHandler.h"
@@ -64,15 +66,7 @@ TEST_F(GameManagerTest, TheFirstLevelLoadEntersMenuOrTheFlowTestsSlingshotThenRa
             DatabaseController::OnRemoteConfigReady("");
             Frames(1);
             manager->gameObject().SetActive(false);
-            auto& object = engine::GameObject::Create("GameManager2");
-            object.SetActive(false);
-            manager = &object.AddComponent<GameManager>();
-            manager->SetLevelsManager(levels);
-            manager->SetPlayerController(player);
-            manager->SetSlingshotController(slingshot);
-            manager->SetGameOverProcessor(processor);
-            manager->Setup(nullptr, &attempts);
-            object.SetActive(true);
+            manager = &MakeManager();
         }
         attempts.total = c.totalAttempts;
         events->Clear();
@@ -363,6 +357,43 @@ TEST_F(GameManagerTest, ACrashNamesItsColliderInTheRunRecordUntilTheRunEnds)
     player->Stop(false);
     EXPECT_EQ(GameAnalyticsService::LevelRecorder().reports.back().info.CrashColliderName, "Tree");
     EXPECT_EQ(manager->GetRunInfo(1.0f).CrashColliderName, "none");
+}
+
+TEST_F(GameManagerTest, ALevelUpShowsTheTierThenReturnsToMenuAndASecondOneCompletesTheFirstAtOnce)
+{
+    std::vector<std::string> applied;
+    const auto tier = [&applied](const char* name) -> UpgradeInfo& {
+        auto& object = engine::GameObject::Create(name);
+        object.SetActive(false);
+        auto& info = object.AddComponent<UpgradeInfo>();
+        info.OnApplied
+            .Connect([&applied, name](bool fx) { applied.push_back(std::string(name) + (fx ? " fx" : "")); })
+            .Release();
+        return info;
+    };
+    UpgradeInfo& first = tier("first");
+    UpgradeInfo& second = tier("second");
+    levels->CompleteLoad();
+    events->Clear();
+
+    EventBus<>::Raise(UpgradeLevelUpEvent(&first, "", nullptr));
+    EXPECT_EQ(manager->State(), GameState::LevelUp);
+    Frames(30); // 0.5 s: the tier is not shown yet
+    EXPECT_TRUE(applied.empty());
+
+    EventBus<>::Raise(UpgradeLevelUpEvent(&second, "", nullptr));
+    EXPECT_EQ(applied, std::vector<std::string>{"first fx"});
+    EXPECT_EQ(LinesOf({"GameStateChangedEvent"}),
+              (std::vector<std::string>{
+                  "GameStateChangedEvent state=LevelUp previousState=Menu cut=false finish=false",
+                  "GameStateChangedEvent state=Menu previousState=LevelUp cut=false finish=false",
+                  "GameStateChangedEvent state=LevelUp previousState=Menu cut=false finish=false"}));
+
+    Frames(90); // 1.5 s: shown after 1.25 s
+    EXPECT_EQ(applied, (std::vector<std::string>{"first fx", "second fx"}));
+    EXPECT_EQ(manager->State(), GameState::LevelUp);
+    Frames(180); // 4.5 s in all: back to the menu after 4.25 s
+    EXPECT_EQ(manager->State(), GameState::Menu);
 }
 
 }

@@ -27,7 +27,8 @@ protected:
         flag = &engine::GameObject::Create("Flag").transform();
         bestScoreFlag = &engine::GameObject::Create("BestScoreFlag").transform();
         processor->SetFlags(flag, bestScoreFlag);
-        thrownConnection = processor->OnCoinsThrown.Connect([this](GameOverInfo info) { thrown.push_back(info); });
+        thrownConnection =
+            processor->OnCoinsThrown.Connect([this](GameOverInfo info) { thrown.push_back(info); });
         bestConnection = processor->OnBestScoreUpdated.Connect([this](float best) { bests.push_back(best); });
     }
 
@@ -59,11 +60,11 @@ TEST_F(GameOverProcessorTest, CoinsAndDiamondsRoundHalfToEvenWithIncomeGrowthAnd
         int shownScore;
     };
     const Case cases[] = {
-        {2.5f, 1, false, 1.0f, 2, 1, 1.0f, 2},      {3.5f, 1, false, 1.0f, 4, 1, 1.0f, 4},
-        {0.0f, 1, false, 1.0f, 1, 1, 1.0f, 0},      {250.0f, 1, false, 1.0f, 250, 2, 1.0f, 250},
+        {2.5f, 1, false, 1.0f, 2, 1, 1.0f, 2},       {3.5f, 1, false, 1.0f, 4, 1, 1.0f, 4},
+        {0.0f, 1, false, 1.0f, 1, 1, 1.0f, 0},       {250.0f, 1, false, 1.0f, 250, 2, 1.0f, 250},
         {350.0f, 1, false, 1.0f, 350, 4, 1.0f, 350}, {12.5f, 6, false, 1.0f, 25, 1, 2.0f, 12},
-        {1.25f, 6, false, 1.0f, 2, 1, 2.0f, 1},     {10.0f, 3, false, 1.0f, 12, 1, 1.2f, 10},
-        {10.0f, 6, true, 1.5f, 30, 1, 2.0f, 10},    {10.0f, 1, false, 3.0f, 10, 1, 1.0f, 10},
+        {1.25f, 6, false, 1.0f, 2, 1, 2.0f, 1},      {10.0f, 3, false, 1.0f, 12, 1, 1.2f, 10},
+        {10.0f, 6, true, 1.5f, 30, 1, 2.0f, 10},     {10.0f, 1, false, 3.0f, 10, 1, 1.0f, 10},
     };
     for (const Case& c : cases)
     {

@@ -155,16 +155,24 @@ protected:
         processor->Construct(&progress);
         processor->InitMagicBooster(&booster);
 
+        manager = &MakeManager();
+    }
+
+    /// A game manager over the scene, woken once everything is set (it reads the slingshot's
+    /// position and the "newFlow" switch then).
+    GameManager& MakeManager()
+    {
         auto& managerObject = engine::GameObject::Create("GameManager");
         managerObject.SetActive(false);
-        manager = &managerObject.AddComponent<GameManager>();
-        manager->SetLevelsManager(levels);
-        manager->SetPlayerController(player);
-        manager->SetSlingshotController(slingshot);
-        manager->SetGameOverProcessor(processor);
-        manager->Setup(nullptr, &attempts);
-        manager->SetInterstitialAds(&interstitials);
+        GameManager& made = managerObject.AddComponent<GameManager>();
+        made.SetLevelsManager(levels);
+        made.SetPlayerController(player);
+        made.SetSlingshotController(slingshot);
+        made.SetGameOverProcessor(processor);
+        made.Setup(nullptr, &attempts);
+        made.SetInterstitialAds(&interstitials);
         managerObject.SetActive(true);
+        return made;
     }
 
     void TearDown() override
