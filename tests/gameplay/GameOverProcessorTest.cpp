@@ -5,8 +5,11 @@
 
 #include "economy/currencies/Currency.h"
 #include "economy/currencies/CurrencyManager.h"
+#include "economy/currencies/ICurrencyFountain.h"
 #include "economy/upgrades/SoftUpgradePrefsInt.h"
 #include "economy/upgrades/UpgradesManager.h"
+#include "engine/async/Async.h"
+#include "engine/core/Templates.h"
 #include "events/AirTimeEndedEvent.h"
 #include "events/BatteryCollectedEvent.h"
 #include "kit/KitRecorder.h"
@@ -169,6 +172,50 @@ TEST_F(GameOverProcessorTest, AFinishPaysNothingAndLeavesNoBestForTheNextLevel)
 
     processor->Restart();
     EXPECT_EQ(bests.back(), 0.0f);
+}
+
+/// A coin pile whose items take a second to come to rest.
+class SlowFountain final : public engine::Behaviour, public ICurrencyFountain
+{
+public:
+    engine::Task<> EmitStreamAsync(int, engine::Vector3, engine::Vector3,
+                                   engine::CancellationToken token) override
+    {
+        co_await engine::Async::Delay(1.0f, token);
+    }
+    float Collect() override { return 0.0f; }
+};
+
+TEST_F(GameOverProcessorTest, TheInfoFollowsTheLandedThrowAndAProcessorGoneFirstHandsNoneOver)
+{
+    engine::Templates::Register("slow_fountain",
+                                [](engine::GameObject& root) { root.AddComponent<SlowFountain>(); });
+    coins->_fountainTemplate = "slow_fountain";
+    for (bool destroyed : {false, true})
+    {
+        SCOPED_TRACE(destroyed ? "processor destroyed during the throw" : "throw lands");
+        processor->Restart();
+        const int balance = coins->Value();
+        thrown.clear();
+
+        Settle(20.0f);
+        EXPECT_EQ(coins->Value() - balance, 20); // credited before the throw
+        Frames(30); // half a second: still in the air
+        EXPECT_TRUE(thrown.empty());
+        EventBus<>::Raise(AirTimeEndedEvent(1.0f, 1.0f, 4)); // counted until the throw lands
+        if (destroyed)
+            engine::Object::Destroy(processor->gameObject());
+        Frames(60);
+
+        if (destroyed)
+        {
+            EXPECT_TRUE(thrown.empty());
+            break;
+        }
+        ASSERT_EQ(thrown.size(), 1u);
+        EXPECT_EQ(thrown[0].CoinsCount, 20);
+        EXPECT_EQ(thrown[0].AirTimeReward, 4.0f);
+    }
 }
 
 }
