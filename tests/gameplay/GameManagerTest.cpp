@@ -7,6 +7,7 @@
 
 #include "economy/upgrades/UpgradeInfo.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "events/EventBus.h"
 #include "events/GameStateChangedEvent.h"
 #include "events/UpgradeLevelUpEvent.h"
@@ -394,6 +395,84 @@ TEST_F(GameManagerTest, ALevelUpShowsTheTierThenReturnsToMenuAndASecondOneComple
     EXPECT_EQ(manager->State(), GameState::LevelUp);
     Frames(180); // 4.5 s in all: back to the menu after 4.25 s
     EXPECT_EQ(manager->State(), GameState::Menu);
+}
+
+class DeferredOffer : public engine::Behaviour, public IHillHelperController
+{
+public:
+    void TryProposeOffer(std::function<void()> callback) override { pending = std::move(callback); }
+    std::function<void()> pending;
+};
+
+TEST_F(GameManagerTest, TheEndOfARunWaitsForTheOffersAnswerAndCarriesTheCamerasDirection)
+{
+    struct Case
+    {
+        const char* name;
+        bool mainCamera;
+        engine::Vector3 direction;
+    };
+    const Case cases[] = {{"no camera", false, engine::Vector3::forward},
+                          {"main camera turned right", true, engine::Vector3::right}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.mainCamera)
+        {
+            auto& cameraObject = engine::GameObject::Create("Camera");
+            cameraObject.SetTag("MainCamera");
+            cameraObject.AddComponent<engine::Camera>();
+            cameraObject.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        }
+        auto& offer = engine::GameObject::Create("HillHelper").AddComponent<DeferredOffer>();
+        manager->SetHillHelperController(&offer);
+        struct Stopped
+        {
+            bool finish;
+            engine::Vector3 position;
+            engine::Vector3 direction;
+        };
+        std::vector<Stopped> stopped;
+        const auto connection = manager->OnStopped.Connect(
+            [&stopped](bool finish, engine::Vector3 position, engine::Vector3 direction) {
+                stopped.push_back({finish, position, direction});
+            });
+        levels->CompleteLoad();
+        Launch();
+        DriveTo({3, 0, 30});
+
+        player->Stop(false);
+        EXPECT_EQ(manager->State(), GameState::GameOver); // settled before the offer
+        EXPECT_TRUE(stopped.empty());
+        ASSERT_TRUE(offer.pending);
+        offer.pending();
+
+        ASSERT_EQ(stopped.size(), 1u);
+        EXPECT_FALSE(stopped[0].finish);
+        EXPECT_EQ(stopped[0].position, engine::Vector3(3, 0, 30));
+        EXPECT_NEAR((stopped[0].direction - c.direction).magnitude(), 0.0f, 1e-5f);
+    }
+}
+
+class RecordingFog : public engine::Behaviour, public IFogController
+{
+public:
+    void UpdateDensity(float distance) override { distances.push_back(distance); }
+    std::vector<float> distances;
+};
+
+TEST_F(GameManagerTest, TheFogFollowsTheDistanceLeftToTheFinish)
+{
+    auto& fog = engine::GameObject::Create("Fog").AddComponent<RecordingFog>();
+    manager->SetFogController(&fog);
+    levels->CompleteLoad();
+    Launch();
+    DriveTo({0, 0, 30});
+    DriveTo({0, 0, 20}); // not further: no update
+
+    EXPECT_EQ(fog.distances, (std::vector<float>{kFinishZ + 1.0f, kFinishZ - 30.0f + 1.0f}));
 }
 
 }
