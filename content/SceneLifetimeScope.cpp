@@ -14,7 +14,7 @@
 #include "foundation/services/TimeProviderCheatOffset.h"
 #include "foundation/toolkit/ColliderComponentService.h"
 #include "foundation/toolkit/PoolSystem.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/flow/GameManager.h"
 #include "services/VFXService.h"
 
 namespace snowsling

@@ -15,7 +15,7 @@
 #include "foundation/startup/SkinPreloadModule.h"
 #include "foundation/startup/SledPreloadModule.h"
 #include "foundation/toolkit/PoolSystem.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/flow/GameManager.h"
 #include "services/HapticsPreloadModule.h"
 #include "ui/TweenWindow.h"
 

@@ -6,6 +6,7 @@
 #include "engine/di/IDisposable.h"
 #include "engine/di/ITickable.h"
 #include "engine/di/InterfaceList.h"
+#include "gameplay/flow/ILevelProgressRecorder.h"
 #include "gameplay/levels/ILevelProgressService.h"
 
 namespace snowsling
@@ -19,12 +20,13 @@ struct GameStateChangedEvent;
 /// plain service of the game scene's root scope: it follows the game state over the bus from
 /// its construction to its disposal and measures every frame while the state is Play.
 class LevelProgressService final : public ILevelProgressService,
+                                   public ILevelProgressRecorder,
                                    public engine::ITickable,
                                    public engine::IDisposable
 {
 public:
     using Inject = engine::Ctor<IPlayerProvider&>;
-    using Interfaces = engine::InterfaceList<ILevelProgressService>;
+    using Interfaces = engine::InterfaceList<ILevelProgressService, ILevelProgressRecorder>;
 
     /// The run settlement's best score, which is the best distance on the current level.
     static constexpr std::string_view BEST_PROGRESS_KEY = "best_score";
@@ -50,10 +52,10 @@ public:
 
     /// Progress back to 0.
     void ResetCurrent();
-    void SetBestScore(float score) { _bestDistance = score; }
+    void SetBestScore(float score) override { _bestDistance = score; }
     /// The level was finished: the best is this run's distance, and the stored best goes to 0
     /// for the next level.
-    void Finish();
+    void Finish() override;
     /// After a finish, every return to Menu reads the best back from storage.
     void MenuAfterFinish();
     /// Best = this run's distance, stored. Nothing in the game calls it.

@@ -14,8 +14,10 @@ struct AnalyticsState
 {
     RecordingEconomyAnalytics economyRecorder;
     RecordingMetaAnalytics metaRecorder;
+    RecordingLevelAnalytics levelRecorder;
     std::shared_ptr<IEconomyAnalytics> economy;
     std::shared_ptr<IMetaAnalytics> meta;
+    std::shared_ptr<ILevelAnalytics> level;
     bool ready = true;
 };
 
@@ -39,6 +41,14 @@ IMetaAnalytics& GameAnalyticsService::Meta()
     return state.metaRecorder;
 }
 
+ILevelAnalytics& GameAnalyticsService::Level()
+{
+    AnalyticsState& state = *g_analytics;
+    if (state.level)
+        return *state.level;
+    return state.levelRecorder;
+}
+
 void GameAnalyticsService::SetEconomy(std::shared_ptr<IEconomyAnalytics> module)
 {
     g_analytics->economy = std::move(module);
@@ -49,6 +59,11 @@ void GameAnalyticsService::SetMeta(std::shared_ptr<IMetaAnalytics> module)
     g_analytics->meta = std::move(module);
 }
 
+void GameAnalyticsService::SetLevel(std::shared_ptr<ILevelAnalytics> module)
+{
+    g_analytics->level = std::move(module);
+}
+
 RecordingEconomyAnalytics& GameAnalyticsService::EconomyRecorder()
 {
     return g_analytics->economyRecorder;
@@ -57,6 +72,11 @@ RecordingEconomyAnalytics& GameAnalyticsService::EconomyRecorder()
 RecordingMetaAnalytics& GameAnalyticsService::MetaRecorder()
 {
     return g_analytics->metaRecorder;
+}
+
+RecordingLevelAnalytics& GameAnalyticsService::LevelRecorder()
+{
+    return g_analytics->levelRecorder;
 }
 
 bool GameAnalyticsService::IsReady()

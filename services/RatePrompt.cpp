@@ -1,0 +1,13 @@
+#include "services/RatePrompt.h"
+
+#include "kit/YRBRateUs.h"
+
+namespace snowsling
+{
+
+void RatePrompt::Show()
+{
+    kit::YRBRateUs::Popup();
+}
+
+}
