@@ -8,6 +8,7 @@
 #include "engine/core/text/Format.h"
 #include "foundation/services/AppLifecycleService.h"
 #include "foundation/services/ITimeProvider.h"
+#include "foundation/services/LevelSessionTracker.h"
 #include "foundation/services/PlayerProvider.h"
 #include "foundation/services/PlaytimeService.h"
 #include "foundation/services/SystemTimeProvider.h"
@@ -15,6 +16,12 @@
 #include "foundation/toolkit/ColliderComponentService.h"
 #include "foundation/toolkit/PoolSystem.h"
 #include "gameplay/flow/GameManager.h"
+#include "gameplay/levels/LevelProgressService.h"
+#include "gameplay/levels/LevelsManager.h"
+#include "gameplay/levels/LevelsRegistrationExtensions.h"
+#include "gameplay/levels/RemoteLevelOrderProvider.h"
+#include "gameplay/player/PlayerController.h"
+#include "level/files/LevelFileSource.h"
 #include "services/VFXService.h"
 
 namespace snowsling
@@ -49,6 +56,16 @@ constexpr std::array kRegistrations{
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
                                   RegisterSceneComponent(scope.gameManager(), "_gameManager", builder, false);
                               }},
+    SceneLifetimeScope::Entry{8, "RemoteLevelOrderProvider",
+                              [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
+                                  RegisterSceneComponent(scope.levelOrderProvider(), "_levelOrderProvider", builder,
+                                                         false);
+                              }},
+    SceneLifetimeScope::Entry{11, "PlayerController",
+                              [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
+                                  RegisterSceneComponent(scope.playerController(), "_playerController", builder,
+                                                         true);
+                              }},
     SceneLifetimeScope::Entry{12, "PoolSystem",
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
                                   RegisterSceneComponent(scope.poolSystem(), "_poolSystem", builder, true);
@@ -69,6 +86,10 @@ constexpr std::array kRegistrations{
                               [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
                                   builder.Register<AppLifecycleService>().AsImplementedInterfaces();
                               }},
+    SceneLifetimeScope::Entry{17, "LevelSessionTracker",
+                              [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
+                                  builder.Register<LevelSessionTracker>().AsImplementedInterfaces();
+                              }},
     SceneLifetimeScope::Entry{18, "VFXService",
                               [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
                                   builder.Register<VFXService>().AsSelf().AsImplementedInterfaces();
@@ -81,10 +102,24 @@ constexpr std::array kRegistrations{
                               [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
                                   builder.Register<PlayerProvider>().AsImplementedInterfaces();
                               }},
+    SceneLifetimeScope::Entry{24, "LevelProgressService",
+                              [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
+                                  builder.Register<LevelProgressService>().AsSelf().AsImplementedInterfaces();
+                              }},
     SceneLifetimeScope::Entry{28, "TicketsFeatureConfig",
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
                                   RegisterSceneComponent(scope.ticketsFeatureConfig(),
                                                          "_ticketsFeatureConfig", builder, false);
+                              }},
+    // The levels manager loads level files through the level source, which answers beside it.
+    SceneLifetimeScope::Entry{31, "LevelsManager",
+                              [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
+                                  RegisterSceneComponent(scope.levelsManager(), "_levelsManager", builder, true);
+                                  builder.Register<LevelFileSource>().AsImplementedInterfaces();
+                              }},
+    SceneLifetimeScope::Entry{32, "RegisterLevelFeatures",
+                              [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {
+                                  LevelsRegistrationExtensions::RegisterLevelFeatures(builder);
                               }},
 };
 
@@ -103,6 +138,21 @@ void SceneLifetimeScope::SetGameManager(GameManager* gameManager)
 void SceneLifetimeScope::SetPoolSystem(PoolSystem* poolSystem)
 {
     _poolSystem = engine::Ref<PoolSystem>(poolSystem);
+}
+
+void SceneLifetimeScope::SetLevelOrderProvider(RemoteLevelOrderProvider* provider)
+{
+    _levelOrderProvider = engine::Ref<RemoteLevelOrderProvider>(provider);
+}
+
+void SceneLifetimeScope::SetPlayerController(PlayerController* player)
+{
+    _playerController = engine::Ref<PlayerController>(player);
+}
+
+void SceneLifetimeScope::SetLevelsManager(LevelsManager* levelsManager)
+{
+    _levelsManager = engine::Ref<LevelsManager>(levelsManager);
 }
 
 void SceneLifetimeScope::SetTicketsFeatureConfig(TicketsFeatureConfig* config)

@@ -10,16 +10,16 @@ namespace snowsling
 {
 
 class GameManager;
+class LevelsManager;
+class PlayerController;
 class PoolSystem;
+class RemoteLevelOrderProvider;
 class TicketsFeatureConfig;
 
 /// The game scene's root scope: the scene's long-lived components and the game's plain
 /// services, each a single instance, registered in a fixed order when the scene wakes.
 ///
-/// The order is the table in the .cpp file; a row joins when its class exists. Two services
-/// that are built (the level-session and attempt trackers) wait for the levels manager, since
-/// both need the progression tracker it answers for and building the container without one
-/// would fail.
+/// The order is the table in the .cpp file; a row joins when its class exists.
 class SceneLifetimeScope : public engine::LifetimeScope
 {
 public:
@@ -38,7 +38,13 @@ public:
     void SetGameManager(GameManager* gameManager);
     void SetPoolSystem(PoolSystem* poolSystem);
     void SetTicketsFeatureConfig(TicketsFeatureConfig* config);
+    void SetLevelOrderProvider(RemoteLevelOrderProvider* provider);
+    void SetPlayerController(PlayerController* player);
+    void SetLevelsManager(LevelsManager* levelsManager);
     GameManager* gameManager() const { return _gameManager.TryGet(); }
+    RemoteLevelOrderProvider* levelOrderProvider() const { return _levelOrderProvider.TryGet(); }
+    PlayerController* playerController() const { return _playerController.TryGet(); }
+    LevelsManager* levelsManager() const { return _levelsManager.TryGet(); }
     PoolSystem* poolSystem() const { return _poolSystem.TryGet(); }
     TicketsFeatureConfig* ticketsFeatureConfig() const { return _ticketsFeatureConfig.TryGet(); }
 
@@ -49,6 +55,9 @@ private:
     engine::Ref<GameManager> _gameManager;
     engine::Ref<PoolSystem> _poolSystem;
     engine::Ref<TicketsFeatureConfig> _ticketsFeatureConfig;
+    engine::Ref<RemoteLevelOrderProvider> _levelOrderProvider;
+    engine::Ref<PlayerController> _playerController;
+    engine::Ref<LevelsManager> _levelsManager;
 };
 
 }

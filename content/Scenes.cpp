@@ -15,7 +15,20 @@
 #include "foundation/startup/SkinPreloadModule.h"
 #include "foundation/startup/SledPreloadModule.h"
 #include "foundation/toolkit/PoolSystem.h"
+#include "engine/assets/Resources.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "gameplay/flow/BestScoreLine.h"
 #include "gameplay/flow/GameManager.h"
+#include "gameplay/flow/GameOverProcessor.h"
+#include "gameplay/levels/LevelLoadingScreen.h"
+#include "gameplay/levels/LevelOrderConfig.h"
+#include "gameplay/levels/RemoteLevelOrderProvider.h"
+#include "gameplay/levels/ResourceLevelsManager.h"
+#include "gameplay/player/PlayerController.h"
+#include "gameplay/slingshot/SlingshotController.h"
+#include "level/files/LevelLayers.h"
 #include "services/HapticsPreloadModule.h"
 #include "ui/TweenWindow.h"
 
@@ -24,6 +37,8 @@ namespace snowsling
 
 namespace
 {
+
+constexpr std::string_view kLevelOrderConfigPath = "Levels/LevelOrderConfig";
 
 template <typename TModule>
 TModule& AddModule(engine::GameObject& manager, std::string name, LoadType phase, int order)
@@ -66,8 +81,52 @@ void BuildGameScene(engine::Scene& scene)
     poolSystem.SetDefaultParent(&holder.transform());
     scope.SetPoolSystem(&poolSystem);
 
-    engine::GameObject& gameManager = engine::GameObject::Create("GameManager", scene);
-    scope.SetGameManager(&gameManager.AddComponent<GameManager>());
+    engine::GameObject& orderObject = engine::GameObject::Create("LevelOrderProvider", scene);
+    RemoteLevelOrderProvider& levelOrder = orderObject.AddComponent<RemoteLevelOrderProvider>();
+    levelOrder.SetLevelOrderConfig(engine::Resources::Load<LevelOrderConfig>(kLevelOrderConfigPath));
+    scope.SetLevelOrderProvider(&levelOrder);
+
+    // Levels are built under the manager; the curtain is its child, drawn over them while they load.
+    engine::GameObject& levelsObject = engine::GameObject::Create("LevelsManager", scene);
+    ResourceLevelsManager& levels = levelsObject.AddComponent<ResourceLevelsManager>();
+    levels.SetLevelOrderProvider(&levelOrder);
+    engine::GameObject& curtainObject = engine::GameObject::Create("LevelLoadingScreen", &levelsObject.transform());
+    auto& curtainRenderer = curtainObject.AddComponent<engine::MeshRenderer>();
+    auto curtainMaterial = std::make_shared<engine::Material>("Unlit");
+    curtainMaterial->SetColor("_BaseColor", engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    curtainRenderer.SetSharedMaterial(curtainMaterial);
+    LevelLoadingScreen& curtain = curtainObject.AddComponent<LevelLoadingScreen>();
+    curtain.SetRenderers({&curtainRenderer});
+    levels.SetLoadingScreen(&curtain);
+    scope.SetLevelsManager(&levels);
+
+    engine::GameObject& playerObject = engine::GameObject::Create("Player", scene);
+    PlayerController& player = playerObject.AddComponent<PlayerController>();
+    scope.SetPlayerController(&player);
+    engine::GameObject& slingshotObject = engine::GameObject::Create("Slingshot", scene);
+    SlingshotController& slingshot = slingshotObject.AddComponent<SlingshotController>();
+
+    // The settlement's markers stand in the world: where the last run ended, the best distance
+    // and the line across the slope there.
+    engine::GameObject& settlementObject = engine::GameObject::Create("GameOverProcessor", scene);
+    engine::GameObject& flag = engine::GameObject::Create("Flag", &settlementObject.transform());
+    engine::GameObject& bestFlag = engine::GameObject::Create("BestScoreFlag", &settlementObject.transform());
+    engine::GameObject& lineObject = engine::GameObject::Create("BestScoreLine", &settlementObject.transform());
+    BestScoreLine& bestLine = lineObject.AddComponent<BestScoreLine>();
+    bestLine.SetLineRenderer(&lineObject.AddComponent<engine::LineRenderer>());
+    bestLine.SetGroundMask(engine::LayerMask{LevelLayers::GroundMask});
+    GameOverProcessor& settlement = settlementObject.AddComponent<GameOverProcessor>();
+    settlement.SetFlags(&flag.transform(), &bestFlag.transform());
+    settlement.SetBestScoreLineComponent(&bestLine);
+    scope.AutoInject(settlementObject);
+
+    engine::GameObject& gameManagerObject = engine::GameObject::Create("GameManager", scene);
+    GameManager& gameManager = gameManagerObject.AddComponent<GameManager>();
+    gameManager.SetGameOverProcessor(&settlement);
+    gameManager.SetPlayerController(&player);
+    gameManager.SetSlingshotController(&slingshot);
+    gameManager.SetLevelsManager(&levels);
+    scope.SetGameManager(&gameManager);
 
     engine::GameObject& tickets = engine::GameObject::Create("TicketsFeatureConfig", scene);
     scope.SetTicketsFeatureConfig(&tickets.AddComponent<TicketsFeatureConfig>());
