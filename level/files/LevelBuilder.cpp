@@ -102,7 +102,9 @@ void BuildGround(const LevelGround& ground, engine::Transform& root)
 class BuildContext final : public LevelBuildContext
 {
 public:
-    BuildContext(const LevelDocument& document, engine::GameObject& root) : _document(document), _root(root) {}
+    BuildContext(const LevelDocument& document, engine::GameObject& root) : _document(document), _root(root)
+    {
+    }
 
     const LevelDocument& document() const override { return _document; }
     engine::GameObject& root() const override { return _root; }
@@ -123,7 +125,8 @@ public:
                 knot.mode = engine::KnotTangentMode::AutoSmooth;
                 knots.push_back(knot);
             }
-            auto& container = engine::GameObject::Create(spline.name, &group).AddComponent<engine::SplineContainer>();
+            auto& container =
+                engine::GameObject::Create(spline.name, &group).AddComponent<engine::SplineContainer>();
             container.AddSpline(engine::Spline(std::move(knots), spline.closed));
             _splines.emplace(spline.name, &container);
         }
@@ -151,11 +154,13 @@ public:
             engine::GameObject* source = FindEntity(binding.source);
             engine::GameObject* target = FindEntity(binding.target);
             const LevelEntityType::Event* event = _typeOf.at(binding.source)->FindEvent(binding.event);
-            const LevelEntityType::Operation* operation = _typeOf.at(binding.target)->FindOperation(binding.operation);
-            bindings.Add((*event)(*source, [target = engine::Ref<engine::GameObject>(target), run = *operation] {
-                if (engine::GameObject* object = target.TryGet())
-                    run(*object);
-            }));
+            const LevelEntityType::Operation* operation =
+                _typeOf.at(binding.target)->FindOperation(binding.operation);
+            bindings.Add(
+                (*event)(*source, [target = engine::Ref<engine::GameObject>(target), run = *operation] {
+                    if (engine::GameObject* object = target.TryGet())
+                        run(*object);
+                }));
         }
     }
 

@@ -22,7 +22,8 @@ engine::ProcessState<Registry> g_registry;
 template <class Entry>
 const typename Entry::second_type* FindNamed(const std::vector<Entry>& entries, std::string_view name)
 {
-    const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.first == name; });
+    const auto found =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.first == name; });
     return found == entries.end() ? nullptr : &found->second;
 }
 
@@ -64,8 +65,9 @@ const LevelEntityType::Event* LevelEntityType::FindEvent(std::string_view name) 
     return FindNamed(_events, name);
 }
 
-LevelEntityType& LevelEntityRegistry::Register(std::string type,
-                                               std::function<void(engine::GameObject&, LevelBuildContext&)> build)
+LevelEntityType&
+LevelEntityRegistry::Register(std::string type,
+                              std::function<void(engine::GameObject&, LevelBuildContext&)> build)
 {
     struct NoParams
     {

@@ -100,8 +100,9 @@ struct LevelEntityRegistry
     {
         static_assert(std::is_invocable_r_v<Params, ReadParams&, LevelReader&>,
                       "the reader takes a LevelReader& and returns the params");
-        static_assert(std::is_invocable_v<BuildEntity&, engine::GameObject&, const Params&, LevelBuildContext&>,
-                      "the builder takes (GameObject&, const Params&, LevelBuildContext&)");
+        static_assert(
+            std::is_invocable_v<BuildEntity&, engine::GameObject&, const Params&, LevelBuildContext&>,
+            "the builder takes (GameObject&, const Params&, LevelBuildContext&)");
         return Add(std::make_shared<LevelEntityType>(
             std::move(type),
             [read = std::move(read)](LevelReader& params) mutable -> std::shared_ptr<const void> {

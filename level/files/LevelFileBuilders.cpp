@@ -82,16 +82,18 @@ void RegisterLevelFileBuilders()
         .AddEvent("Entered",
                   [](engine::GameObject& object, std::function<void()> fire) {
                       InteractionTrigger* trigger = TriggerOf(object);
-                      return trigger == nullptr ? engine::Connection()
-                                                : trigger->Entered().Connect(
-                                                      [fire = std::move(fire)](engine::Collider&) { fire(); });
+                      return trigger == nullptr
+                                 ? engine::Connection()
+                                 : trigger->Entered().Connect(
+                                       [fire = std::move(fire)](engine::Collider&) { fire(); });
                   })
         .AddEvent("Exited",
                   [](engine::GameObject& object, std::function<void()> fire) {
                       InteractionTrigger* trigger = TriggerOf(object);
-                      return trigger == nullptr ? engine::Connection()
-                                                : trigger->Exited().Connect(
-                                                      [fire = std::move(fire)](engine::Collider&) { fire(); });
+                      return trigger == nullptr
+                                 ? engine::Connection()
+                                 : trigger->Exited().Connect(
+                                       [fire = std::move(fire)](engine::Collider&) { fire(); });
                   })
         .AddOperation("Show",
                       [](engine::GameObject& object) {

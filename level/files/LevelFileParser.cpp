@@ -25,7 +25,8 @@ LevelPose ReadPose(LevelReader& reader)
     pose.scale = reader.Vector("scale", engine::Vector3::one);
     // A flat scale leaves colliders without volume and transforms without an inverse.
     constexpr float kMinScale = 0.0001f;
-    if (std::abs(pose.scale.x) < kMinScale || std::abs(pose.scale.y) < kMinScale || std::abs(pose.scale.z) < kMinScale)
+    if (std::abs(pose.scale.x) < kMinScale || std::abs(pose.scale.y) < kMinScale ||
+        std::abs(pose.scale.z) < kMinScale)
         reader.Fail("scale", "every component must be at least 0.0001 away from 0");
     return pose;
 }
@@ -73,7 +74,8 @@ public:
             document->car = top.Int("car", 0, INT_MAX);
         else
             top.Raw("car");
-        document->checkpoints = top.Floats("checkpoints", LevelFileLimits::kMaxCheckpoints, 0.0f, LevelReader::kLimit);
+        document->checkpoints =
+            top.Floats("checkpoints", LevelFileLimits::kMaxCheckpoints, 0.0f, LevelReader::kLimit);
         for (std::size_t i = 1; i < document->checkpoints.size(); ++i)
             if (!(document->checkpoints[i] > document->checkpoints[i - 1]))
                 throw LevelFileError("checkpoints[" + std::to_string(i) + "]",
@@ -120,7 +122,8 @@ private:
         settings.enabled = fog.Bool("enabled", settings.enabled);
         settings.color = fog.Colour("color", settings.color);
         settings.density = fog.Float("density", settings.density, 0.0001f, 10.0f);
-        settings.onFinishDistance = fog.Float("onFinishDistance", settings.onFinishDistance, 0.01f, LevelReader::kLimit);
+        settings.onFinishDistance =
+            fog.Float("onFinishDistance", settings.onFinishDistance, 0.01f, LevelReader::kLimit);
         settings.onFinishThreshold =
             fog.Float("onFinishThreshold", settings.onFinishThreshold, 0.01f, LevelReader::kLimit);
         fog.RefuseUnread();
@@ -152,14 +155,16 @@ private:
         data.position = terrain.Vector("position", engine::Vector3::zero);
         data.cellSize = terrain.Float("cellSize", 0.01f, 1000.0f);
         data.resolution = terrain.Int("resolution", 2, LevelFileLimits::kMaxTerrainResolution);
-        const std::size_t samples = static_cast<std::size_t>(data.resolution) * static_cast<std::size_t>(data.resolution);
+        const std::size_t samples =
+            static_cast<std::size_t>(data.resolution) * static_cast<std::size_t>(data.resolution);
         const nlohmann::json* heights = terrain.Raw("heights");
         if (heights == nullptr)
             terrain.Fail("heights", "required field is missing");
         if (heights->is_array() && heights->size() != samples)
             terrain.Fail("heights", "holds " + std::to_string(heights->size()) + " heights; a grid of " +
-                                        std::to_string(data.resolution) + " x " + std::to_string(data.resolution) +
-                                        " needs " + std::to_string(samples));
+                                        std::to_string(data.resolution) + " x " +
+                                        std::to_string(data.resolution) + " needs " +
+                                        std::to_string(samples));
         data.heights = terrain.Floats("heights", samples, -100000.0f, 100000.0f);
         data.layer = terrain.Layer("layer", "Default");
         data.surface = ReadSurface(terrain);
@@ -178,16 +183,20 @@ private:
         if (!vertices->is_array())
             mesh.Fail("vertices", "expected a list of [x, y, z], found " + LevelReader::Describe(*vertices));
         if (vertices->size() > LevelFileLimits::kMaxMeshVertices)
-            mesh.Fail("vertices", "more than " + std::to_string(LevelFileLimits::kMaxMeshVertices) + " entries");
+            mesh.Fail("vertices",
+                      "more than " + std::to_string(LevelFileLimits::kMaxMeshVertices) + " entries");
         if (vertices->size() < 3)
             mesh.Fail("vertices", "needs at least three vertices, found " + std::to_string(vertices->size()));
         part.vertices.reserve(vertices->size());
         for (std::size_t i = 0; i < vertices->size(); ++i)
-            part.vertices.push_back(ReadLevelVector((*vertices)[i], mesh.PathOf("vertices") + "[" + std::to_string(i) + "]"));
+            part.vertices.push_back(
+                ReadLevelVector((*vertices)[i], mesh.PathOf("vertices") + "[" + std::to_string(i) + "]"));
         const float vertexCount = static_cast<float>(part.vertices.size());
-        const std::vector<float> indices = mesh.Floats("triangles", LevelFileLimits::kMaxMeshIndices, 0.0f, vertexCount - 1.0f);
+        const std::vector<float> indices =
+            mesh.Floats("triangles", LevelFileLimits::kMaxMeshIndices, 0.0f, vertexCount - 1.0f);
         if (indices.empty() || indices.size() % 3 != 0)
-            mesh.Fail("triangles", "needs three vertex indices per triangle, found " + std::to_string(indices.size()));
+            mesh.Fail("triangles",
+                      "needs three vertex indices per triangle, found " + std::to_string(indices.size()));
         part.triangles.reserve(indices.size());
         for (std::size_t i = 0; i < indices.size(); ++i)
         {
@@ -210,11 +219,14 @@ private:
         if (points == nullptr)
             reader.Fail("points", "required field is missing");
         if (!points->is_array() || points->size() < 2)
-            reader.Fail("points", "expected a list of at least two [x, y, z], found " + LevelReader::Describe(*points));
+            reader.Fail("points",
+                        "expected a list of at least two [x, y, z], found " + LevelReader::Describe(*points));
         if (points->size() > LevelFileLimits::kMaxSplinePoints)
-            reader.Fail("points", "more than " + std::to_string(LevelFileLimits::kMaxSplinePoints) + " entries");
+            reader.Fail("points",
+                        "more than " + std::to_string(LevelFileLimits::kMaxSplinePoints) + " entries");
         for (std::size_t i = 0; i < points->size(); ++i)
-            spline.points.push_back(ReadLevelVector((*points)[i], reader.PathOf("points") + "[" + std::to_string(i) + "]"));
+            spline.points.push_back(
+                ReadLevelVector((*points)[i], reader.PathOf("points") + "[" + std::to_string(i) + "]"));
         spline.closed = reader.Bool("closed", false);
         reader.RefuseUnread();
         return spline;
@@ -236,7 +248,8 @@ private:
             const SerializableGuid id = ReadGuid(reader, "id");
             const auto [first, added] = _ids.emplace(id, reader.PathOf("id"));
             if (!added)
-                reader.Fail("id", "duplicate id " + QuoteLevelText(id.ToString()) + " (first at " + first->second + ")");
+                reader.Fail("id", "duplicate id " + QuoteLevelText(id.ToString()) + " (first at " +
+                                      first->second + ")");
             entity.id = id;
         }
         else
@@ -252,8 +265,8 @@ private:
         }
         const std::vector<LevelReader> children = reader.Objects("children", LevelFileLimits::kMaxEntities);
         if (!children.empty() && depth >= LevelFileLimits::kMaxEntityDepth)
-            reader.Fail("children", "entities nest deeper than " + std::to_string(LevelFileLimits::kMaxEntityDepth) +
-                                        " levels");
+            reader.Fail("children", "entities nest deeper than " +
+                                        std::to_string(LevelFileLimits::kMaxEntityDepth) + " levels");
         reader.RefuseUnread();
         _types.emplace(entity.name, entity.builder.get());
         for (const LevelReader& child : children)
@@ -283,7 +296,8 @@ private:
         return binding;
     }
 
-    const LevelEntityType* EntityType(const LevelReader& reader, std::string_view key, const std::string& name) const
+    const LevelEntityType* EntityType(const LevelReader& reader, std::string_view key,
+                                      const std::string& name) const
     {
         const auto found = _types.find(name);
         if (found == _types.end())
@@ -297,7 +311,8 @@ private:
         std::string name = reader.Name("name");
         const auto [first, added] = _names.emplace(name, reader.PathOf("name"));
         if (!added)
-            reader.Fail("name", "duplicate name " + QuoteLevelText(name) + " (first at " + first->second + ")");
+            reader.Fail("name",
+                        "duplicate name " + QuoteLevelText(name) + " (first at " + first->second + ")");
         return name;
     }
 
@@ -319,8 +334,9 @@ LevelParseResult ParseLevelFile(std::string file, std::string_view text)
     LevelParseResult result;
     if (text.size() > LevelFileLimits::kMaxFileBytes)
     {
-        result.error = Locate(file, "", "the file is larger than " +
-                                            std::to_string(LevelFileLimits::kMaxFileBytes >> 20) + " MiB");
+        result.error = Locate(file, "",
+                              "the file is larger than " +
+                                  std::to_string(LevelFileLimits::kMaxFileBytes >> 20) + " MiB");
         return result;
     }
     nlohmann::json json;
@@ -332,7 +348,8 @@ LevelParseResult ParseLevelFile(std::string file, std::string_view text)
     {
         // "[json.exception.parse_error.101] parse error at line 1, ..." without its bracketed id.
         std::string what = error.what();
-        if (const std::size_t end = what.find("] "); what.starts_with("[json.exception.") && end != std::string::npos)
+        if (const std::size_t end = what.find("] ");
+            what.starts_with("[json.exception.") && end != std::string::npos)
             what.erase(0, end + 2);
         result.error = Locate(file, "", "malformed JSON: " + what);
         return result;

@@ -32,7 +32,8 @@ engine::Task<engine::Template> LevelFileSource::Load(std::shared_ptr<Cache> cach
         co_await engine::Async::NextFrame(std::move(token));
         co_return document ? MakeLevelTemplate(std::move(document)) : engine::Template();
     }
-    std::shared_ptr<const engine::TextAsset> text = co_await engine::Resources::LoadTextAsync(path, std::move(token));
+    std::shared_ptr<const engine::TextAsset> text =
+        co_await engine::Resources::LoadTextAsync(path, std::move(token));
     // Another load of the same path may have finished while this one waited.
     if (const auto found = cache->find(path); found != cache->end())
         co_return found->second ? MakeLevelTemplate(found->second) : engine::Template();

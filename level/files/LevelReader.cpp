@@ -23,7 +23,8 @@ std::string IndexPath(const std::string& path, std::size_t index)
 
 [[noreturn]] void WrongType(const std::string& path, const char* expected, const nlohmann::json& found)
 {
-    throw LevelFileError(path, std::string("expected ") + expected + ", found " + LevelReader::Describe(found));
+    throw LevelFileError(path,
+                         std::string("expected ") + expected + ", found " + LevelReader::Describe(found));
 }
 
 float ReadNumber(const nlohmann::json& value, const std::string& path, float min, float max)
@@ -34,8 +35,8 @@ float ReadNumber(const nlohmann::json& value, const std::string& path, float min
     if (!std::isfinite(number))
         throw LevelFileError(path, "not a finite number");
     if (number < min || number > max)
-        throw LevelFileError(path, "must be between " + FormatLevelNumber(min) + " and " + FormatLevelNumber(max) +
-                                       ", found " + FormatLevelNumber(number));
+        throw LevelFileError(path, "must be between " + FormatLevelNumber(min) + " and " +
+                                       FormatLevelNumber(max) + ", found " + FormatLevelNumber(number));
     return static_cast<float>(number);
 }
 
@@ -65,7 +66,8 @@ engine::Vector3 ReadLevelVector(const nlohmann::json& value, const std::string& 
             ReadNumber(value[2], IndexPath(path, 2), -LevelReader::kLimit, LevelReader::kLimit)};
 }
 
-LevelReader::LevelReader(const nlohmann::json& value, std::string path) : _object(&value), _path(std::move(path))
+LevelReader::LevelReader(const nlohmann::json& value, std::string path)
+    : _object(&value), _path(std::move(path))
 {
     if (!value.is_object())
         WrongType(_path, "an object", value);
@@ -280,7 +282,8 @@ int LevelReader::LayerMask(std::string_view key, int fallback)
             WrongType(IndexPath(path, i), "a layer name", name);
         const std::optional<int> layer = LevelLayers::Find(name.get<std::string>());
         if (!layer)
-            throw LevelFileError(IndexPath(path, i), "unknown layer " + QuoteLevelText(name.get_ref<const std::string&>()));
+            throw LevelFileError(IndexPath(path, i),
+                                 "unknown layer " + QuoteLevelText(name.get_ref<const std::string&>()));
         mask |= 1 << *layer;
     }
     return mask;

@@ -20,7 +20,8 @@ TEST_F(LevelLayersTest, RegisteringNamesTheLayersAndSetsTheMatrix)
         EXPECT_EQ(engine::LayerMask::NameToLayer(layer.name), layer.number) << layer.name;
     for (int a = 0; a < 32; ++a)
         for (int b = 0; b < 32; ++b)
-            EXPECT_EQ(!engine::Physics::GetIgnoreLayerCollision(a, b), LevelLayers::Collide(a, b)) << a << "," << b;
+            EXPECT_EQ(!engine::Physics::GetIgnoreLayerCollision(a, b), LevelLayers::Collide(a, b))
+                << a << "," << b;
 }
 
 }
