@@ -21,34 +21,41 @@ TEST_F(LevelFileParserTest, RefusesABrokenFileWithOneErrorNamingTheFileAndThePla
     };
     const std::string guid = "b3f1e2d4-5a6b-4c7d-8e9f-0a1b2c3d4e51";
     const Case cases[] = {
-        {R"({"format": 1,)", "malformed JSON: parse error at line 1, column 14: syntax error while parsing object key - "
-                             "unexpected end of input; expected string literal"},
+        {R"({"format": 1,)",
+         "malformed JSON: parse error at line 1, column 14: syntax error while parsing object key - "
+         "unexpected end of input; expected string literal"},
         {"[]", "expected an object, found a list"},
         {LevelText(R"({"format": 2})"), "format: unsupported format 2 (this game reads 1)"},
         {LevelText(R"({"name": null})"), "name: required field is missing"},
         {LevelText(R"({"name": ""})"), "name: must not be empty"},
         {LevelText(R"({"id": "not-a-guid"})"), R"(id: not an identifier: "not-a-guid")"},
-        {LevelText(R"({"id": "00000000-0000-0000-0000-000000000000"})"), "id: must not be the empty identifier"},
+        {LevelText(R"({"id": "00000000-0000-0000-0000-000000000000"})"),
+         "id: must not be the empty identifier"},
         {LevelText(R"({"width": "wide"})"), "width: expected a number, found a string"},
         {LevelText(R"({"renderDistance": -5})"), "renderDistance: must be between 1 and 1e+06, found -5"},
         {LevelText(R"({"car": 1.5})"), "car: expected a whole number, found a number"},
         {LevelText(R"({"widht": 300})"), "widht: unknown field"},
-        {LevelText(R"({"slingshot": {"position": [0, 1]}})"), "slingshot.position: expected [x, y, z], found a list"},
+        {LevelText(R"({"slingshot": {"position": [0, 1]}})"),
+         "slingshot.position: expected [x, y, z], found a list"},
         {R"({"format": 1, "width": 1e999})", "malformed JSON: number overflow parsing '1e999'"},
-        {LevelText(R"({"checkpoints": [100, 50]})"), "checkpoints[1]: must be greater than the checkpoint before it"},
+        {LevelText(R"({"checkpoints": [100, 50]})"),
+         "checkpoints[1]: must be greater than the checkpoint before it"},
         {LevelText(R"({"entities": {}})"), "entities: expected a list, found an object"},
         {LevelText(R"({"entities": [{"type": "Group", "name": "A"}, {"type": "Group", "name": "B"},
                                     {"type": "Marker", "name": "C"}, {"type": "Tre", "name": "D"}]})"),
          R"(entities[3].type: unknown entity type "Tre")"},
         {LevelText(R"({"entities": [{"type": "Marker"}]})"), "entities[0].name: required field is missing"},
-        {LevelText(R"({"entities": [{"type": "Group", "name": "A", "children": [{"type": "Marker", "name": "A"}]}]})"),
+        {LevelText(
+             R"({"entities": [{"type": "Group", "name": "A", "children": [{"type": "Marker", "name": "A"}]}]})"),
          R"(entities[0].children[0].name: duplicate name "A" (first at entities[0].name))"},
-        {LevelText(R"({"ground": {"boxes": [{"name": "A", "size": [1, 1, 1]}]}, "entities": [{"type": "Marker", "name": "A"}]})"),
+        {LevelText(
+             R"({"ground": {"boxes": [{"name": "A", "size": [1, 1, 1]}]}, "entities": [{"type": "Marker", "name": "A"}]})"),
          R"(entities[0].name: duplicate name "A" (first at ground.boxes[0].name))"},
         {LevelText(R"({"entities": [{"type": "Marker", "name": "A", "id": ")" + guid +
                    R"("}, {"type": "Marker", "name": "B", "id": ")" + guid + R"("}]})"),
          R"(entities[1].id: duplicate id ")" + guid + R"(" (first at entities[0].id))"},
-        {LevelText(R"({"entities": [{"type": "Marker", "name": "A", "id": ""}]})"), "entities[0].id: must not be empty"},
+        {LevelText(R"({"entities": [{"type": "Marker", "name": "A", "id": ""}]})"),
+         "entities[0].id: must not be empty"},
         {LevelText(R"({"ground": {"boxes": [{"name": "R", "size": [1, 1, 1], "layer": "Grund"}]}})"),
          R"(ground.boxes[0].layer: unknown layer "Grund")"},
         {LevelText(R"({"ground": {"terrain": {"cellSize": 8, "resolution": 3, "heights": [0, 0, 0, 0]}}})"),
@@ -59,7 +66,8 @@ TEST_F(LevelFileParserTest, RefusesABrokenFileWithOneErrorNamingTheFileAndThePla
          "entities[0].params.size: every edge must be longer than 0 and at most 100000"},
         {LevelText(R"({"entities": [{"type": "Marker", "name": "M", "params": {"size": 1}}]})"),
          "entities[0].params.size: unknown field"},
-        {LevelText(R"({"entities": [{"type": "Trigger", "name": "T", "params": {"size": [1, 1, 1], "mask": ["Playr"]}}]})"),
+        {LevelText(
+             R"({"entities": [{"type": "Trigger", "name": "T", "params": {"size": [1, 1, 1], "mask": ["Playr"]}}]})"),
          R"(entities[0].params.mask[0]: unknown layer "Playr")"},
         {LevelText(R"({"entities": [{"type": "Marker", "name": "M"}],
                        "bindings": [{"source": "M", "event": "Entered", "target": "M", "operation": "Activate"}]})"),
@@ -80,7 +88,8 @@ TEST_F(LevelFileParserTest, CapsTheEntityCountAndDepth)
 {
     std::string nested = R"({"type": "Group", "name": "G0"})";
     for (int depth = 1; depth <= 16; ++depth)
-        nested = R"({"type": "Group", "name": "G)" + std::to_string(depth) + R"(", "children": [)" + nested + "]}";
+        nested =
+            R"({"type": "Group", "name": "G)" + std::to_string(depth) + R"(", "children": [)" + nested + "]}";
     const LevelParseResult deep = ParseLevelFile("L.json", LevelText(R"({"entities": [)" + nested + "]}"));
     std::string path = "entities[0]";
     for (int depth = 1; depth < 16; ++depth)

@@ -133,15 +133,18 @@ TEST_F(LevelFileSourceTest, TheShippedSlopeBuildsAsItsFileSays)
     auto* terrain = FindChild(root.transform(), "Terrain")->GetComponent<engine::Terrain>();
     ASSERT_NE(terrain, nullptr);
     engine::Physics::SyncTransforms();
-    const int samples[][2] = {{64, 5}, {64, 60}, {10, 100}, {100, 120}, {1, 1}, {resolution - 2, resolution - 2}};
+    const int samples[][2] = {{64, 5},    {64, 60}, {10, 100},
+                              {100, 120}, {1, 1},   {resolution - 2, resolution - 2}};
     for (const auto& [column, row] : samples)
     {
         const float expected = terrainFile["heights"][static_cast<std::size_t>(row * resolution + column)];
         const engine::Vector3 point(origin[0] + static_cast<float>(column) * cell, 0.0f,
                                     origin[2] + static_cast<float>(row) * cell);
-        EXPECT_NEAR(terrain->GetPosition().y + terrain->SampleHeight(point), expected, 0.01f) << column << "," << row;
+        EXPECT_NEAR(terrain->GetPosition().y + terrain->SampleHeight(point), expected, 0.01f)
+            << column << "," << row;
         engine::RaycastHit hit;
-        ASSERT_TRUE(engine::Physics::Raycast(point + engine::Vector3(0.0f, 2000.0f, 0.0f), engine::Vector3::down, hit));
+        ASSERT_TRUE(engine::Physics::Raycast(point + engine::Vector3(0.0f, 2000.0f, 0.0f),
+                                             engine::Vector3::down, hit));
         EXPECT_NEAR(hit.point.y, expected, 0.01f) << column << "," << row;
     }
 
