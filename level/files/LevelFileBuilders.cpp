@@ -34,6 +34,16 @@ InteractionTrigger* TriggerOf(engine::GameObject& object)
     return object.GetComponent<InteractionTrigger>();
 }
 
+/// A binding's event from one of the trigger's signals (none when the trigger is gone).
+template <engine::Signal<engine::Collider&>& (InteractionTrigger::*Signal)()>
+engine::Connection TriggerEvent(engine::GameObject& object, std::function<void()> fire)
+{
+    InteractionTrigger* trigger = TriggerOf(object);
+    if (trigger == nullptr)
+        return {};
+    return (trigger->*Signal)().Connect([fire = std::move(fire)](engine::Collider&) { fire(); });
+}
+
 }
 
 void RegisterLevelFileBuilders()
@@ -79,22 +89,8 @@ void RegisterLevelFileBuilders()
             collider.SetTrigger(true);
             object.AddComponent<InteractionTrigger>().SetInteractionMask(trigger.mask);
         })
-        .AddEvent("Entered",
-                  [](engine::GameObject& object, std::function<void()> fire) {
-                      InteractionTrigger* trigger = TriggerOf(object);
-                      return trigger == nullptr
-                                 ? engine::Connection()
-                                 : trigger->Entered().Connect(
-                                       [fire = std::move(fire)](engine::Collider&) { fire(); });
-                  })
-        .AddEvent("Exited",
-                  [](engine::GameObject& object, std::function<void()> fire) {
-                      InteractionTrigger* trigger = TriggerOf(object);
-                      return trigger == nullptr
-                                 ? engine::Connection()
-                                 : trigger->Exited().Connect(
-                                       [fire = std::move(fire)](engine::Collider&) { fire(); });
-                  })
+        .AddEvent("Entered", TriggerEvent<&InteractionTrigger::Entered>)
+        .AddEvent("Exited", TriggerEvent<&InteractionTrigger::Exited>)
         .AddOperation("Show",
                       [](engine::GameObject& object) {
                           if (InteractionTrigger* trigger = TriggerOf(object))

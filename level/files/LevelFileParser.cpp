@@ -177,20 +177,7 @@ private:
         LevelGroundMesh part;
         part.name = ReadName(mesh);
         part.pose = ReadPose(mesh);
-        const nlohmann::json* vertices = mesh.Raw("vertices");
-        if (vertices == nullptr)
-            mesh.Fail("vertices", "required field is missing");
-        if (!vertices->is_array())
-            mesh.Fail("vertices", "expected a list of [x, y, z], found " + LevelReader::Describe(*vertices));
-        if (vertices->size() > LevelFileLimits::kMaxMeshVertices)
-            mesh.Fail("vertices",
-                      "more than " + std::to_string(LevelFileLimits::kMaxMeshVertices) + " entries");
-        if (vertices->size() < 3)
-            mesh.Fail("vertices", "needs at least three vertices, found " + std::to_string(vertices->size()));
-        part.vertices.reserve(vertices->size());
-        for (std::size_t i = 0; i < vertices->size(); ++i)
-            part.vertices.push_back(
-                ReadLevelVector((*vertices)[i], mesh.PathOf("vertices") + "[" + std::to_string(i) + "]"));
+        part.vertices = mesh.Vectors("vertices", 3, LevelFileLimits::kMaxMeshVertices);
         const float vertexCount = static_cast<float>(part.vertices.size());
         const std::vector<float> indices =
             mesh.Floats("triangles", LevelFileLimits::kMaxMeshIndices, 0.0f, vertexCount - 1.0f);
@@ -215,18 +202,7 @@ private:
     {
         LevelSpline spline;
         spline.name = ReadName(reader);
-        const nlohmann::json* points = reader.Raw("points");
-        if (points == nullptr)
-            reader.Fail("points", "required field is missing");
-        if (!points->is_array() || points->size() < 2)
-            reader.Fail("points",
-                        "expected a list of at least two [x, y, z], found " + LevelReader::Describe(*points));
-        if (points->size() > LevelFileLimits::kMaxSplinePoints)
-            reader.Fail("points",
-                        "more than " + std::to_string(LevelFileLimits::kMaxSplinePoints) + " entries");
-        for (std::size_t i = 0; i < points->size(); ++i)
-            spline.points.push_back(
-                ReadLevelVector((*points)[i], reader.PathOf("points") + "[" + std::to_string(i) + "]"));
+        spline.points = reader.Vectors("points", 2, LevelFileLimits::kMaxSplinePoints);
         spline.closed = reader.Bool("closed", false);
         reader.RefuseUnread();
         return spline;
@@ -351,6 +327,10 @@ LevelParseResult ParseLevelFile(std::string file, std::string_view text)
         if (const std::size_t end = what.find("] ");
             what.starts_with("[json.exception.") && end != std::string::npos)
             what.erase(0, end + 2);
+        // The parser quotes the last token it read, which a hostile file can make huge.
+        constexpr std::size_t kShown = 300;
+        if (what.size() > kShown)
+            what = what.substr(0, kShown) + "...";
         result.error = Locate(file, "", "malformed JSON: " + what);
         return result;
     }

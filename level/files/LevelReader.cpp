@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/assets/JsonReader.h"
 #include "level/files/LevelLayers.h"
 
 namespace snowsling
@@ -75,24 +76,7 @@ LevelReader::LevelReader(const nlohmann::json& value, std::string path)
 
 std::string LevelReader::Describe(const nlohmann::json& value)
 {
-    switch (value.type())
-    {
-    case nlohmann::json::value_t::null:
-        return "null";
-    case nlohmann::json::value_t::object:
-        return "an object";
-    case nlohmann::json::value_t::array:
-        return "a list";
-    case nlohmann::json::value_t::string:
-        return "a string";
-    case nlohmann::json::value_t::boolean:
-        return "a boolean";
-    case nlohmann::json::value_t::binary:
-    case nlohmann::json::value_t::discarded:
-        return "an unreadable value";
-    default:
-        return "a number";
-    }
+    return std::string(engine::JsonReader::Describe(value));
 }
 
 std::string LevelReader::PathOf(std::string_view key) const
@@ -303,6 +287,25 @@ std::vector<float> LevelReader::Floats(std::string_view key, std::size_t maxCoun
     result.reserve(value->size());
     for (std::size_t i = 0; i < value->size(); ++i)
         result.push_back(ReadNumber((*value)[i], IndexPath(path, i), min, max));
+    return result;
+}
+
+std::vector<engine::Vector3> LevelReader::Vectors(std::string_view key, std::size_t minCount,
+                                                  std::size_t maxCount)
+{
+    const nlohmann::json& value = Require(key);
+    const std::string path = PathOf(key);
+    if (!value.is_array())
+        WrongType(path, "a list of [x, y, z]", value);
+    if (value.size() < minCount)
+        throw LevelFileError(path, "needs at least " + std::to_string(minCount) + " entries, found " +
+                                       std::to_string(value.size()));
+    if (value.size() > maxCount)
+        throw LevelFileError(path, "more than " + std::to_string(maxCount) + " entries");
+    std::vector<engine::Vector3> result;
+    result.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i)
+        result.push_back(ReadLevelVector(value[i], IndexPath(path, i)));
     return result;
 }
 

@@ -75,6 +75,8 @@ public:
     std::vector<float> Floats(std::string_view key, std::size_t maxCount, float min = -kLimit,
                               float max = kLimit);
 
+    /// A list of [x, y, z] (required) of minCount..maxCount entries.
+    std::vector<engine::Vector3> Vectors(std::string_view key, std::size_t minCount, std::size_t maxCount);
     /// A nested object (required).
     LevelReader Object(std::string_view key);
     std::optional<LevelReader> OptionalObject(std::string_view key);

@@ -54,16 +54,19 @@ TEST_F(LevelEntityRegistryTest, ALaterTypeAddsItselfWithOneRegistration)
     const std::string guid = "b3f1e2d4-5a6b-4c7d-8e9f-0a1b2c3d4e51";
 
     const LevelParseResult refused = ParseLevelFile(
-        "L.json", LevelText(R"({"entities": [{"type": "Lamp", "name": "A", "params": {"brightness": 11}}]})"));
+        "L.json",
+        LevelText(R"({"entities": [{"type": "Lamp", "name": "A", "params": {"brightness": 11}}]})"));
     EXPECT_EQ(refused.error, "L.json: entities[0].params.brightness: must be between 0 and 10, found 11");
     const LevelParseResult typo = ParseLevelFile(
         "L.json", LevelText(R"({"entities": [{"type": "Lamp", "name": "A", "params": {"brightnes": 2}}]})"));
     EXPECT_EQ(typo.error, "L.json: entities[0].params.brightnes: unknown field");
     const LevelParseResult noOperation = ParseLevelFile(
-        "L.json", LevelText(R"({"entities": [{"type": "Lamp", "name": "A"}, {"type": "Trigger", "name": "Switch",
+        "L.json",
+        LevelText(R"({"entities": [{"type": "Lamp", "name": "A"}, {"type": "Trigger", "name": "Switch",
             "params": {"size": [1, 1, 1]}}], "bindings": [{"source": "Switch", "event": "Entered", "target": "A",
             "operation": "Dim"}]})"));
-    EXPECT_EQ(noOperation.error, R"(L.json: bindings[0].operation: the entity "A" (Lamp) has no operation "Dim")");
+    EXPECT_EQ(noOperation.error,
+              R"(L.json: bindings[0].operation: the entity "A" (Lamp) has no operation "Dim")");
 
     const LevelParseResult parsed = ParseLevelFile(
         "L.json", LevelText(R"({"entities": [{"type": "Lamp", "name": "A", "id": ")" + guid +

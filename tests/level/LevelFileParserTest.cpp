@@ -84,7 +84,7 @@ TEST_F(LevelFileParserTest, RefusesABrokenFileWithOneErrorNamingTheFileAndThePla
     }
 }
 
-TEST_F(LevelFileParserTest, CapsTheEntityCountAndDepth)
+TEST_F(LevelFileParserTest, CapsWhatAHostileFileCanMake)
 {
     std::string nested = R"({"type": "Group", "name": "G0"})";
     for (int depth = 1; depth <= 16; ++depth)
@@ -101,6 +101,13 @@ TEST_F(LevelFileParserTest, CapsTheEntityCountAndDepth)
         many.push_back({{"type", "Marker"}, {"name", "M" + std::to_string(i)}});
     const LevelParseResult wide = ParseLevelFile("L.json", LevelText(R"({"entities": )" + many.dump() + "}"));
     EXPECT_EQ(wide.error, "L.json: entities: more than 4096 entries");
+
+    // The JSON parser quotes the token it stopped at; the error keeps only its start.
+    const LevelParseResult token = ParseLevelFile("L.json", R"({"name": ")" + std::string(50000, 'a'));
+    EXPECT_LT(token.error.size(), 400u);
+    EXPECT_TRUE(token.error.starts_with("L.json: malformed JSON: parse error at line 1, column "))
+        << token.error;
+    EXPECT_TRUE(token.error.ends_with("...")) << token.error;
 }
 
 }
