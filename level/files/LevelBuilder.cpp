@@ -16,6 +16,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/TerrainData.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/spline/SplineContainer.h"
 #include "gameplay/levels/FinishFX.h"
 #include "gameplay/levels/FinishFirework.h"
@@ -38,6 +39,24 @@ engine::GameObject& CreateChild(std::string name, engine::Transform& parent, con
     transform.SetLocalEulerAngles(pose.rotation);
     transform.SetLocalScale(pose.scale);
     return object;
+}
+
+constexpr int kConfettiParticles = 60;
+constexpr int kFireworkParticles = 40;
+
+/// A finish effect's particles: one burst when played, silent until then. A plain burst until
+/// content gives the effects their look.
+void AddBurst(engine::GameObject& object, int count)
+{
+    auto& particles = object.AddComponent<engine::ParticleSystem>();
+    engine::ParticleSystem::MainModule& main = particles.main();
+    main.playOnAwake = false;
+    main.looping = false;
+    main.duration = 2.0f;
+    main.startLifetime = 2.0f;
+    engine::ParticleSystem::EmissionModule& emission = particles.emission();
+    emission.rateOverTime = 0.0f;
+    emission.bursts.push_back({0.0f, count, 1, 0.01f});
 }
 
 void AddSurface(engine::GameObject& object, const std::string& surface)
@@ -212,12 +231,19 @@ void BuildLevel(const LevelDocument& document, engine::GameObject& root)
     // Direct children of the root: the controller collects its finish effects there.
     int number = 0;
     for (const LevelPose& pose : document.finish.confetti)
-        CreateChild("Confetti " + std::to_string(++number), transform, pose).AddComponent<FinishFX>();
+    {
+        engine::GameObject& effect = CreateChild("Confetti " + std::to_string(++number), transform, pose);
+        AddBurst(effect, kConfettiParticles);
+        effect.AddComponent<FinishFX>();
+    }
     number = 0;
     for (const LevelFirework& firework : document.finish.fireworks)
-        CreateChild("Firework " + std::to_string(++number), transform, firework.pose)
-            .AddComponent<FinishFirework>()
-            .SetExplosionDelay(firework.explosionDelay);
+    {
+        engine::GameObject& effect =
+            CreateChild("Firework " + std::to_string(++number), transform, firework.pose);
+        AddBurst(effect, kFireworkParticles);
+        effect.AddComponent<FinishFirework>().SetExplosionDelay(firework.explosionDelay);
+    }
     root.AddComponent<LevelFog>().settings = document.fog;
 
     BuildGround(document.ground, transform);

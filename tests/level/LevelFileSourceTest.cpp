@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/Terrain.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/spline/SplineContainer.h"
 #include "gameplay/levels/FinishFX.h"
 #include "gameplay/levels/FinishFirework.h"
@@ -103,6 +104,12 @@ TEST_F(LevelFileSourceTest, TheShippedSlopeBuildsAsItsFileSays)
     EXPECT_EQ(root.GetComponentsInChildren<FinishFirework>().size(), file["finish"]["fireworks"].size());
     EXPECT_EQ(root.GetComponentsInChildren<FinishFX>().size(),
               file["finish"]["confetti"].size() + file["finish"]["fireworks"].size());
+    for (FinishFX* effect : root.GetComponentsInChildren<FinishFX>())
+    {
+        auto* particles = effect->gameObject().GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(particles, nullptr) << effect->gameObject().name();
+        EXPECT_FALSE(particles->isPlaying()) << "an effect waits for the finish";
+    }
     EXPECT_TRUE(root.GetComponent<LevelFog>()->settings.enabled);
 
     // Every entity is built, under its parent, with a name and an id of its own.
