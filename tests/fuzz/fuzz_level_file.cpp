@@ -79,12 +79,14 @@ struct Checker
         FUZZ_CHECK(FinitePose(document.slingshot) && FinitePose(document.finish.line));
         FUZZ_CHECK(document.finish.confetti.size() <= LevelFileLimits::kMaxFinishEffects);
         for (std::size_t i = 0; i < document.checkpoints.size(); ++i)
-            FUZZ_CHECK(std::isfinite(document.checkpoints[i]) && (i == 0 || document.checkpoints[i] > document.checkpoints[i - 1]));
+            FUZZ_CHECK(std::isfinite(document.checkpoints[i]) &&
+                       (i == 0 || document.checkpoints[i] > document.checkpoints[i - 1]));
         if (const auto& terrain = document.ground.terrain)
         {
-            FUZZ_CHECK(terrain->resolution >= 2 && terrain->resolution <= LevelFileLimits::kMaxTerrainResolution);
-            FUZZ_CHECK(terrain->heights.size() ==
-                       static_cast<std::size_t>(terrain->resolution) * static_cast<std::size_t>(terrain->resolution));
+            FUZZ_CHECK(terrain->resolution >= 2 &&
+                       terrain->resolution <= LevelFileLimits::kMaxTerrainResolution);
+            FUZZ_CHECK(terrain->heights.size() == static_cast<std::size_t>(terrain->resolution) *
+                                                      static_cast<std::size_t>(terrain->resolution));
             FUZZ_CHECK(terrain->cellSize > 0.0f && std::isfinite(terrain->cellSize));
             for (float height : terrain->heights)
                 FUZZ_CHECK(std::isfinite(height));
