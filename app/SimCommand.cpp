@@ -1,7 +1,9 @@
 #include "app/SimCommand.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "content/DatabaseScene.h"
 #include "content/Scenes.h"
@@ -24,11 +26,18 @@
 #include "engine/core/Time.h"
 #include "engine/core/text/Format.h"
 #include "engine/storage/DataFolderLock.h"
+#include "events/EventBus.h"
+#include "events/GameState.h"
+#include "events/GameStateChangedEvent.h"
+#include "events/LevelLoadingEndEvent.h"
 #include "foundation/database/DatabaseController.h"
 #include "foundation/settings/Settings.h"
 #include "foundation/startup/FoundationLoadTimeHooks.h"
 #include "foundation/storage/LocalStorage.h"
+#include "gameplay/levels/LevelController.h"
+#include "gameplay/levels/LevelsManager.h"
 #include "kit/KitRecorder.h"
+#include "level/LevelLoadTimeHooks.h"
 #include "services/ServicesLoadTimeHooks.h"
 
 namespace snowsling::app
@@ -129,6 +138,59 @@ void PrintEconomy(std::ostream& out)
         << "\n";
 }
 
+// The levels that finished loading and the game states entered, as they are announced.
+class RunWatch
+{
+public:
+    RunWatch()
+    {
+        _subscriptions[0] = EventBus<>::Register(Bind<&RunWatch::OnLevelLoaded>(this));
+        _subscriptions[1] = EventBus<>::Register(Bind<&RunWatch::OnStateChanged>(this));
+    }
+    ~RunWatch()
+    {
+        for (Subscription& subscription : _subscriptions)
+            subscription.Dispose();
+    }
+    RunWatch(const RunWatch&) = delete;
+    RunWatch& operator=(const RunWatch&) = delete;
+
+    void Print(std::ostream& out) const
+    {
+        if (_levels.empty())
+            out << "sim: no level loaded\n";
+        for (const std::string& level : _levels)
+            out << level << "\n";
+        if (_lastState)
+            out << engine::Format("sim: game state {0} ({1} changes)", ToString(*_lastState), _stateChanges)
+                << "\n";
+        else
+            out << "sim: the game state did not change\n";
+    }
+
+private:
+    void OnLevelLoaded(const LevelLoadingEndEvent& event)
+    {
+        // The manager has its new level when it announces the end of the load.
+        const LevelsManager* levels = engine::FindObjectOfType<LevelsManager>();
+        const LevelController* level = levels != nullptr ? levels->CurrentLevel() : nullptr;
+        _levels.push_back(engine::Format("sim: level {0} \"{1}\" loaded at frame {2}", event.index + 1,
+                                         level != nullptr ? level->Name : std::string("?"),
+                                         engine::Time::frameCount()));
+    }
+
+    void OnStateChanged(const GameStateChangedEvent& event)
+    {
+        _lastState = event.state;
+        ++_stateChanges;
+    }
+
+    Subscription _subscriptions[2];
+    std::vector<std::string> _levels;
+    std::optional<GameState> _lastState;
+    int _stateChanges = 0;
+};
+
 int CountObjects()
 {
     struct Counter
@@ -196,12 +258,14 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
     RegisterFoundationLoadTimeHooks();
     RegisterServicesLoadTimeHooks();
     RegisterEconomyLoadTimeHooks();
+    RegisterLevelLoadTimeHooks();
     RegisterGameScenes();
     const bool booted = engine::StartupHooks::Boot(kBootSceneBuildIndex);
     if (!booted)
         err << "sim: the boot scene did not load\n";
 
     StartupProgress progress;
+    RunWatch runs;
     const long long frames = booted ? line.frames.value_or(kDefaultFrames) : 0;
     for (long long i = 0; i < frames && !engine::Application::isQuitRequested(); ++i)
     {
@@ -218,7 +282,10 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
         << "\n";
     progress.Print(out);
     if (booted)
+    {
+        runs.Print(out);
         PrintEconomy(out);
+    }
     if (const std::string& logFile = GameplayLogger::LogFilePath(); !logFile.empty())
         out << "sim: gameplay log " << logFile << "\n";
 

@@ -58,13 +58,13 @@ constexpr std::array kRegistrations{
                               }},
     SceneLifetimeScope::Entry{8, "RemoteLevelOrderProvider",
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
-                                  RegisterSceneComponent(scope.levelOrderProvider(), "_levelOrderProvider", builder,
-                                                         false);
+                                  RegisterSceneComponent(scope.levelOrderProvider(), "_levelOrderProvider",
+                                                         builder, false);
                               }},
     SceneLifetimeScope::Entry{11, "PlayerController",
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
-                                  RegisterSceneComponent(scope.playerController(), "_playerController", builder,
-                                                         true);
+                                  RegisterSceneComponent(scope.playerController(), "_playerController",
+                                                         builder, true);
                               }},
     SceneLifetimeScope::Entry{12, "PoolSystem",
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
@@ -114,8 +114,9 @@ constexpr std::array kRegistrations{
     // The levels manager loads level files through the level source, which answers beside it.
     SceneLifetimeScope::Entry{31, "LevelsManager",
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
-                                  RegisterSceneComponent(scope.levelsManager(), "_levelsManager", builder, true);
-                                  builder.Register<LevelFileSource>().AsImplementedInterfaces();
+                                  RegisterSceneComponent(scope.levelsManager(), "_levelsManager", builder,
+                                                         true);
+                                  builder.Register<LevelFileSource>().As<ILevelSource>();
                               }},
     SceneLifetimeScope::Entry{32, "RegisterLevelFeatures",
                               [](SceneLifetimeScope&, engine::ContainerBuilder& builder) {

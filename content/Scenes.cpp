@@ -7,18 +7,18 @@
 #include "content/SceneLifetimeScope.h"
 #include "content/UILifetimeScope.h"
 #include "economy/currencies/TicketsFeatureConfig.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "foundation/startup/LevelPreloadModule.h"
 #include "foundation/startup/PreloadManager.h"
 #include "foundation/startup/QNDatabasePreloadModule.h"
 #include "foundation/startup/SkinPreloadModule.h"
 #include "foundation/startup/SledPreloadModule.h"
 #include "foundation/toolkit/PoolSystem.h"
-#include "engine/assets/Resources.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "gameplay/flow/BestScoreLine.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameOverProcessor.h"
@@ -90,7 +90,8 @@ void BuildGameScene(engine::Scene& scene)
     engine::GameObject& levelsObject = engine::GameObject::Create("LevelsManager", scene);
     ResourceLevelsManager& levels = levelsObject.AddComponent<ResourceLevelsManager>();
     levels.SetLevelOrderProvider(&levelOrder);
-    engine::GameObject& curtainObject = engine::GameObject::Create("LevelLoadingScreen", &levelsObject.transform());
+    engine::GameObject& curtainObject =
+        engine::GameObject::Create("LevelLoadingScreen", &levelsObject.transform());
     auto& curtainRenderer = curtainObject.AddComponent<engine::MeshRenderer>();
     auto curtainMaterial = std::make_shared<engine::Material>("Unlit");
     curtainMaterial->SetColor("_BaseColor", engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
@@ -111,7 +112,8 @@ void BuildGameScene(engine::Scene& scene)
     engine::GameObject& settlementObject = engine::GameObject::Create("GameOverProcessor", scene);
     engine::GameObject& flag = engine::GameObject::Create("Flag", &settlementObject.transform());
     engine::GameObject& bestFlag = engine::GameObject::Create("BestScoreFlag", &settlementObject.transform());
-    engine::GameObject& lineObject = engine::GameObject::Create("BestScoreLine", &settlementObject.transform());
+    engine::GameObject& lineObject =
+        engine::GameObject::Create("BestScoreLine", &settlementObject.transform());
     BestScoreLine& bestLine = lineObject.AddComponent<BestScoreLine>();
     bestLine.SetLineRenderer(&lineObject.AddComponent<engine::LineRenderer>());
     bestLine.SetGroundMask(engine::LayerMask{LevelLayers::GroundMask});

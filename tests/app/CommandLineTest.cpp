@@ -68,6 +68,20 @@ TEST_F(SimCommandTest, RunsTheFramesAndPrintsASummary)
     EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "sim" / "analytics.jsonl"));
 }
 
+TEST_F(SimCommandTest, LoadsTheFirstLevelAndReportsTheGameState)
+{
+    CommandLine line =
+        CommandLine::Parse({"sim", "--frames", "30", "--data-dir", (dataDir / "sim").string()});
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunSim(line, out, err), 0);
+    const std::string loaded = "\nsim: level 1 \"Slope\" loaded at frame ";
+    const std::size_t at = out.str().find(loaded);
+    ASSERT_NE(at, std::string::npos) << out.str();
+    EXPECT_GT(std::stoi(out.str().substr(at + loaded.size())), 0);
+    EXPECT_NE(out.str().find("\nsim: game state Menu (1 changes)\n"), std::string::npos) << out.str();
+}
+
 TEST_F(SimCommandTest, BootsWithTheEconomyLoadedAndPrintsItsBalancesTracksAndCatalogues)
 {
     CommandLine line =

@@ -16,6 +16,9 @@
 #include "engine/di/IObjectResolver.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/database/DatabaseController.h"
+#include "foundation/services/IAttemptTracker.h"
+#include "foundation/services/ILevelSessionTracker.h"
+#include "foundation/services/ILevelsProgressionTracker.h"
 #include "foundation/services/ITimeProvider.h"
 #include "foundation/services/PlaytimeService.h"
 #include "foundation/services/SystemTimeProvider.h"
@@ -25,7 +28,13 @@
 #include "foundation/startup/PreloadManager.h"
 #include "foundation/storage/LocalStorage.h"
 #include "foundation/toolkit/PoolSystem.h"
+#include "gameplay/flow/GameManager.h"
+#include "gameplay/levels/ILevelProgressService.h"
+#include "gameplay/levels/ILevelsManager.h"
+#include "gameplay/levels/LevelController.h"
+#include "gameplay/levels/LevelsManager.h"
 #include "kit/KitRecorder.h"
+#include "level/LevelLoadTimeHooks.h"
 #include "services/AudioClipAsset.h"
 #include "services/AudioExtension.h"
 #include "services/AudioManager.h"
@@ -49,6 +58,7 @@ protected:
         LocalStorage::SetBool(Settings::DEV_MODE_KEY, true); // keeps log output on
         RegisterFoundationLoadTimeHooks();
         RegisterServicesLoadTimeHooks();
+        RegisterLevelLoadTimeHooks();
         RegisterGameScenes();
     }
 
@@ -136,6 +146,38 @@ TEST_F(GameStartupTest, TheRootScopeServesTheSceneAndItsServices)
         EXPECT_GT(entry.number, previous) << entry.registers;
         previous = entry.number;
     }
+}
+
+TEST_F(GameStartupTest, TheGameSceneLoadsTheFirstLevelAndStartsInTheMenu)
+{
+    ASSERT_TRUE(engine::StartupHooks::Boot(kBootSceneBuildIndex));
+    ASSERT_GT(FramesUntilGameSceneActive(30), 0);
+    Frames(5);
+
+    engine::IObjectResolver* container = RootScope()->Container();
+    ASSERT_NE(container, nullptr);
+    auto* levels = dynamic_cast<LevelsManager*>(container->TryResolve<ILevelsManager>());
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(container->TryResolve<ILevelsProgressionTracker>(),
+              static_cast<ILevelsProgressionTracker*>(levels));
+    ASSERT_NE(levels->CurrentLevel(), nullptr) << "the stored level 0 is the first of the order";
+    EXPECT_EQ(levels->CurrentLevel()->Name, "Slope");
+    EXPECT_EQ(levels->OverallLevelIndex(), 0);
+    EXPECT_GT(levels->CurrentLevel()->FinishPosition(), 900.0f);
+    EXPECT_EQ(LocalStorage::GetInt(LevelsManager::LEVEL_KEY, -1), 0);
+
+    GameManager* gameManager = RootScope()->gameManager();
+    ASSERT_NE(gameManager, nullptr);
+    EXPECT_EQ(gameManager->State(), GameState::Menu) << "the level's load restarts the run in the menu";
+    // The services that follow the level sequence are served once the levels manager is.
+    EXPECT_NE(container->TryResolve<IAttemptTracker>(), nullptr);
+    EXPECT_NE(container->TryResolve<ILevelSessionTracker>(), nullptr);
+    ASSERT_NE(container->TryResolve<ILevelProgressService>(), nullptr);
+    EXPECT_EQ(container->TryResolve<ILevelProgressService>()->ProgressPercentage(), 0);
+
+    for (const engine::LogMessage& entry : log->messages)
+        EXPECT_TRUE(entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception)
+            << entry.text;
 }
 
 TEST_F(GameStartupTest, UnloadingTheGameSceneDisposesTheRootScopeOnce)
