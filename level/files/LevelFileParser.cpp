@@ -1,12 +1,18 @@
 #include "level/files/LevelFileParser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/saves/Base64.h"
 #include "level/files/LevelEntityRegistry.h"
 #include "level/files/LevelReader.h"
 
@@ -36,11 +42,29 @@ std::string ReadSurface(LevelReader& reader)
     return reader.Has("surface") ? reader.Name("surface") : reader.String("surface", "Snow");
 }
 
+// Identifiers are read in the form the game writes them to JSON (the Base64 text of the 16
+// bytes: 24 characters ending in "==") or as GUID text, which is easier to write by hand.
+bool ParseGuid(std::string_view text, SerializableGuid& id)
+{
+    id = SerializableGuid();
+    if (text.size() == 24 && text.ends_with("=="))
+    {
+        const std::optional<std::vector<std::uint8_t>> bytes = Base64::Decode(text);
+        if (!bytes || bytes->size() != std::tuple_size_v<SerializableGuid::Bytes>)
+            return false;
+        SerializableGuid::Bytes raw{};
+        std::copy(bytes->begin(), bytes->end(), raw.begin());
+        id = SerializableGuid(raw);
+        return true;
+    }
+    return SerializableGuid::TryParse(text, id);
+}
+
 SerializableGuid ReadGuid(LevelReader& reader, std::string_view key)
 {
     const std::string text = reader.Name(key);
     SerializableGuid id;
-    if (!SerializableGuid::TryParse(text, id))
+    if (!ParseGuid(text, id))
         reader.Fail(key, "not an identifier: " + QuoteLevelText(text));
     if (id.IsEmpty())
         reader.Fail(key, "must not be the empty identifier");

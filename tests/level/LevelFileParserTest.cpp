@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "events/SerializableGuid.h"
+#include "foundation/saves/Base64.h"
 #include "level/files/LevelFileParser.h"
 #include "tests/level/LevelFileTestSupport.h"
 
@@ -29,6 +31,10 @@ TEST_F(LevelFileParserTest, RefusesABrokenFileWithOneErrorNamingTheFileAndThePla
         {LevelText(R"({"name": null})"), "name: required field is missing"},
         {LevelText(R"({"name": ""})"), "name: must not be empty"},
         {LevelText(R"({"id": "not-a-guid"})"), R"(id: not an identifier: "not-a-guid")"},
+        {LevelText(R"({"id": "AAAAAAAAAAAAAAAAAAAAAA!="})"),
+         R"(id: not an identifier: "AAAAAAAAAAAAAAAAAAAAAA!=")"},
+        {LevelText(R"({"id": "AAAAAAAAAAAAAAAAAAAA===="})"),
+         R"(id: not an identifier: "AAAAAAAAAAAAAAAAAAAA====")"},
         {LevelText(R"({"id": "00000000-0000-0000-0000-000000000000"})"),
          "id: must not be the empty identifier"},
         {LevelText(R"({"width": "wide"})"), "width: expected a number, found a string"},
@@ -81,6 +87,19 @@ TEST_F(LevelFileParserTest, RefusesABrokenFileWithOneErrorNamingTheFileAndThePla
         const LevelParseResult result = ParseLevelFile("Levels/level_1.json", c.text);
         EXPECT_EQ(result.document, nullptr) << c.text;
         EXPECT_EQ(result.error, "Levels/level_1.json: " + c.error) << c.text;
+    }
+}
+
+TEST_F(LevelFileParserTest, ReadsAnIdentifierAsGuidTextOrAsTheBase64TextOfItsBytes)
+{
+    SerializableGuid expected;
+    ASSERT_TRUE(SerializableGuid::TryParse("b3f1e2d4-5a6b-4c7d-8e9f-0a1b2c3d4e51", expected));
+    const std::string base64 = Base64::Encode(expected.ToByteArray());
+    for (const std::string& text : {std::string("b3f1e2d4-5a6b-4c7d-8e9f-0a1b2c3d4e51"), base64})
+    {
+        const LevelParseResult result = ParseLevelFile("L.json", LevelText(R"({"id": ")" + text + R"("})"));
+        ASSERT_NE(result.document, nullptr) << text << ": " << result.error;
+        EXPECT_EQ(result.document->id, expected) << text;
     }
 }
 
