@@ -9,7 +9,8 @@ namespace snowsling
 
 void RegisterLevelLoadTimeHooks()
 {
-    engine::StartupHooks::Register(engine::StartupStage::BeforeSceneLoad, "LevelLayers", &RegisterLevelLayers, 0);
+    engine::StartupHooks::Register(engine::StartupStage::BeforeSceneLoad, "LevelLayers", &RegisterLevelLayers,
+                                   0);
     engine::StartupHooks::Register(engine::StartupStage::BeforeSceneLoad, "LevelFileBuilders",
                                    &RegisterLevelFileBuilders, 0);
 }
