@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Signal.h"
+#include "engine/di/InterfaceList.h"
 #include "engine/math/Vector3.h"
 #include "events/GameState.h"
 #include "foundation/services/IPlayerEntity.h"
@@ -22,6 +23,9 @@ namespace snowsling
 class PlayerController : public engine::Behaviour, public IPlayerEntity
 {
 public:
+    /// What the root scope serves it as: the player entity of the player provider.
+    using Interfaces = engine::InterfaceList<IPlayerEntity>;
+
     /// The game state was set; the modules follow it once there are any.
     void OnGameStateSwitch(GameState state);
     /// World position of the body that represents the player.

@@ -19,6 +19,7 @@
 #include "foundation/services/IAttemptTracker.h"
 #include "foundation/services/ILevelSessionTracker.h"
 #include "foundation/services/ILevelsProgressionTracker.h"
+#include "foundation/services/IPlayerProvider.h"
 #include "foundation/services/ITimeProvider.h"
 #include "foundation/services/PlaytimeService.h"
 #include "foundation/services/SystemTimeProvider.h"
@@ -33,6 +34,7 @@
 #include "gameplay/levels/ILevelsManager.h"
 #include "gameplay/levels/LevelController.h"
 #include "gameplay/levels/LevelsManager.h"
+#include "gameplay/player/PlayerController.h"
 #include "kit/KitRecorder.h"
 #include "level/LevelLoadTimeHooks.h"
 #include "services/AudioClipAsset.h"
@@ -127,6 +129,11 @@ TEST_F(GameStartupTest, TheRootScopeServesTheSceneAndItsServices)
         << "the time provider reads the registered offset";
     EXPECT_EQ(&container->Resolve<IPoolSystem>(), static_cast<IPoolSystem*>(scope->poolSystem()));
     EXPECT_NE(container->TryResolve<VFXService>(), nullptr);
+    // The player controller answers as the player entity, so the provider the level progress
+    // and the effects read is given the player.
+    ASSERT_NE(scope->playerController(), nullptr);
+    EXPECT_EQ(container->Resolve<IPlayerProvider>().Player(),
+              static_cast<IPlayerEntity*>(scope->playerController()));
     EXPECT_NE(container->TryResolve<ICollectTargetRegistry>(), nullptr);
     ASSERT_NE(scope->ticketsFeatureConfig(), nullptr);
     EXPECT_EQ(container->TryResolve<TicketsFeatureConfig>(), scope->ticketsFeatureConfig());
