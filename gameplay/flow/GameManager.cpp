@@ -257,6 +257,8 @@ void GameManager::Restart(bool restartLevel, bool fromGame, bool offer)
 
     if (fromGame && _runOpen)
         OnRunEnd(false);
+    // Every restart abandons the run, reported or not (a level load during a run restarts too).
+    _runOpen = false;
 
     if (restartLevel)
     {

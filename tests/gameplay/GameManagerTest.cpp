@@ -269,6 +269,15 @@ TEST_F(GameManagerTest, ARestartFromTheGameReportsAnOpenRunOnceAsFailedWithProgr
     manager->Restart(true, true, false);
     EXPECT_EQ(events->Count("RunEndedEvent"), 0u);
     EXPECT_EQ(reports.size(), 4u);
+
+    // A level load during a run starts a new one: the abandoned run is not reported later.
+    Launch();
+    DriveTo({0, 0, 30});
+    levels->CompleteLoad();
+    events->Clear();
+    manager->Restart(true, true, false);
+    EXPECT_EQ(events->Count("RunEndedEvent"), 0u);
+    EXPECT_EQ(reports.size(), 5u);
 }
 
 TEST_F(GameManagerTest, ARefusedLaunchStaysInSlingshotAndReportsNothing)
