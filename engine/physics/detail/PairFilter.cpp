@@ -32,6 +32,8 @@ PairSide DescribeCollider(const Collider& collider)
     PairSide side;
     // Non-const only for those who name it in notices; the filters never change it.
     side.single = const_cast<Collider*>(&collider);
+    side.singleId = collider.colliderId();
+    side.singleDropsSeparated = collider.dropPositiveSeparationContacts();
     DescribeBody(side, collider.attachedRigidbody());
     side.layers = 1u << collider.gameObject().layer();
     side.trigger = collider.isTrigger();
@@ -54,6 +56,11 @@ PairSide DescribeBodyRecord(const BodyRecord& record)
     }
     if (solid != 1)
         side.single = nullptr;
+    else
+    {
+        side.singleId = side.single->colliderId();
+        side.singleDropsSeparated = side.single->dropPositiveSeparationContacts();
+    }
     side.known = true;
     return side;
 }

@@ -110,6 +110,8 @@ void PhysicsWorld::SyncBody(BodyRecord& record)
     int depth = 0;
     for (const GameObject* o = body.gameObject().parentObject(); o != nullptr; o = o->parentObject())
         ++depth;
+    if (depth != record.depth)
+        _depthOrderKnown = false;
     record.depth = depth;
 
     const Vector3 position = t.position();
@@ -197,13 +199,15 @@ void PhysicsWorld::PrepareForQuery()
 void PhysicsWorld::WriteBack()
 {
     // Parents first, so a child body's world pose is written over its moved parent.
+    // The order is checked again only after a depth changed or a body came or went.
     const auto byDepth = [](const auto& a, const auto& b) { return a->depth < b->depth; };
-    if (!std::is_sorted(_bodies.begin(), _bodies.end(), byDepth))
+    if (!_depthOrderKnown && !std::is_sorted(_bodies.begin(), _bodies.end(), byDepth))
     {
         std::stable_sort(_bodies.begin(), _bodies.end(), byDepth);
         for (std::size_t i = 0; i < _bodies.size(); ++i)
             _bodies[i]->worldIndex = static_cast<int>(i);
     }
+    _depthOrderKnown = true;
     for (const auto& record : _bodies)
     {
         btRigidBody& rb = *record->rigidBody;
@@ -220,11 +224,21 @@ void PhysicsWorld::WriteBack()
         record->lastRotation = t.rotation();
     }
     // Triggers riding on bodies follow them now, so queries between steps see them in place.
-    for (const auto& c : _colliders)
+    // Which colliders ride changes only with an attachment, so the list is kept until then
+    // rather than found by a walk over every collider at every step.
+    if (_ridersVersion != _attachmentVersion || !_ridersKnown)
     {
-        if (c->ownObject && c->body != nullptr)
-            SyncOwnPose(*c, PoseOf(c->collider->transform()));
+        _riders.clear();
+        for (const auto& c : _colliders)
+        {
+            if (c->ownObject && c->body != nullptr)
+                _riders.push_back(c.get());
+        }
+        _ridersVersion = _attachmentVersion;
+        _ridersKnown = true;
     }
+    for (ColliderRecord* c : _riders)
+        SyncOwnPose(*c, PoseOf(c->collider->transform()));
 }
 
 void PhysicsWorld::Teleport(Rigidbody& body, const Vector3& position, const Quaternion& rotation)
