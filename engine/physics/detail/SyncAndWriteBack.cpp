@@ -186,8 +186,18 @@ void PhysicsWorld::SyncTransforms()
         if (i < _colliders.size() && _colliders[i]->collider != c)
             --i;
     }
-    for (const auto& b : _bodies)
-        SyncBody(*b);
+    ForEachAhead(
+        _bodies,
+        [](const BodyRecord& b) {
+            __builtin_prefetch(b.body);
+            __builtin_prefetch(&b.body->_hasMovePosition);
+            __builtin_prefetch(b.colliders.data());
+        },
+        [](const BodyRecord& b) {
+            __builtin_prefetch(&b.body->transform());
+            __builtin_prefetch(&b.body->gameObject());
+        },
+        [this](BodyRecord& b) { SyncBody(b); });
 }
 
 void PhysicsWorld::PrepareForQuery()
@@ -208,21 +218,29 @@ void PhysicsWorld::WriteBack()
             _bodies[i]->worldIndex = static_cast<int>(i);
     }
     _depthOrderKnown = true;
-    for (const auto& record : _bodies)
-    {
-        btRigidBody& rb = *record->rigidBody;
-        const bool moved = record->body->_isKinematic ? record->writeBack : rb.isActive();
-        if (!moved)
-            continue;
-        record->writeBack = false;
-        Vector3 position;
-        Quaternion rotation;
-        BulletToBody(*record, rb.getWorldTransform(), position, rotation);
-        Transform& t = record->body->transform();
-        t.SetPositionAndRotation(position, rotation);
-        record->lastPosition = t.position();
-        record->lastRotation = t.rotation();
-    }
+    ForEachAhead(
+        _bodies,
+        [](const BodyRecord& b) {
+            __builtin_prefetch(b.body);
+            __builtin_prefetch(&b.body->_isKinematic);
+            __builtin_prefetch(&b.rigidBody->getWorldTransform());
+            PrefetchObjectState(b.rigidBody.get());
+        },
+        [](const BodyRecord& b) { __builtin_prefetch(&b.body->transform()); },
+        [](BodyRecord& record) {
+            btRigidBody& rb = *record.rigidBody;
+            const bool moved = record.body->_isKinematic ? record.writeBack : rb.isActive();
+            if (!moved)
+                return;
+            record.writeBack = false;
+            Vector3 position;
+            Quaternion rotation;
+            BulletToBody(record, rb.getWorldTransform(), position, rotation);
+            Transform& t = record.body->transform();
+            t.SetPositionAndRotation(position, rotation);
+            record.lastPosition = t.position();
+            record.lastRotation = t.rotation();
+        });
     // Triggers riding on bodies follow them now, so queries between steps see them in place.
     // Which colliders ride changes only with an attachment, so the list is kept until then
     // rather than found by a walk over every collider at every step.
