@@ -349,6 +349,15 @@ private:
     std::vector<IPhysicsStepListener*> _listeners;
     std::unique_ptr<ContactDispatcher> _contacts;
     std::vector<PairSide> _sides; // by Bullet object index, valid while _stepping
+    /// Shape bounds by Bullet object index, found at most once per walk before the solver.
+    struct StepBounds
+    {
+        btVector3 min;
+        btVector3 max;
+        std::uint64_t walk = 0; // _boundsWalk when found
+    };
+    std::vector<StepBounds> _bounds;
+    std::uint64_t _boundsWalk = 0;
     bool _stepping = false;
     std::uint64_t _attachmentVersion = 0;
     /// The colliders with an object of their own on a body (triggers riding on it), as of
