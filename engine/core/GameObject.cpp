@@ -4,6 +4,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 
 namespace engine
@@ -99,13 +100,31 @@ void GameObject::RefreshActivation()
         _children.items()[i]->RefreshActivation();
 }
 
+namespace
+{
+
+ProcessState<std::uint64_t> g_anyComponentsVersion;
+
+}
+
+std::uint64_t GameObject::anyComponentsVersion()
+{
+    return *g_anyComponentsVersion;
+}
+
+void GameObject::NoteComponentsChanged()
+{
+    ++_componentsVersion;
+    ++*g_anyComponentsVersion;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component)
 {
     Component& ref = *component;
     ref._gameObject = this;
     ref._transform = _transform;
     _components.push_back(std::move(component));
-    ++_componentsVersion;
+    NoteComponentsChanged();
     Lifecycle::OnAttached(ref);
 }
 

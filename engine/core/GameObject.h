@@ -174,6 +174,9 @@ public:
     /// Changes whenever a component is added to or removed from this object, so that a cache
     /// of what the components are (handlers of some kind, say) knows when to look again.
     std::uint32_t componentsVersion() const { return _componentsVersion; }
+    /// Changes whenever a component is added to or removed from any object, so that a cache
+    /// over many objects' components knows in one read that none of them changed.
+    static std::uint64_t anyComponentsVersion();
 
     /// The first active object with this name in the loaded scenes, depth-first; or null.
     static GameObject* Find(std::string_view name);
@@ -192,6 +195,8 @@ private:
     GameObject(std::string name, Scene& scene);
 
     void Attach(std::unique_ptr<Component> component);
+    /// Counts a change of this object's components (its own version and the process-wide one).
+    void NoteComponentsChanged();
     void OnDestroyRequested() override;
     /// Recomputes activeInHierarchy below this object and runs the callbacks it implies.
     void RefreshActivation();

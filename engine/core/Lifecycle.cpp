@@ -231,7 +231,7 @@ void Lifecycle::DestroyComponentNow(Component& component)
     {
         std::unique_ptr<Component> owned = std::move(*it);
         list.erase(it);
-        ++owner._componentsVersion;
+        owner.NoteComponentsChanged();
     }
 }
 

@@ -32,6 +32,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/TerrainData.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace
 {
@@ -41,6 +42,11 @@ using engine::bench::StartWorld;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kStep = 0.02f;
+
+/// Bullet multiplies the two objects' frictions; the engine's default material averages 0.6 and
+/// 0.6. The square root of 0.6 gives, multiplied by itself in single precision, exactly the 0.6
+/// our contact points carry (friction 0.6 on the raw objects made theirs 0.36).
+const float kRawFriction = std::sqrt(0.6f);
 
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
@@ -115,7 +121,7 @@ struct RawWorld
         object->setCollisionShape(shape);
         object->setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        object->setFriction(0.6f);
+        object->setFriction(kRawFriction);
         object->setRestitution(0.0f);
         world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
                                  btBroadphaseProxy::AllFilter);
@@ -129,7 +135,7 @@ struct RawWorld
         states.push_back(
             std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), position)));
         btRigidBody::btRigidBodyConstructionInfo info(mass, states.back().get(), shape, inertia);
-        info.m_friction = 0.6f;
+        info.m_friction = kRawFriction;
         info.m_restitution = 0.0f;
         auto body = std::make_unique<btRigidBody>(info);
         // Bullet turns the implicit gyroscopic term on by default; the engine's bodies have it off.
@@ -185,6 +191,15 @@ void AddOurBox(const btVector3& at)
     go.transform().SetPosition({at.x(), at.y(), at.z()});
     go.AddComponent<engine::BoxCollider>();
     go.AddComponent<engine::Rigidbody>().SetSleepThreshold(0.0f);
+}
+
+/// Points in the manifolds of a dispatcher: both worlds must hold as many contacts.
+int CountPoints(btDispatcher& dispatcher)
+{
+    int points = 0;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+        points += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+    return points;
 }
 
 void ReportStep(benchmark::State& state, double ours, double raw, int steps)
@@ -244,6 +259,10 @@ void StepBoxes(benchmark::State& state, float lift, AddGround&& addGround)
         }
         RunSteps(
             *rawWorld, [] { engine::Loop::Frame(kStep); }, kWarmUp, kSteps, ours, raw);
+        // The same scene on both sides: as many contact points after the last step.
+        state.counters["points"] =
+            CountPoints(*engine::detail::PhysicsWorld::Instance().dynamicsWorld().getDispatcher());
+        state.counters["raw_points"] = CountPoints(rawWorld->dispatcher);
         rawWorld.reset();
         engine::ResetAllStatics();
     }

@@ -27,12 +27,6 @@ Vector3 VelocityOf(const btCollisionObject* object)
     return FromBt(body->worldRecord()->rigidBody->getLinearVelocity());
 }
 
-bool DropsSeparated(const Collider* a, const Collider* b)
-{
-    return (a != nullptr && a->dropPositiveSeparationContacts()) ||
-           (b != nullptr && b->dropPositiveSeparationContacts());
-}
-
 }
 
 ContactDispatcher::ContactDispatcher(PhysicsWorld& world) : _world(world)
@@ -55,18 +49,26 @@ void ContactDispatcher::OnBeforeStep()
     _gathered = false;
 }
 
-void ContactDispatcher::AddPoint(const btManifoldPoint& point, Collider& ca, Collider& cb, const Vector3& va,
-                                 const Vector3& vb)
+ContactDispatcher::PointSide ContactDispatcher::SideOf(Collider* collider)
 {
-    const bool aFirst = ca.colliderId() < cb.colliderId();
-    const std::uint64_t key = PairKey(ca.colliderId(), cb.colliderId());
+    if (collider == nullptr)
+        return {};
+    return {collider, collider->colliderId(), collider->isTrigger(),
+            collider->dropPositiveSeparationContacts()};
+}
+
+void ContactDispatcher::AddPoint(const btManifoldPoint& point, const PointSide& a, const PointSide& b,
+                                 const Vector3& va, const Vector3& vb)
+{
+    const bool aFirst = a.id < b.id;
+    const std::uint64_t key = PairKey(a.id, b.id);
     if (_records.empty() || _records.back().key != key || _records.back().pointEnd != _points.size())
     {
         Record record;
         record.key = key;
-        record.first = aFirst ? &ca : &cb;
-        record.second = aFirst ? &cb : &ca;
-        record.trigger = ca.isTrigger() || cb.isTrigger();
+        record.first = aFirst ? a.collider : b.collider;
+        record.second = aFirst ? b.collider : a.collider;
+        record.trigger = a.trigger || b.trigger;
         record.firstVelocity = aFirst ? va : vb;
         record.secondVelocity = aFirst ? vb : va;
         record.pointBegin = _points.size();
@@ -87,24 +89,30 @@ void ContactDispatcher::AddPoint(const btManifoldPoint& point, Collider& ca, Col
 void ContactDispatcher::GatherManifold(btPersistentManifold& manifold, const btCollisionObject* a,
                                        const btCollisionObject* b)
 {
-    // An object with one collider names it for every point; others name theirs per point by
-    // the child index (bounds-checked by ColliderOf; an unknown child gives no notice).
-    const PairSide* sideA = _world.StepSideOf(a);
-    const PairSide* sideB = _world.StepSideOf(b);
-    Collider* onlyA = sideA != nullptr ? sideA->single : PhysicsWorld::ColliderOf(a, -1);
-    Collider* onlyB = sideB != nullptr ? sideB->single : PhysicsWorld::ColliderOf(b, -1);
-    const auto colliderA = [&](const btManifoldPoint& point) {
-        return onlyA != nullptr ? onlyA : PhysicsWorld::ColliderOf(a, point.m_index0);
+    // An object with one collider names it for every point (its side, gathered before the step,
+    // says what is needed of it); others name theirs per point by the child index
+    // (bounds-checked by ColliderOf; an unknown child gives no notice).
+    const auto only = [](const PairSide* side, const btCollisionObject* object) {
+        if (side == nullptr)
+            return SideOf(PhysicsWorld::ColliderOf(object, -1));
+        if (side->single == nullptr)
+            return PointSide{};
+        return PointSide{side->single, side->singleId, side->trigger, side->singleDropsSeparated};
     };
-    const auto colliderB = [&](const btManifoldPoint& point) {
-        return onlyB != nullptr ? onlyB : PhysicsWorld::ColliderOf(b, point.m_index1);
+    const PointSide onlyA = only(_world.StepSideOf(a), a);
+    const PointSide onlyB = only(_world.StepSideOf(b), b);
+    const auto sideA = [&](const btManifoldPoint& point) {
+        return onlyA.collider != nullptr ? onlyA : SideOf(PhysicsWorld::ColliderOf(a, point.m_index0));
+    };
+    const auto sideB = [&](const btManifoldPoint& point) {
+        return onlyB.collider != nullptr ? onlyB : SideOf(PhysicsWorld::ColliderOf(b, point.m_index1));
     };
     // Points still apart are dropped first (removal moves the last point into the gap, so
     // nothing may point into the manifold yet).
     for (int j = manifold.getNumContacts() - 1; j >= 0; --j)
     {
         const btManifoldPoint& point = manifold.getContactPoint(j);
-        if (point.getDistance() > 0.0f && DropsSeparated(colliderA(point), colliderB(point)))
+        if (point.getDistance() > 0.0f && (sideA(point).dropsSeparated || sideB(point).dropsSeparated))
             manifold.removeContactPoint(j);
     }
     const int points = manifold.getNumContacts();
@@ -115,10 +123,10 @@ void ContactDispatcher::GatherManifold(btPersistentManifold& manifold, const btC
     for (int j = 0; j < points; ++j)
     {
         const btManifoldPoint& point = manifold.getContactPoint(j);
-        Collider* ca = colliderA(point);
-        Collider* cb = colliderB(point);
-        if (ca != nullptr && cb != nullptr && ca != cb)
-            AddPoint(point, *ca, *cb, va, vb);
+        const PointSide pa = sideA(point);
+        const PointSide pb = sideB(point);
+        if (pa.collider != nullptr && pb.collider != nullptr && pa.collider != pb.collider)
+            AddPoint(point, pa, pb, va, vb);
     }
 }
 
@@ -136,9 +144,15 @@ void ContactDispatcher::OnBeforeSolve(btDiscreteDynamicsWorld& world)
 
 void ContactDispatcher::OnAfterStep()
 {
-    // The solver has written its impulses; nothing may point into Bullet after this.
-    for (GatheredPoint& point : _points)
+    // The solver has written its impulses; nothing may point into Bullet after this. The
+    // manifolds left the nearest caches during the solve: the impulses some points ahead are
+    // asked for while this one is read.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < _points.size(); ++i)
     {
+        if (i + kAhead < _points.size() && _points[i + kAhead].source != nullptr)
+            __builtin_prefetch(&_points[i + kAhead].source->m_appliedImpulse);
+        GatheredPoint& point = _points[i];
         if (point.source != nullptr)
             point.data.impulse = point.source->getAppliedImpulse();
         point.source = nullptr;
@@ -153,8 +167,7 @@ void ContactDispatcher::RunStage(LoopStage stage)
         SweepDestroyed();
 }
 
-void ContactDispatcher::AddEvent(std::vector<Event>& list, Phase phase, const PairState& state,
-                                 bool withPoints)
+void ContactDispatcher::AddEvent(std::vector<Event>& list, Phase phase, PairState& state, bool live)
 {
     Event event;
     event.phase = phase;
@@ -165,8 +178,13 @@ void ContactDispatcher::AddEvent(std::vector<Event>& list, Phase phase, const Pa
     event.secondBody = state.secondBody;
     event.firstVelocity = state.firstVelocity;
     event.secondVelocity = state.secondVelocity;
-    if (withPoints)
+    if (live)
+    {
         event.points = &state.points;
+        event.state = &state;
+        event.firstQuiet = state.firstQuiet;
+        event.secondQuiet = state.secondQuiet;
+    }
     list.push_back(event);
 }
 
@@ -239,10 +257,20 @@ void ContactDispatcher::Dispatch()
             AddEvent(_exits, Phase::Exit, state, false);
             phase = Phase::Enter;
         }
-        state.first = record.first;
-        state.second = record.second;
-        state.firstBody = record.first->attachedRigidbody();
-        state.secondBody = record.second->attachedRigidbody();
+        // Collider ids are never reused, so a pair's colliders are set once; their bodies are
+        // read again only when some collider may have changed body since they were read.
+        if (inserted)
+        {
+            state.first = record.first;
+            state.second = record.second;
+        }
+        const std::uint64_t attachments = _world.attachmentVersion();
+        if (inserted || state.bodiesVersion != attachments)
+        {
+            state.firstBody = record.first->attachedRigidbody();
+            state.secondBody = record.second->attachedRigidbody();
+            state.bodiesVersion = attachments;
+        }
         state.trigger = record.trigger;
         state.seenStep = _step;
         state.firstVelocity = record.firstVelocity;
@@ -289,7 +317,7 @@ void ContactDispatcher::SweepDestroyed()
     _exits.clear();
     for (auto it = _states.begin(); it != _states.end();)
     {
-        const PairState& state = it->second;
+        PairState& state = it->second;
         Collider* a = state.first.TryGet();
         Collider* b = state.second.TryGet();
         if (a != nullptr && b != nullptr && a->IsAlive() && b->IsAlive())
@@ -316,7 +344,7 @@ void ContactDispatcher::OnColliderDestroyed(Collider& collider)
     std::vector<Event> exits;
     for (auto it = _states.begin(); it != _states.end();)
     {
-        const PairState& state = it->second;
+        PairState& state = it->second;
         if (state.first.TryGet() != &collider && state.second.TryGet() != &collider)
         {
             ++it;
@@ -367,7 +395,7 @@ void ContactDispatcher::FindReceivers(const GameObject& object, std::vector<Cont
     }
 }
 
-void ContactDispatcher::CollectReceivers(Collider& self, Rigidbody* selfBody)
+bool ContactDispatcher::CollectReceivers(Collider& self, Rigidbody* selfBody)
 {
     _receivers.clear();
     const GameObject& own = self.gameObject();
@@ -385,7 +413,7 @@ void ContactDispatcher::CollectReceivers(Collider& self, Rigidbody* selfBody)
             FindReceivers(own, _receivers);
         if (live(bodyObject))
             FindReceivers(*bodyObject, _receivers);
-        return;
+        return false;
     }
     ReceiverCache& cache = record->receivers;
     const std::uint32_t bodyVersion = bodyObject != nullptr ? bodyObject->componentsVersion() : 0;
@@ -403,7 +431,7 @@ void ContactDispatcher::CollectReceivers(Collider& self, Rigidbody* selfBody)
         cache.valid = true;
     }
     if (cache.receivers.empty())
-        return;
+        return true;
     // Copied: a handler may take the collider out of the world, and its cache with it.
     const auto begin = cache.receivers.begin();
     const auto split = begin + static_cast<std::ptrdiff_t>(cache.ownCount);
@@ -411,12 +439,22 @@ void ContactDispatcher::CollectReceivers(Collider& self, Rigidbody* selfBody)
         _receivers.insert(_receivers.end(), begin, split);
     if (live(bodyObject))
         _receivers.insert(_receivers.end(), split, cache.receivers.end());
+    return false;
 }
 
 void ContactDispatcher::DeliverSide(const Event& event, Collider& self, Collider& other, Rigidbody* selfBody,
                                     bool selfIsFirst)
 {
-    CollectReceivers(self, selfBody);
+    // A side without receivers stays without them while no component comes or goes anywhere
+    // and its collider stays on the same body: most sides of a big pile hear nothing, and this
+    // skips their collider, record and objects (each a cache miss) at every step.
+    const Ref<Rigidbody>& bodyRef = selfIsFirst ? event.firstBody : event.secondBody;
+    const std::uint64_t version = GameObject::anyComponentsVersion();
+    if ((selfIsFirst ? event.firstQuiet : event.secondQuiet).Holds(version, bodyRef))
+        return;
+    if (CollectReceivers(self, selfBody) && event.state != nullptr)
+        (selfIsFirst ? event.state->firstQuiet : event.state->secondQuiet) =
+            Quiet{true, version, bodyRef.RawIndex(), bodyRef.RawGeneration()};
     if (_receivers.empty())
         return;
     if (!event.trigger)

@@ -81,6 +81,22 @@ private:
         std::size_t pointBegin = 0;
         std::size_t pointEnd = 0;
     };
+    /// A side of a pair found to have no receivers at all: still true while no component was
+    /// added or removed anywhere and the side's collider is on the same body, so delivery can
+    /// skip it without reading its collider, its record or its objects.
+    struct Quiet
+    {
+        bool known = false;
+        std::uint64_t componentsVersion = 0; // GameObject::anyComponentsVersion() when found
+        std::uint32_t bodyIndex = 0; // the body's Ref (slot and generation) when found
+        std::uint32_t bodyGeneration = 0;
+
+        bool Holds(std::uint64_t version, const Ref<Rigidbody>& body) const
+        {
+            return known && componentsVersion == version && bodyIndex == body.RawIndex() &&
+                   bodyGeneration == body.RawGeneration();
+        }
+    };
     struct PairState
     {
         Ref<Collider> first;
@@ -92,6 +108,11 @@ private:
         Vector3 firstVelocity;
         Vector3 secondVelocity;
         std::vector<PointData> points;
+        /// PhysicsWorld::attachmentVersion() when firstBody and secondBody were read: while it
+        /// is the same, they are still the colliders' attached bodies.
+        std::uint64_t bodiesVersion = 0;
+        Quiet firstQuiet;
+        Quiet secondQuiet;
     };
     enum class Phase
     {
@@ -112,24 +133,41 @@ private:
         /// The pair's points (enters and stays): its state's own list, which stays in place
         /// through the delivery (no state is added or erased while handlers run). Null for none.
         const std::vector<PointData>* points = nullptr;
+        /// The pair's state (enters and stays; null for exits), where a side found quiet is noted.
+        PairState* state = nullptr;
+        Quiet firstQuiet;
+        Quiet secondQuiet;
     };
 
     void Dispatch();
     void SweepDestroyed();
-    void AddEvent(std::vector<Event>& list, Phase phase, const PairState& state, bool withPoints);
+    /// `live`: the state stays in the table through the delivery (enters and stays), so the
+    /// event may point at it.
+    void AddEvent(std::vector<Event>& list, Phase phase, PairState& state, bool live);
     void Deliver(std::vector<Event>& list);
     void DeliverSide(const Event& event, Collider& self, Collider& other, Rigidbody* selfBody,
                      bool selfIsFirst);
     /// This side's receivers into _receivers: from the collider's cache while it is in the
-    /// world, else looked up.
-    void CollectReceivers(Collider& self, Rigidbody* selfBody);
+    /// world, else looked up. True when the collider has none at all (its cache is empty), as
+    /// opposed to none that may hear now.
+    bool CollectReceivers(Collider& self, Rigidbody* selfBody);
     /// Adds the contact handlers among the object's components to `out`.
     static void FindReceivers(const GameObject& object, std::vector<ContactReceiver>& out);
     static bool KeptAsleep(const PairState& state);
     static void WakeAfterExit(const PairState& state);
 
-    /// Adds a point of the pair ca-cb to the current run, or starts a run for it.
-    void AddPoint(const btManifoldPoint& point, Collider& ca, Collider& cb, const Vector3& va,
+    /// One side of a gathered point: its collider and what the gathering reads of it (from the
+    /// step's pair side when the object has one collider, so the collider itself is not read).
+    struct PointSide
+    {
+        Collider* collider = nullptr;
+        std::uint32_t id = 0;
+        bool trigger = false;
+        bool dropsSeparated = false;
+    };
+    static PointSide SideOf(Collider* collider);
+    /// Adds a point of the pair a-b to the current run, or starts a run for it.
+    void AddPoint(const btManifoldPoint& point, const PointSide& a, const PointSide& b, const Vector3& va,
                   const Vector3& vb);
 
     PhysicsWorld& _world;

@@ -32,6 +32,8 @@ PairSide DescribeCollider(const Collider& collider)
     PairSide side;
     // Non-const only for those who name it in notices; the filters never change it.
     side.single = const_cast<Collider*>(&collider);
+    side.singleId = collider.colliderId();
+    side.singleDropsSeparated = collider.dropPositiveSeparationContacts();
     DescribeBody(side, collider.attachedRigidbody());
     side.layers = 1u << collider.gameObject().layer();
     side.trigger = collider.isTrigger();
@@ -54,6 +56,11 @@ PairSide DescribeBodyRecord(const BodyRecord& record)
     }
     if (solid != 1)
         side.single = nullptr;
+    else
+    {
+        side.singleId = side.single->colliderId();
+        side.singleDropsSeparated = side.single->dropPositiveSeparationContacts();
+    }
     side.known = true;
     return side;
 }
@@ -110,8 +117,10 @@ bool IsDirectBody(const btCollisionObject* object)
 /// object's part; its convex path keeps them until the broadphase pair ends, and a point left
 /// deep inside (a ball running through a trigger box) would keep the pair touching several
 /// steps after the shapes parted. A pair with a directly colliding body keeps the compound's
-/// rule, so choosing the direct shape changes no notice.
-bool ShapesApart(const btCollisionObject* a, const btCollisionObject* b)
+/// rule, so choosing the direct shape changes no notice. `bounds(object, min, max)` gives the
+/// shape's bounds at the object's pose.
+template <typename Bounds>
+bool ShapesApart(const btCollisionObject* a, const btCollisionObject* b, Bounds&& bounds)
 {
     if (a->getCollisionShape()->isCompound() || b->getCollisionShape()->isCompound() ||
         (!IsDirectBody(a) && !IsDirectBody(b)))
@@ -120,8 +129,8 @@ bool ShapesApart(const btCollisionObject* a, const btCollisionObject* b)
     btVector3 maxA;
     btVector3 minB;
     btVector3 maxB;
-    a->getCollisionShape()->getAabb(a->getWorldTransform(), minA, maxA);
-    b->getCollisionShape()->getAabb(b->getWorldTransform(), minB, maxB);
+    bounds(a, minA, maxA);
+    bounds(b, minB, maxB);
     return !TestAabbAgainstAabb2(minA, maxA, minB, maxB);
 }
 
@@ -201,36 +210,58 @@ void PhysicsWorld::GatherSides()
 
 void PhysicsWorld::BeforeSolve()
 {
-    ForEachOurManifold(
-        *_world->getDispatcher(),
-        [this](btPersistentManifold& manifold, const btCollisionObject* a, const btCollisionObject* b) {
-            const PairSide* stepA = StepSideOf(a);
-            const PairSide* stepB = StepSideOf(b);
-            const PairSide sa = stepA != nullptr ? *stepA : Describe(a);
-            const PairSide sb = stepB != nullptr ? *stepB : Describe(b);
-            // The broadphase judged the pair when it formed; the matrix may have changed since.
-            if (!SidesMayCollide(sa, sb) || ShapesApart(a, b))
-            {
-                manifold.clearManifold();
-                return;
-            }
-            // Bodies with several colliders: judge each point by the two colliders it touches.
-            if (sa.single == nullptr || sb.single == nullptr)
-            {
-                for (int j = manifold.getNumContacts() - 1; j >= 0; --j)
-                {
-                    const btManifoldPoint& point = manifold.getContactPoint(j);
-                    const Collider* ca = ColliderOf(a, point.m_index0);
-                    const Collider* cb = ColliderOf(b, point.m_index1);
-                    if (ca != nullptr && cb != nullptr && !ShouldCollide(*ca, *cb))
-                        manifold.removeContactPoint(j);
-                }
-            }
-            if (manifold.getNumContacts() == 0)
-                return;
-            for (std::size_t i = 0; i < _listeners.size(); ++i)
-                _listeners[i]->OnManifold(manifold, a, b);
-        });
+    // Poses do not change during this walk, so each object's shape bounds are found once: the
+    // ground under a thousand boxes was bounded once per manifold (a virtual call and its
+    // shape's and pose's lines each time).
+    ++_boundsWalk;
+    _bounds.resize(_sides.size());
+    const auto bounds = [this](const btCollisionObject* object, btVector3& min, btVector3& max) {
+        const int index = object->getWorldArrayIndex();
+        if (index < 0 || static_cast<std::size_t>(index) >= _bounds.size())
+        {
+            object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+            return;
+        }
+        StepBounds& cached = _bounds[static_cast<std::size_t>(index)];
+        if (cached.walk != _boundsWalk)
+        {
+            object->getCollisionShape()->getAabb(object->getWorldTransform(), cached.min, cached.max);
+            cached.walk = _boundsWalk;
+        }
+        min = cached.min;
+        max = cached.max;
+    };
+    ForEachOurManifold(*_world->getDispatcher(),
+                       [this, &bounds](btPersistentManifold& manifold, const btCollisionObject* a,
+                                       const btCollisionObject* b) {
+                           const PairSide* stepA = StepSideOf(a);
+                           const PairSide* stepB = StepSideOf(b);
+                           const PairSide sa = stepA != nullptr ? *stepA : Describe(a);
+                           const PairSide sb = stepB != nullptr ? *stepB : Describe(b);
+                           // The broadphase judged the pair when it formed; the matrix may have changed
+                           // since.
+                           if (!SidesMayCollide(sa, sb) || ShapesApart(a, b, bounds))
+                           {
+                               manifold.clearManifold();
+                               return;
+                           }
+                           // Bodies with several colliders: judge each point by the two colliders it touches.
+                           if (sa.single == nullptr || sb.single == nullptr)
+                           {
+                               for (int j = manifold.getNumContacts() - 1; j >= 0; --j)
+                               {
+                                   const btManifoldPoint& point = manifold.getContactPoint(j);
+                                   const Collider* ca = ColliderOf(a, point.m_index0);
+                                   const Collider* cb = ColliderOf(b, point.m_index1);
+                                   if (ca != nullptr && cb != nullptr && !ShouldCollide(*ca, *cb))
+                                       manifold.removeContactPoint(j);
+                               }
+                           }
+                           if (manifold.getNumContacts() == 0)
+                               return;
+                           for (std::size_t i = 0; i < _listeners.size(); ++i)
+                               _listeners[i]->OnManifold(manifold, a, b);
+                       });
     for (std::size_t i = 0; i < _listeners.size(); ++i)
         _listeners[i]->OnBeforeSolve(*_world);
 }

@@ -76,20 +76,27 @@ void PhysicsWorld::ApplyQueuedForces(Rigidbody& body, float dt)
 void PhysicsWorld::Step(float dt)
 {
     SyncTransforms();
-    for (const auto& record : _bodies)
-    {
-        Rigidbody& body = *record->body;
-        if (!body._isKinematic)
-        {
-            ApplyQueuedForces(body, dt);
-        }
-        else
-        {
+    ForEachAhead(
+        _bodies,
+        [](const BodyRecord& b) {
+            __builtin_prefetch(&b.body->_drag);
+            __builtin_prefetch(&b.body->_hasQueuedForces);
+            PrefetchObjectState(b.rigidBody.get());
+            __builtin_prefetch(&b.rigidBody->getLinearVelocity());
+            __builtin_prefetch(&b.rigidBody->getLinearFactor());
+        },
+        [](const BodyRecord&) {},
+        [this, dt](BodyRecord& record) {
+            Rigidbody& body = *record.body;
+            if (!body._isKinematic)
+            {
+                ApplyQueuedForces(body, dt);
+                return;
+            }
             body._forces.fill(Vector3::zero);
             body._torques.fill(Vector3::zero);
             body._hasQueuedForces = false;
-        }
-    }
+        });
     for (std::size_t i = 0; i < _listeners.size(); ++i)
         _listeners[i]->OnBeforeStep();
     {

@@ -298,6 +298,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
     NotifyColliderRemoved(collider);
     DetachCollider(*record);
     collider._record = nullptr;
+    ++_attachmentVersion;
     EraseRecord(_colliders, *record);
 }
 
@@ -325,6 +326,7 @@ void PhysicsWorld::AttachCollider(ColliderRecord& collider, Rigidbody* body)
 {
     collider.body = body;
     collider.childIndex = -1;
+    ++_attachmentVersion;
     BodyRecord* owner = body != nullptr ? body->_record : nullptr;
     if (owner != nullptr && !collider.collider->isTrigger())
     {
@@ -382,6 +384,7 @@ void PhysicsWorld::DetachCollider(ColliderRecord& collider)
         RemoveOwnObject(collider);
     }
     collider.body = nullptr;
+    ++_attachmentVersion;
 }
 
 void PhysicsWorld::AddOwnObject(ColliderRecord& collider)
@@ -515,6 +518,7 @@ void PhysicsWorld::AddBody(Rigidbody& body)
     record.massDirty = true;
     body._record = &record;
     _bodies.push_back(std::move(owned));
+    _depthOrderKnown = false;
     RefreshBody(body);
     rb.setLinearVelocity(ToBt(body._storedVelocity));
     rb.setAngularVelocity(ToBt(body._storedAngularVelocity));
@@ -556,9 +560,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
         c->childIndex = -1;
     }
     record->colliders.clear();
+    ++_attachmentVersion;
     _world->removeRigidBody(&rb);
     body._record = nullptr;
     EraseRecord(_bodies, *record);
+    _depthOrderKnown = false;
 
     // The colliders stay: they join the next body up, or become static.
     for (ColliderRecord* c : orphans)

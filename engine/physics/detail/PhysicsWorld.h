@@ -92,6 +92,9 @@ struct PairSide
     bool bodyDetects = true; // body->detectCollisions()
     bool bodyKinematic = false; // body->isKinematic()
     bool known = false; // false: not one of our objects (or not described this step)
+    // What the contact gathering reads of `single`, so it need not read the collider itself.
+    std::uint32_t singleId = 0; // single->colliderId()
+    bool singleDropsSeparated = false; // single->dropPositiveSeparationContacts()
 };
 
 /// Hooks for the layers above the core world (contacts, triggers, joints): called by the
@@ -244,6 +247,11 @@ public:
         return side.known ? &side : nullptr;
     }
 
+    /// Changes whenever a collider's attached body may have changed (a collider attached,
+    /// detached or leaving the world, a body leaving it), so that a copy of
+    /// Collider::attachedRigidbody() is known to be current while this stays the same.
+    std::uint64_t attachmentVersion() const { return _attachmentVersion; }
+
     /// The contact and trigger notices of this world.
     ContactDispatcher& contacts() { return *_contacts; }
 
@@ -341,7 +349,25 @@ private:
     std::vector<IPhysicsStepListener*> _listeners;
     std::unique_ptr<ContactDispatcher> _contacts;
     std::vector<PairSide> _sides; // by Bullet object index, valid while _stepping
+    /// Shape bounds by Bullet object index, found at most once per walk before the solver.
+    struct StepBounds
+    {
+        btVector3 min;
+        btVector3 max;
+        std::uint64_t walk = 0; // _boundsWalk when found
+    };
+    std::vector<StepBounds> _bounds;
+    std::uint64_t _boundsWalk = 0;
     bool _stepping = false;
+    std::uint64_t _attachmentVersion = 0;
+    /// The colliders with an object of their own on a body (triggers riding on it), as of
+    /// _ridersVersion of the attachments.
+    std::vector<ColliderRecord*> _riders;
+    std::uint64_t _ridersVersion = 0;
+    bool _ridersKnown = false;
+    /// _bodies is in depth order (parents first) as of the last write-back, and since then no
+    /// depth changed and no body came or went.
+    bool _depthOrderKnown = false;
 };
 
 }

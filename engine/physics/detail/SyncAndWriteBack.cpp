@@ -110,6 +110,8 @@ void PhysicsWorld::SyncBody(BodyRecord& record)
     int depth = 0;
     for (const GameObject* o = body.gameObject().parentObject(); o != nullptr; o = o->parentObject())
         ++depth;
+    if (depth != record.depth)
+        _depthOrderKnown = false;
     record.depth = depth;
 
     const Vector3 position = t.position();
@@ -184,8 +186,18 @@ void PhysicsWorld::SyncTransforms()
         if (i < _colliders.size() && _colliders[i]->collider != c)
             --i;
     }
-    for (const auto& b : _bodies)
-        SyncBody(*b);
+    ForEachAhead(
+        _bodies,
+        [](const BodyRecord& b) {
+            __builtin_prefetch(b.body);
+            __builtin_prefetch(&b.body->_hasMovePosition);
+            __builtin_prefetch(b.colliders.data());
+        },
+        [](const BodyRecord& b) {
+            __builtin_prefetch(&b.body->transform());
+            __builtin_prefetch(&b.body->gameObject());
+        },
+        [this](BodyRecord& b) { SyncBody(b); });
 }
 
 void PhysicsWorld::PrepareForQuery()
@@ -197,34 +209,54 @@ void PhysicsWorld::PrepareForQuery()
 void PhysicsWorld::WriteBack()
 {
     // Parents first, so a child body's world pose is written over its moved parent.
+    // The order is checked again only after a depth changed or a body came or went.
     const auto byDepth = [](const auto& a, const auto& b) { return a->depth < b->depth; };
-    if (!std::is_sorted(_bodies.begin(), _bodies.end(), byDepth))
+    if (!_depthOrderKnown && !std::is_sorted(_bodies.begin(), _bodies.end(), byDepth))
     {
         std::stable_sort(_bodies.begin(), _bodies.end(), byDepth);
         for (std::size_t i = 0; i < _bodies.size(); ++i)
             _bodies[i]->worldIndex = static_cast<int>(i);
     }
-    for (const auto& record : _bodies)
-    {
-        btRigidBody& rb = *record->rigidBody;
-        const bool moved = record->body->_isKinematic ? record->writeBack : rb.isActive();
-        if (!moved)
-            continue;
-        record->writeBack = false;
-        Vector3 position;
-        Quaternion rotation;
-        BulletToBody(*record, rb.getWorldTransform(), position, rotation);
-        Transform& t = record->body->transform();
-        t.SetPositionAndRotation(position, rotation);
-        record->lastPosition = t.position();
-        record->lastRotation = t.rotation();
-    }
+    _depthOrderKnown = true;
+    ForEachAhead(
+        _bodies,
+        [](const BodyRecord& b) {
+            __builtin_prefetch(b.body);
+            __builtin_prefetch(&b.body->_isKinematic);
+            __builtin_prefetch(&b.rigidBody->getWorldTransform());
+            PrefetchObjectState(b.rigidBody.get());
+        },
+        [](const BodyRecord& b) { __builtin_prefetch(&b.body->transform()); },
+        [](BodyRecord& record) {
+            btRigidBody& rb = *record.rigidBody;
+            const bool moved = record.body->_isKinematic ? record.writeBack : rb.isActive();
+            if (!moved)
+                return;
+            record.writeBack = false;
+            Vector3 position;
+            Quaternion rotation;
+            BulletToBody(record, rb.getWorldTransform(), position, rotation);
+            Transform& t = record.body->transform();
+            t.SetPositionAndRotation(position, rotation);
+            record.lastPosition = t.position();
+            record.lastRotation = t.rotation();
+        });
     // Triggers riding on bodies follow them now, so queries between steps see them in place.
-    for (const auto& c : _colliders)
+    // Which colliders ride changes only with an attachment, so the list is kept until then
+    // rather than found by a walk over every collider at every step.
+    if (_ridersVersion != _attachmentVersion || !_ridersKnown)
     {
-        if (c->ownObject && c->body != nullptr)
-            SyncOwnPose(*c, PoseOf(c->collider->transform()));
+        _riders.clear();
+        for (const auto& c : _colliders)
+        {
+            if (c->ownObject && c->body != nullptr)
+                _riders.push_back(c.get());
+        }
+        _ridersVersion = _attachmentVersion;
+        _ridersKnown = true;
     }
+    for (ColliderRecord* c : _riders)
+        SyncOwnPose(*c, PoseOf(c->collider->transform()));
 }
 
 void PhysicsWorld::Teleport(Rigidbody& body, const Vector3& position, const Quaternion& rotation)

@@ -3,6 +3,7 @@
 // Internal to the physics world's own files (PhysicsWorld.cpp and the files it is split into):
 // what one concern of the world hands to another.
 
+#include <memory>
 #include <vector>
 
 #include "engine/physics/detail/PhysicsWorld.h"
@@ -28,6 +29,39 @@ inline bool Exact(const Quaternion& a, const Quaternion& b)
 inline bool Exact(const btTransform& a, const btTransform& b)
 {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+/// Asks for the line of a Bullet object that holds its flags and activation state (about 240
+/// bytes in, past the two transforms); a hint, so another layout costs speed, never correctness.
+inline void PrefetchObjectState(const btCollisionObject* object)
+{
+    __builtin_prefetch(reinterpret_cast<const char*>(object) + 240);
+}
+
+/// Calls `visit` on each of `records` (the world's body or collider records) in order, asking
+/// for the loads of those ahead; `visit` must not add or remove records. Each record, and what it
+/// points to, is a separate allocation, and a thousand of them leave the nearest caches between
+/// one pass and the next, so a pass that visits them one by one waits for every miss in turn.
+/// The record eight places ahead is asked for; four places ahead, once it is in, `near(record)`
+/// asks for what it points to; two places ahead `nearer(record)` for what those point to. Hints
+/// only: they change no result.
+template <typename Record, typename Near, typename Nearer, typename Visit>
+void ForEachAhead(const std::vector<std::unique_ptr<Record>>& records, Near&& near, Nearer&& nearer,
+                  Visit&& visit)
+{
+    constexpr std::size_t kRecordAhead = 8;
+    constexpr std::size_t kNearAhead = 4;
+    constexpr std::size_t kNearerAhead = 2;
+    for (std::size_t i = 0; i < records.size(); ++i)
+    {
+        if (i + kRecordAhead < records.size())
+            __builtin_prefetch(records[i + kRecordAhead].get());
+        if (i + kNearAhead < records.size())
+            near(*records[i + kNearAhead]);
+        if (i + kNearerAhead < records.size())
+            nearer(*records[i + kNearerAhead]);
+        visit(*records[i]);
+    }
 }
 
 /// The broadphase filter (PairFilter.cpp): layers, ignored pairs, static pairs, one body.

@@ -450,8 +450,12 @@ TEST_F(ContactsTest, ColliderMovedToAnotherBodyReportsToTheNewBodysObjectOnly)
     {
         const char* name;
         bool destroyOldBody; // else re-parented under the other body
+        bool heardBefore = true; // the collider's object and its first body have handlers
     };
-    for (const Case& c : {Case{"re-parented", false}, Case{"its body destroyed", true}})
+    // Without handlers of its own the collider hears nothing before the move, and nothing about
+    // the move adds or removes a component: the new body's handlers must still be found.
+    for (const Case& c : {Case{"re-parented", false}, Case{"its body destroyed", true},
+                          Case{"re-parented, no handler before", false, false}})
     {
         SCOPED_TRACE(c.name);
         Restart();
@@ -464,12 +468,15 @@ TEST_F(ContactsTest, ColliderMovedToAnotherBodyReportsToTheNewBodysObjectOnly)
         GameObject& inner = GameObject::Create("Inner", c.destroyOldBody ? &outer.transform() : nullptr);
         inner.transform().SetPosition({0.0f, 0.5f, 0.0f});
         Rigidbody& innerBody = inner.AddComponent<Rigidbody>();
-        ContactRecorder& innerLog = inner.AddComponent<ContactRecorder>();
+        ContactRecorder* innerLog = c.heardBefore ? &inner.AddComponent<ContactRecorder>() : nullptr;
         GameObject& piece = GameObject::Create("Piece", &inner.transform());
         BoxCollider& box = piece.AddComponent<BoxCollider>();
-        ContactRecorder& pieceLog = piece.AddComponent<ContactRecorder>();
+        ContactRecorder* pieceLog = c.heardBefore ? &piece.AddComponent<ContactRecorder>() : nullptr;
         Step(5);
-        ASSERT_EQ(innerLog.Sequence(), "ES");
+        if (innerLog != nullptr)
+        {
+            ASSERT_EQ(innerLog->Sequence(), "ES");
+        }
         ASSERT_TRUE(outerLog.notices.empty());
 
         if (c.destroyOldBody)
@@ -477,13 +484,19 @@ TEST_F(ContactsTest, ColliderMovedToAnotherBodyReportsToTheNewBodysObjectOnly)
         else
             piece.transform().SetParent(&outer.transform(), true);
         Step(2); // the step that moves the collider, then one to settle its pair
-        const std::size_t innerHeard = innerLog.notices.size();
-        const std::size_t pieceHeard = pieceLog.notices.size();
+        const std::size_t innerHeard = innerLog != nullptr ? innerLog->notices.size() : 0;
+        const std::size_t pieceHeard = pieceLog != nullptr ? pieceLog->notices.size() : 0;
         Step(3);
 
         EXPECT_EQ(box.attachedRigidbody(), outer.GetComponent<Rigidbody>());
-        EXPECT_EQ(innerLog.notices.size(), innerHeard) << "the old body's object hears no more";
-        EXPECT_EQ(pieceLog.notices.size(), pieceHeard + 3) << "the collider's own object still hears";
+        if (innerLog != nullptr)
+        {
+            EXPECT_EQ(innerLog->notices.size(), innerHeard) << "the old body's object hears no more";
+        }
+        if (pieceLog != nullptr)
+        {
+            EXPECT_EQ(pieceLog->notices.size(), pieceHeard + 3) << "the collider's own object still hears";
+        }
         ASSERT_FALSE(outerLog.notices.empty()) << "the new body's object hears the collider";
         EXPECT_EQ(outerLog.notices.back().self, &box);
         EXPECT_EQ(outerLog.notices.back().step, Loop::fixedStepCount());
