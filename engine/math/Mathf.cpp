@@ -104,17 +104,33 @@ int Mathf::Max(std::initializer_list<int> values)
     return MaxOf(values);
 }
 
+namespace
+{
+
+// nearbyint honours the current rounding mode, which is round-to-nearest-even unless someone
+// changed it; the tie is broken explicitly instead.
+template <typename F>
+F RoundHalfEven(F value)
+{
+    const F floor = std::floor(value);
+    const F diff = value - floor;
+    if (diff > F(0.5))
+        return floor + F(1);
+    if (diff < F(0.5))
+        return floor;
+    return std::fmod(floor, F(2)) == F(0) ? floor : floor + F(1);
+}
+
+}
+
 float Mathf::Round(float f)
 {
-    // nearbyint honours the current rounding mode, which is round-to-nearest-even
-    // unless someone changed it; do the tie-break explicitly instead.
-    float floor = std::floor(f);
-    float diff = f - floor;
-    if (diff > 0.5f)
-        return floor + 1.0f;
-    if (diff < 0.5f)
-        return floor;
-    return std::fmod(floor, 2.0f) == 0.0f ? floor : floor + 1.0f;
+    return RoundHalfEven(f);
+}
+
+double Mathf::Round(double d)
+{
+    return RoundHalfEven(d);
 }
 
 int Mathf::SaturatingToInt(double value)

@@ -54,6 +54,8 @@ struct Mathf final
     static float Ceil(float f) { return std::ceil(f); }
     /// Rounds half to even: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -1.5 -> -2.
     static float Round(float f);
+    /// The same in double precision, for sums that must not lose digits in float.
+    static double Round(double d);
     /// The value must fit in an int.
     static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
     static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }

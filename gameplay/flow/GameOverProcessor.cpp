@@ -41,19 +41,6 @@ engine::Vector3 GroundPointBelow(const engine::Vector3& point)
     return point;
 }
 
-/// Half to even in double precision, the tie broken by hand like Mathf::Round (the rounding
-/// mode of the floating-point environment is not relied on).
-double RoundHalfToEven(double value)
-{
-    const double floor = std::floor(value);
-    const double diff = value - floor;
-    if (diff > 0.5)
-        return floor + 1.0;
-    if (diff < 0.5)
-        return floor;
-    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
-}
-
 void MoveMarker(engine::Transform* marker, const engine::Vector3& position)
 {
     if (marker == nullptr)
@@ -184,7 +171,7 @@ void GameOverProcessor::Emit(const engine::Vector3& position, float score, const
     const float incomeMultiplier = Extensions::CalculateCubicGrowth(incomeTrack ? incomeTrack->Value() : 1);
     const double rawCoins = static_cast<double>(BoosterMultiplier()) * static_cast<double>(incomeMultiplier) *
                             static_cast<double>(score);
-    const int coins = std::max(1, engine::Mathf::SaturatingToInt(RoundHalfToEven(rawCoins)));
+    const int coins = std::max(1, engine::Mathf::SaturatingToInt(engine::Mathf::Round(rawCoins)));
     const int diamonds = std::max(1, engine::Mathf::SaturatingToInt(engine::Mathf::Round(score / 100.0f)));
 
     GameOverInfo info;

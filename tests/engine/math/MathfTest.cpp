@@ -24,7 +24,11 @@ TEST(MathfTest, RoundingIsHalfToEven)
         SCOPED_TRACE(c.input);
         EXPECT_EQ(Mathf::Round(c.input), c.expected);
         EXPECT_EQ(Mathf::RoundToInt(c.input), static_cast<int>(c.expected));
+        EXPECT_EQ(Mathf::Round(static_cast<double>(c.input)), static_cast<double>(c.expected));
     }
+    // A tie that float cannot hold: the double form keeps it.
+    EXPECT_EQ(Mathf::Round(16777217.5), 16777218.0);
+    EXPECT_EQ(Mathf::Round(16777216.5), 16777216.0);
     EXPECT_EQ(Mathf::FloorToInt(-0.5f), -1);
     EXPECT_EQ(Mathf::CeilToInt(-0.5f), 0);
 }
