@@ -30,7 +30,7 @@
 #include "gameplay/slingshot/SlingshotController.h"
 #include "level/files/LevelLayers.h"
 #include "services/HapticsPreloadModule.h"
-#include "ui/TweenWindow.h"
+#include "ui/windows/TweenWindow.h"
 
 namespace snowsling
 {

@@ -44,7 +44,7 @@
 #include "services/ServicesLoadTimeHooks.h"
 #include "services/VFXService.h"
 #include "tests/support/game/GameTest.h"
-#include "ui/TweenWindow.h"
+#include "ui/windows/TweenWindow.h"
 
 namespace snowsling
 {

@@ -1,4 +1,4 @@
-#include "ui/TweenWindow.h"
+#include "ui/windows/TweenWindow.h"
 
 #include <gtest/gtest.h>
 
