@@ -129,8 +129,9 @@ void Raise(PendingRaise raise)
     if (!history._bufferOverflowLogged)
     {
         history._bufferOverflowLogged = true;
-        engine::Debug::LogWarning(std::string(kTag) +
-                                  "Analytics reporter isn't ready - early UI events buffer is full, dropping new ones.");
+        engine::Debug::LogWarning(
+            std::string(kTag) +
+            "Analytics reporter isn't ready - early UI events buffer is full, dropping new ones.");
     }
 }
 
@@ -267,7 +268,8 @@ void UiNavigationHistory::NotifyHideCompleted(TweenWindow& window)
         history._pendingClosedWindow = nullptr;
         if (history._version != history._pendingVersion)
             return;
-        ReannounceNextFrame(history._pendingVersion, std::move(closedName), history._pendingClosedOrder).Forget();
+        ReannounceNextFrame(history._pendingVersion, std::move(closedName), history._pendingClosedOrder)
+            .Forget();
     });
 }
 
