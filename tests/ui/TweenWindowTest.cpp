@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -103,9 +104,19 @@ private:
     std::vector<engine::Connection> _connections;
 };
 
-class TweenWindowSequenceTest : public tests::GameTest
+class TweenWindowSequenceTest : public tests::LoggedGameTest
 {
 protected:
+    void TearDown() override
+    {
+        for (const engine::LogMessage& message : log->messages)
+        {
+            EXPECT_NE(message.type, engine::LogType::Warning) << message.text;
+            EXPECT_NE(message.type, engine::LogType::Error) << message.text;
+        }
+        LoggedGameTest::TearDown();
+    }
+
     enum class Start
     {
         Hidden,
