@@ -14,9 +14,9 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ICollisionHandler.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/Mesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
 #include "tests/support/game/GameTest.h"
 #include "tests/support/physics/PhysicsTestContext.h"
 

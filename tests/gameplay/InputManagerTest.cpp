@@ -19,6 +19,7 @@
 #include "gameplay/input/PlayerInputActions.h"
 #include "gameplay/input/PlayerInputExtensions.h"
 #include "gameplay/input/StickEvents.h"
+#include "tests/gameplay/InputLog.h"
 #include "tests/support/game/GameTest.h"
 
 namespace snowsling
@@ -26,28 +27,7 @@ namespace snowsling
 namespace
 {
 
-/// Records the input manager's callbacks in the order they come, as short texts.
-struct InputLog
-{
-    explicit InputLog(InputManager& input)
-    {
-        connections.push_back(input.OnStickPressed.Connect(
-            [this](bool pressed) { lines.push_back(pressed ? "pressed" : "released"); }));
-        connections.push_back(input.OnStickMoved.Connect(
-            [this](engine::Vector2 v) { lines.push_back(engine::Format("move {0:F2},{1:F2}", v.x, v.y)); }));
-        auto button = [this](std::string name) {
-            return [this, name](bool down) { lines.push_back(name + (down ? " down" : " up")); };
-        };
-        connections.push_back(input.JumpPressed.Connect(button("jump")));
-        connections.push_back(input.PointerPressed.Connect(button("pointer")));
-        connections.push_back(input.OnBoostPressed.Connect(button("boost")));
-    }
-
-    std::vector<std::string> Take() { return std::exchange(lines, {}); }
-
-    std::vector<std::string> lines;
-    std::vector<engine::Connection> connections;
-};
+using tests::InputLog;
 
 class InputManagerTest : public tests::GameTest
 {

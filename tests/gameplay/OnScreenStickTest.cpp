@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/text/Format.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/input/InputManager.h"
+#include "tests/gameplay/InputLog.h"
 #include "tests/support/game/GameTest.h"
 
 namespace snowsling
@@ -37,10 +38,7 @@ protected:
         GameTest::SetUp();
         engine::Canvas& canvas = engine::GameObject::Create("Canvas").AddComponent<engine::Canvas>();
         input = &engine::GameObject::Create("InputManager").AddComponent<InputManager>();
-        connections.push_back(input->OnStickPressed.Connect(
-            [this](bool pressed) { lines.push_back(pressed ? "pressed" : "released"); }));
-        connections.push_back(input->OnStickMoved.Connect(
-            [this](Vector2 v) { lines.push_back(engine::Format("move {0:F2},{1:F2}", v.x, v.y)); }));
+        log = std::make_unique<tests::InputLog>(*input);
 
         area = &engine::GameObject::Create("Stick", &canvas.transform());
         engine::RectTransform& rect = engine::RectTransform::Of(*area);
@@ -70,7 +68,7 @@ protected:
 
     static Vector2 At(const engine::RectTransform& rect) { return rect.position(); }
     float Alpha() const { return area->GetComponent<engine::CanvasGroup>()->alpha(); }
-    Lines Take() { return std::exchange(lines, {}); }
+    Lines Take() { return log->Take(); }
 
     static constexpr Vector2 kHome{0.0f, 0.0f};
 
@@ -79,8 +77,7 @@ protected:
     engine::RectTransform* ring = nullptr;
     engine::RectTransform* knob = nullptr;
     OnScreenStick* stick = nullptr;
-    Lines lines;
-    std::vector<engine::Connection> connections;
+    std::unique_ptr<tests::InputLog> log;
 };
 
 TEST_F(OnScreenStickTest, TheRingAppearsUnderTheFingerAndPressComesBeforeTheFirstValue)

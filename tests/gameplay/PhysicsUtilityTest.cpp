@@ -75,8 +75,8 @@ TEST_F(PhysicsUtilityTest, PredictionTestsOneSegmentPerStrideBelowTheStepCount)
         LineLog sink;
         engine::DebugDraw::SetSink(&sink);
         PredictRaycastHitInfo info;
-        EXPECT_FALSE(PhysicsUtility::PredictRaycastHit(body, c.steps, info, engine::Physics::AllLayers, c.stride,
-                                                       true, 0.5f, 2.0f));
+        EXPECT_FALSE(PhysicsUtility::PredictRaycastHit(body, c.steps, info, engine::Physics::AllLayers,
+                                                       c.stride, true, 0.5f, 2.0f));
         engine::DebugDraw::SetSink(nullptr);
         ASSERT_EQ(static_cast<int>(sink.lines.size()), c.segments);
         // Each segment is the exact ballistic step from the end of the one before.
@@ -97,7 +97,8 @@ TEST_F(PhysicsUtilityTest, AHitInTheFirstSegmentGivesStepZeroAndTheFractionUpToI
     const engine::BoxCollider& ground = Ground();
     engine::Rigidbody& body = Flying({0.0f, 5.0f, 0.0f}, {0.0f, -400.0f, 0.0f});
     PredictRaycastHitInfo info;
-    ASSERT_TRUE(PhysicsUtility::PredictRaycastHit(body, 50, info, engine::Physics::AllLayers, 1, false, 0.5f, 0.0f));
+    ASSERT_TRUE(
+        PhysicsUtility::PredictRaycastHit(body, 50, info, engine::Physics::AllLayers, 1, false, 0.5f, 0.0f));
     const float segment = 400.0f * kStep + 0.5f * 9.81f * kStep * kStep;
     EXPECT_EQ(info.step, 0);
     EXPECT_NEAR(info.stepFraction, 5.0f / segment, 1e-5f);
@@ -106,7 +107,8 @@ TEST_F(PhysicsUtilityTest, AHitInTheFirstSegmentGivesStepZeroAndTheFractionUpToI
 
     // Later segments report the step their segment starts at.
     engine::Rigidbody& slow = Flying({2.0f, 5.0f, 0.0f}, {5.0f, 0.0f, 0.0f});
-    ASSERT_TRUE(PhysicsUtility::PredictRaycastHit(slow, 200, info, engine::Physics::AllLayers, 20, false, 0.5f, 0.0f));
+    ASSERT_TRUE(PhysicsUtility::PredictRaycastHit(slow, 200, info, engine::Physics::AllLayers, 20, false,
+                                                  0.5f, 0.0f));
     EXPECT_EQ(info.step, 40);
     EXPECT_GT(info.stepFraction, 0.0f);
     EXPECT_LT(info.stepFraction, 1.0f);
@@ -120,7 +122,8 @@ TEST_F(PhysicsUtilityTest, ABodyAtRestPredictsEmptySegmentsThatHitNothing)
     PredictRaycastHitInfo info;
     info.step = 7;
     info.stepFraction = 0.25f;
-    EXPECT_FALSE(PhysicsUtility::PredictRaycastHit(resting, 100, info, engine::Physics::AllLayers, 1, false, 0.5f, 0.0f));
+    EXPECT_FALSE(PhysicsUtility::PredictRaycastHit(resting, 100, info, engine::Physics::AllLayers, 1, false,
+                                                   0.5f, 0.0f));
     EXPECT_EQ(info.step, -1);
     EXPECT_FLOAT_EQ(info.stepFraction, 1.0f);
     EXPECT_EQ(info.hit.collider, nullptr);
