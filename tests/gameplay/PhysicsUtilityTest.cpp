@@ -228,7 +228,7 @@ TEST_F(PhysicsUtilityTest, ANonConvexMeshIsSearchedOverItsTriangles)
     ExpectNear(hitPoint, query, 0.0f);
 }
 
-TEST(TriangleMathTest, ClosestPointOnTriangleByRegion)
+TEST(TriangleMathTest, ClosestPointOnTriangleTakesTheVoronoiRegionsInEricsonsOrder)
 {
     const Vector3 a(0.0f, 0.0f, 0.0f);
     const Vector3 b(4.0f, 0.0f, 0.0f);
