@@ -16,6 +16,7 @@
 #include "foundation/toolkit/ColliderComponentService.h"
 #include "foundation/toolkit/PoolSystem.h"
 #include "gameplay/flow/GameManager.h"
+#include "gameplay/input/InputManager.h"
 #include "gameplay/levels/LevelProgressService.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "gameplay/levels/LevelsRegistrationExtensions.h"
@@ -55,6 +56,11 @@ constexpr std::array kRegistrations{
     SceneLifetimeScope::Entry{2, "GameManager",
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
                                   RegisterSceneComponent(scope.gameManager(), "_gameManager", builder, false);
+                              }},
+    SceneLifetimeScope::Entry{3, "InputManager",
+                              [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
+                                  RegisterSceneComponent(scope.inputManager(), "_inputManager", builder,
+                                                         false);
                               }},
     SceneLifetimeScope::Entry{8, "RemoteLevelOrderProvider",
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
@@ -134,6 +140,11 @@ std::span<const SceneLifetimeScope::Entry> SceneLifetimeScope::Registrations()
 void SceneLifetimeScope::SetGameManager(GameManager* gameManager)
 {
     _gameManager = engine::Ref<GameManager>(gameManager);
+}
+
+void SceneLifetimeScope::SetInputManager(InputManager* inputManager)
+{
+    _inputManager = engine::Ref<InputManager>(inputManager);
 }
 
 void SceneLifetimeScope::SetPoolSystem(PoolSystem* poolSystem)

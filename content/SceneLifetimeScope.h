@@ -10,6 +10,7 @@ namespace snowsling
 {
 
 class GameManager;
+class InputManager;
 class LevelsManager;
 class PlayerController;
 class PoolSystem;
@@ -36,12 +37,14 @@ public:
     static std::span<const Entry> Registrations();
 
     void SetGameManager(GameManager* gameManager);
+    void SetInputManager(InputManager* inputManager);
     void SetPoolSystem(PoolSystem* poolSystem);
     void SetTicketsFeatureConfig(TicketsFeatureConfig* config);
     void SetLevelOrderProvider(RemoteLevelOrderProvider* provider);
     void SetPlayerController(PlayerController* player);
     void SetLevelsManager(LevelsManager* levelsManager);
     GameManager* gameManager() const { return _gameManager.TryGet(); }
+    InputManager* inputManager() const { return _inputManager.TryGet(); }
     RemoteLevelOrderProvider* levelOrderProvider() const { return _levelOrderProvider.TryGet(); }
     PlayerController* playerController() const { return _playerController.TryGet(); }
     LevelsManager* levelsManager() const { return _levelsManager.TryGet(); }
@@ -53,6 +56,7 @@ protected:
 
 private:
     engine::Ref<GameManager> _gameManager;
+    engine::Ref<InputManager> _inputManager;
     engine::Ref<PoolSystem> _poolSystem;
     engine::Ref<TicketsFeatureConfig> _ticketsFeatureConfig;
     engine::Ref<RemoteLevelOrderProvider> _levelOrderProvider;

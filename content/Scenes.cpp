@@ -22,6 +22,7 @@
 #include "gameplay/flow/BestScoreLine.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameOverProcessor.h"
+#include "gameplay/input/InputManager.h"
 #include "gameplay/levels/LevelLoadingScreen.h"
 #include "gameplay/levels/LevelOrderConfig.h"
 #include "gameplay/levels/RemoteLevelOrderProvider.h"
@@ -129,6 +130,9 @@ void BuildGameScene(engine::Scene& scene)
     gameManager.SetSlingshotController(&slingshot);
     gameManager.SetLevelsManager(&levels);
     scope.SetGameManager(&gameManager);
+
+    engine::GameObject& inputObject = engine::GameObject::Create("InputManager", scene);
+    scope.SetInputManager(&inputObject.AddComponent<InputManager>());
 
     engine::GameObject& tickets = engine::GameObject::Create("TicketsFeatureConfig", scene);
     scope.SetTicketsFeatureConfig(&tickets.AddComponent<TicketsFeatureConfig>());

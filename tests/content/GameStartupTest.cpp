@@ -30,6 +30,7 @@
 #include "foundation/storage/LocalStorage.h"
 #include "foundation/toolkit/PoolSystem.h"
 #include "gameplay/flow/GameManager.h"
+#include "gameplay/input/InputManager.h"
 #include "gameplay/levels/ILevelProgressService.h"
 #include "gameplay/levels/ILevelsManager.h"
 #include "gameplay/levels/LevelController.h"
@@ -129,6 +130,9 @@ TEST_F(GameStartupTest, TheRootScopeServesTheSceneAndItsServices)
         << "the time provider reads the registered offset";
     EXPECT_EQ(&container->Resolve<IPoolSystem>(), static_cast<IPoolSystem*>(scope->poolSystem()));
     EXPECT_NE(container->TryResolve<VFXService>(), nullptr);
+    ASSERT_NE(scope->inputManager(), nullptr);
+    EXPECT_EQ(container->TryResolve<InputManager>(), scope->inputManager());
+    EXPECT_NE(scope->inputManager()->PointerPosition, nullptr) << "the player actions are bound";
     // The player controller answers as the player entity, so the provider the level progress
     // and the effects read is given the player.
     ASSERT_NE(scope->playerController(), nullptr);
