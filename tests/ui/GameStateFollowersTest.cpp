@@ -104,7 +104,8 @@ TEST_F(ViewUITest, RefreshesTheNodesWithinItsDepthOnEveryEnable)
     {
         engine::CreationBatch batch;
         engine::GameObject& root = engine::GameObject::Create("Screen");
-        auto add = [&refreshed](engine::GameObject& parent, const char* name, bool node) -> engine::GameObject& {
+        auto add = [&refreshed](engine::GameObject& parent, const char* name,
+                                bool node) -> engine::GameObject& {
             engine::GameObject& object = engine::GameObject::Create(name, &parent.transform());
             if (node)
                 object.AddComponent<Node>().refreshed = &refreshed;

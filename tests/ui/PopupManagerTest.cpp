@@ -111,7 +111,7 @@ TEST_F(PopupManagerTest, QueuedPopupsShowOneAtATimeFirstInFirstOut)
     bank->Show();
     manager->Enqueue(*reward);
     manager->Enqueue(*bank); // already waiting: nothing changes
-    offer->Show();           // already current: nothing changes
+    offer->Show(); // already current: nothing changes
     Settle();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Offer"});
     EXPECT_EQ(manager->QueuedCount(), 2u);
@@ -246,7 +246,8 @@ TEST_F(PopupManagerTest, IdentifiersThatNameNoPopupAreLoggedAndIgnored)
     }
     catch (const PopupTypeMismatch& mismatch)
     {
-        EXPECT_STREQ(mismatch.what(), "[PopupManager] Popup 'LimitedOffer' is OfferPopup, expected BankPopup.");
+        EXPECT_STREQ(mismatch.what(),
+                     "[PopupManager] Popup 'LimitedOffer' is OfferPopup, expected BankPopup.");
     }
 }
 
@@ -269,7 +270,8 @@ TEST_F(PopupManagerTest, RegistrationSkipsPopupsWithoutOrWithADuplicatedIdentifi
             popup->Construct(*second);
     }
     EXPECT_TRUE(HasLog(engine::LogType::Warning, "[PopupManager] OfferPopup has no PopupId set."));
-    EXPECT_TRUE(HasLog(engine::LogType::Error, "[PopupManager] Duplicated PopupId PiggyBank also found on OfferPopup."));
+    EXPECT_TRUE(HasLog(engine::LogType::Error,
+                       "[PopupManager] Duplicated PopupId PiggyBank also found on OfferPopup."));
     EXPECT_NE(second->GetPopup<BankPopup>(PopupIds::PiggyBank), nullptr) << "the first keeps the identifier";
     EXPECT_FALSE(twin->IsShown());
 
@@ -289,7 +291,8 @@ TEST_F(PopupManagerTest, APopupWithoutAManagerLogsAndStaysHidden)
     loose.SetActive(false, true);
     loose.Show();
     EXPECT_FALSE(loose.IsShown());
-    EXPECT_TRUE(HasLog(engine::LogType::Error, "[PopupBase] Show on Loose: no popup manager was given; ignored"));
+    EXPECT_TRUE(
+        HasLog(engine::LogType::Error, "[PopupBase] Show on Loose: no popup manager was given; ignored"));
 }
 
 }

@@ -153,9 +153,9 @@ TEST_F(ShadowScreenTest, ASecondScreenIsRefusedAndTheFirstStaysInCharge)
     EXPECT_EQ(ShadowScreen::Instance(), screen);
     ASSERT_FALSE(log->messages.empty());
     EXPECT_EQ(log->messages.back().type, engine::LogType::Error);
-    EXPECT_EQ(log->messages.back().text,
-              "[ShadowScreen] A second ShadowScreen on Second: the one on ShadowScreen stays the instance; this one "
-              "is not used");
+    EXPECT_EQ(log->messages.back().text, "[ShadowScreen] A second ShadowScreen on Second: the one on "
+                                         "ShadowScreen stays the instance; this one "
+                                         "is not used");
     (void)second;
 }
 

@@ -91,16 +91,20 @@ protected:
 TEST_F(UIManagerTest, ShowsTheWindowsOfEachGameState)
 {
     Settle();
-    EXPECT_EQ(ShownWindows(), std::vector<std::string>{"MenuUI"}) << "the current state is applied when enabled";
+    EXPECT_EQ(ShownWindows(), std::vector<std::string>{"MenuUI"})
+        << "the current state is applied when enabled";
 
     const struct
     {
         GameState state;
         std::vector<std::string> shown;
     } cases[] = {
-        {GameState::Slingshot, {"SlingshotUI"}}, {GameState::Play, {"GameUI"}},
-        {GameState::GameOver, {"GameOverUI"}},   {GameState::Shop, {"ShopUI"}},
-        {GameState::LevelUp, {}},                {GameState::ChestOpening, {}},
+        {GameState::Slingshot, {"SlingshotUI"}},
+        {GameState::Play, {"GameUI"}},
+        {GameState::GameOver, {"GameOverUI"}},
+        {GameState::Shop, {"ShopUI"}},
+        {GameState::LevelUp, {}},
+        {GameState::ChestOpening, {}},
         {GameState::Menu, {"MenuUI"}},
     };
     for (const auto& c : cases)
@@ -121,7 +125,8 @@ TEST_F(UIManagerTest, DrivesOnlyItsDirectChildrenThatHaveAState)
         engine::CreationBatch batch;
         screen = &engine::GameObject::Create("Screens");
         auto add = [](engine::GameObject& parent, const char* name, GameState state) {
-            TweenWindow& window = engine::GameObject::Create(name, &parent.transform()).AddComponent<TweenWindow>();
+            TweenWindow& window =
+                engine::GameObject::Create(name, &parent.transform()).AddComponent<TweenWindow>();
             window.SetState(state);
             return &window;
         };
@@ -186,7 +191,8 @@ TEST_F(UIManagerTest, InThePolishedInterfaceTheSlingshotDisplayStepsAsideWhileOu
     Settle(1.5f);
     ASSERT_TRUE(Window("OutOfTicketsWindow").IsShown());
     ASSERT_TRUE(engine::EventSystem::Click("UI/Canvas/OutOfTicketsWindow/CloseButton"));
-    EXPECT_TRUE(Window("SlingshotUI").gameObject().activeSelf()) << "back as soon as the window begins to hide";
+    EXPECT_TRUE(Window("SlingshotUI").gameObject().activeSelf())
+        << "back as soon as the window begins to hide";
     Settle();
     EXPECT_FALSE(Window("OutOfTicketsWindow").IsShown());
 }
@@ -238,7 +244,8 @@ TEST_F(UIManagerTest, TheShopAndRestartButtonsDriveTheGameManager)
     {
         gameManager->SetState(screen == std::string("GameUI") ? GameState::Play : GameState::GameOver);
         Settle();
-        ASSERT_TRUE(engine::EventSystem::Click(std::string("UI/Canvas/") + screen + "/RestartButton")) << screen;
+        ASSERT_TRUE(engine::EventSystem::Click(std::string("UI/Canvas/") + screen + "/RestartButton"))
+            << screen;
         EXPECT_EQ(gameManager->State(), GameState::Menu) << screen;
     }
     EXPECT_EQ(Logged(engine::LogType::Warning, "Restart bug: restart initiated"), 2);

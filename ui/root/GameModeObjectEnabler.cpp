@@ -22,8 +22,8 @@ void GameModeObjectEnabler::Awake()
     GameManager* gameManager = _gameManager.TryGet();
     if (gameManager == nullptr)
     {
-        engine::Debug::LogWarning("[GameModeObjectEnabler] No game manager in the scene; " + gameObject().name() +
-                                  " keeps its state");
+        engine::Debug::LogWarning("[GameModeObjectEnabler] No game manager in the scene; " +
+                                  gameObject().name() + " keeps its state");
         return;
     }
     gameManager->OnStateChanged.Connect<&GameModeObjectEnabler::OnStateChanged>(this);

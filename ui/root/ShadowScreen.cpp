@@ -63,9 +63,9 @@ void ShadowScreen::Awake()
 {
     if (ShadowScreen* existing = Instance(); existing != nullptr && existing != this)
     {
-        engine::Debug::LogError(engine::Format(
-            "[ShadowScreen] A second ShadowScreen on {0}: the one on {1} stays the instance; this one is not used",
-            gameObject().name(), existing->gameObject().name()));
+        engine::Debug::LogError(engine::Format("[ShadowScreen] A second ShadowScreen on {0}: the one on {1} "
+                                               "stays the instance; this one is not used",
+                                               gameObject().name(), existing->gameObject().name()));
         return;
     }
     *g_instance = engine::Ref<ShadowScreen>(this);

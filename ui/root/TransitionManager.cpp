@@ -50,10 +50,11 @@ engine::Sequence BuildWipe(engine::Image& target, float duration, float widthDel
     sequence.Insert(0.0f, engine::Tween::To<float>([] { return 0.0f; },
                                                    [setter](float v) { setter("_OffsetX", 1.0f - 2.0f * v); },
                                                    1.0f, duration));
-    sequence.Insert(widthDelay, engine::Tween::To<float>(
-                                    [] { return 0.0f; },
-                                    [setter](float v) { setter("_Width", std::clamp(1.0f - 0.99f * v, 0.01f, 1.0f)); },
-                                    1.0f, duration));
+    sequence.Insert(widthDelay,
+                    engine::Tween::To<float>(
+                        [] { return 0.0f; },
+                        [setter](float v) { setter("_Width", std::clamp(1.0f - 0.99f * v, 0.01f, 1.0f)); },
+                        1.0f, duration));
     sequence.SetUpdate(true);
     return sequence;
 }
@@ -76,7 +77,8 @@ void TransitionManager::Awake()
     engine::Image* target = _target.TryGet();
     if (target == nullptr)
     {
-        engine::Debug::LogError("[TransitionManager] No target image is set; the screen transition is not shown");
+        engine::Debug::LogError(
+            "[TransitionManager] No target image is set; the screen transition is not shown");
         return;
     }
     target->SetMaterial(_material);

@@ -25,7 +25,8 @@ constexpr float kLevelUpDelaySeconds = 2.0f;
 constexpr float kOutOfTicketsDelaySeconds = 1.0f;
 constexpr float kLevelLoadFadeOutSeconds = 1.0f;
 
-constexpr auto kSetStateFromEvent = static_cast<void (UIManager::*)(const GameStateChangedEvent&)>(&UIManager::SetState);
+constexpr auto kSetStateFromEvent =
+    static_cast<void (UIManager::*)(const GameStateChangedEvent&)>(&UIManager::SetState);
 
 }
 
@@ -120,8 +121,8 @@ void UIManager::OnLaunch(const LaunchedEvent& event)
 {
     if (event.isSuccess)
         return;
-    if (engine::GameObject* slingshotUI = _slingshotUI.TryGet(); slingshotUI != nullptr &&
-                                                                 UIPolishingSwitcher::IsPolishedActive())
+    if (engine::GameObject* slingshotUI = _slingshotUI.TryGet();
+        slingshotUI != nullptr && UIPolishingSwitcher::IsPolishedActive())
         slingshotUI->SetActive(false);
     if (TweenWindow* outOfTickets = _outOfTicketsWindow.TryGet())
         outOfTickets->SetActive(true, kOutOfTicketsDelaySeconds, false);
@@ -129,8 +130,8 @@ void UIManager::OnLaunch(const LaunchedEvent& event)
 
 void UIManager::OnOutOfTicketsHide()
 {
-    if (engine::GameObject* slingshotUI = _slingshotUI.TryGet(); slingshotUI != nullptr &&
-                                                                 UIPolishingSwitcher::IsPolishedActive())
+    if (engine::GameObject* slingshotUI = _slingshotUI.TryGet();
+        slingshotUI != nullptr && UIPolishingSwitcher::IsPolishedActive())
         slingshotUI->SetActive(true);
 }
 

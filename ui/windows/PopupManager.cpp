@@ -36,7 +36,8 @@ void PopupManager::Awake()
         const PopupId& id = popup->popupId();
         if (id.IsNone())
         {
-            engine::Debug::LogWarning("[PopupManager] " + ShortTypeName(typeid(*popup)) + " has no PopupId set.");
+            engine::Debug::LogWarning("[PopupManager] " + ShortTypeName(typeid(*popup)) +
+                                      " has no PopupId set.");
         }
         else if (_idRegistry.contains(id))
         {
@@ -119,7 +120,8 @@ void PopupManager::Close(PopupBase<>& popup)
 {
     if (&popup != CurrentPopup())
     {
-        std::erase_if(_queue, [&](const engine::Ref<PopupBase<>>& queued) { return queued.TryGet() == &popup; });
+        std::erase_if(_queue,
+                      [&](const engine::Ref<PopupBase<>>& queued) { return queued.TryGet() == &popup; });
         // A waiting popup that was never shown has nothing to hide.
         if (!popup.IsActive())
             return;
@@ -188,15 +190,17 @@ PopupBase<>* PopupManager::Find(const PopupId& id) const
 
 void PopupManager::ThrowMismatch(const PopupId& id, const PopupBase<>& popup, const std::type_info& expected)
 {
-    const std::string message = engine::Format("[PopupManager] Popup '{0}' is {1}, expected {2}.", id.ToString(),
-                                               ShortTypeName(typeid(popup)), ShortTypeName(expected));
+    const std::string message =
+        engine::Format("[PopupManager] Popup '{0}' is {1}, expected {2}.", id.ToString(),
+                       ShortTypeName(typeid(popup)), ShortTypeName(expected));
     engine::Debug::LogError(message);
     throw PopupTypeMismatch(message);
 }
 
 void PopupManager::LogUnknown(const PopupId& id, bool asError)
 {
-    const std::string message = engine::Format("[PopupManager] No popup registered with id {0}.", id.ToString());
+    const std::string message =
+        engine::Format("[PopupManager] No popup registered with id {0}.", id.ToString());
     if (asError)
         engine::Debug::LogError(message);
     else

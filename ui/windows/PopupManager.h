@@ -84,7 +84,8 @@ protected:
 
 private:
     PopupBase<>* Find(const PopupId& id) const;
-    [[noreturn]] static void ThrowMismatch(const PopupId& id, const PopupBase<>& popup, const std::type_info& expected);
+    [[noreturn]] static void ThrowMismatch(const PopupId& id, const PopupBase<>& popup,
+                                           const std::type_info& expected);
     static void LogUnknown(const PopupId& id, bool asError);
     void ShowImmediate(PopupBase<>& popup);
     void TryShowNext();
