@@ -80,16 +80,6 @@ protected:
         return names;
     }
 
-    bool HasLog(engine::LogType type, const std::string& text) const
-    {
-        for (const engine::LogMessage& entry : log->messages)
-        {
-            if (entry.type == type && entry.text == text)
-                return true;
-        }
-        return false;
-    }
-
     engine::Image* dim = nullptr;
     PopupManager* manager = nullptr;
     OfferPopup* offer = nullptr;
@@ -235,8 +225,10 @@ TEST_F(PopupManagerTest, IdentifiersThatNameNoPopupAreLoggedAndIgnored)
     manager->ShowOnTop(PopupIds::TripleCoins, false);
     EXPECT_EQ(manager->GetPopup<OfferPopup>(PopupIds::TripleCoins), nullptr);
     EXPECT_EQ(manager->CurrentPopup(), nullptr);
-    EXPECT_TRUE(HasLog(engine::LogType::Warning, "[PopupManager] No popup registered with id TripleCoins."));
-    EXPECT_TRUE(HasLog(engine::LogType::Error, "[PopupManager] No popup registered with id TripleCoins."));
+    EXPECT_TRUE(
+        log->Contains(engine::LogType::Warning, "[PopupManager] No popup registered with id TripleCoins."));
+    EXPECT_TRUE(
+        log->Contains(engine::LogType::Error, "[PopupManager] No popup registered with id TripleCoins."));
 
     EXPECT_EQ(manager->GetPopup<BankPopup>(PopupIds::PiggyBank), bank);
     try
@@ -269,9 +261,9 @@ TEST_F(PopupManagerTest, RegistrationSkipsPopupsWithoutOrWithADuplicatedIdentifi
         for (PopupBase<>* popup : root->GetComponentsInChildren<PopupBase<>>(true))
             popup->Construct(*second);
     }
-    EXPECT_TRUE(HasLog(engine::LogType::Warning, "[PopupManager] OfferPopup has no PopupId set."));
-    EXPECT_TRUE(HasLog(engine::LogType::Error,
-                       "[PopupManager] Duplicated PopupId PiggyBank also found on OfferPopup."));
+    EXPECT_TRUE(log->Contains(engine::LogType::Warning, "[PopupManager] OfferPopup has no PopupId set."));
+    EXPECT_TRUE(log->Contains(engine::LogType::Error,
+                              "[PopupManager] Duplicated PopupId PiggyBank also found on OfferPopup."));
     EXPECT_NE(second->GetPopup<BankPopup>(PopupIds::PiggyBank), nullptr) << "the first keeps the identifier";
     EXPECT_FALSE(twin->IsShown());
 
@@ -281,7 +273,7 @@ TEST_F(PopupManagerTest, RegistrationSkipsPopupsWithoutOrWithADuplicatedIdentifi
     unnamed->Close();
     Settle();
     unnamed->ShowOnTop(); // by identifier it cannot
-    EXPECT_TRUE(HasLog(engine::LogType::Warning, "[PopupManager] No popup registered with id ."));
+    EXPECT_TRUE(log->Contains(engine::LogType::Warning, "[PopupManager] No popup registered with id ."));
     EXPECT_FALSE(unnamed->IsShown());
 }
 
@@ -291,8 +283,8 @@ TEST_F(PopupManagerTest, APopupWithoutAManagerLogsAndStaysHidden)
     loose.SetActive(false, true);
     loose.Show();
     EXPECT_FALSE(loose.IsShown());
-    EXPECT_TRUE(
-        HasLog(engine::LogType::Error, "[PopupBase] Show on Loose: no popup manager was given; ignored"));
+    EXPECT_TRUE(log->Contains(engine::LogType::Error,
+                              "[PopupBase] Show on Loose: no popup manager was given; ignored"));
 }
 
 }

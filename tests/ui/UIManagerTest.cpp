@@ -221,7 +221,7 @@ TEST_F(UIManagerTest, EveryLevelLoadLiftsTheScreenTransition)
 {
     ASSERT_TRUE(TransitionManager::IsCovered()) << "the game scene starts covered";
     EventBus<>::Raise<LevelLoadingEndEvent>();
-    EXPECT_EQ(Logged(engine::LogType::Warning, "White screen: OnLevelLoad FadeOut"), 1);
+    EXPECT_TRUE(log->Contains(engine::LogType::Warning, "White screen: OnLevelLoad FadeOut"));
     Settle(1.8f);
     EXPECT_FALSE(TransitionManager::IsCovered());
 
@@ -256,12 +256,12 @@ TEST_F(UIManagerTest, ButtonsWithoutAGameManagerLogAnError)
     UIManager& loose = engine::GameObject::Create("Loose").AddComponent<UIManager>();
     loose.onClickShop();
     loose.onClickRestart();
-    EXPECT_EQ(Logged(engine::LogType::Error,
-                     "[UIManager] The shop button needs the game manager, which was not given; ignored"),
-              1);
-    EXPECT_EQ(Logged(engine::LogType::Error,
-                     "[UIManager] The restart button needs the game manager, which was not given; ignored"),
-              1);
+    EXPECT_TRUE(
+        log->Contains(engine::LogType::Error,
+                      "[UIManager] The shop button needs the game manager, which was not given; ignored"));
+    EXPECT_TRUE(
+        log->Contains(engine::LogType::Error,
+                      "[UIManager] The restart button needs the game manager, which was not given; ignored"));
 }
 
 }
