@@ -26,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/text/Format.h"
 #include "engine/storage/DataFolderLock.h"
+#include "engine/ui/UiInspector.h"
 #include "events/EventBus.h"
 #include "events/GameState.h"
 #include "events/GameStateChangedEvent.h"
@@ -39,6 +40,7 @@
 #include "kit/KitRecorder.h"
 #include "level/LevelLoadTimeHooks.h"
 #include "services/ServicesLoadTimeHooks.h"
+#include "ui/windows/TweenWindow.h"
 
 namespace snowsling::app
 {
@@ -191,6 +193,67 @@ private:
     int _stateChanges = 0;
 };
 
+// The windows on screen in each game state entered, read as the scripted player reads the
+// interface: through the UI inspector, under the interface's canvas. A state's windows are read
+// once their shows and hides have had time to finish, or just before the next state replaces
+// them (this watch registers before the interface does, so it hears a change first).
+class WindowsWatch
+{
+public:
+    static constexpr long long kSettleFrames = 30;
+    static constexpr const char* kCanvasPath = "UI/Canvas";
+
+    WindowsWatch() { _subscription = EventBus<>::Register(Bind<&WindowsWatch::OnStateChanged>(this)); }
+    ~WindowsWatch() { _subscription.Dispose(); }
+    WindowsWatch(const WindowsWatch&) = delete;
+    WindowsWatch& operator=(const WindowsWatch&) = delete;
+
+    void Observe(long long frame)
+    {
+        if (_pending && frame - _changedAt >= kSettleFrames)
+            Record();
+    }
+
+    void Print(std::ostream& out)
+    {
+        if (_pending)
+            Record();
+        for (const std::string& line : _lines)
+            out << line << "\n";
+    }
+
+private:
+    void OnStateChanged(const GameStateChangedEvent& event)
+    {
+        if (_pending)
+            Record();
+        _pending = event.state;
+        _changedAt = engine::Time::frameCount();
+    }
+
+    void Record()
+    {
+        std::string windows;
+        if (const engine::GameObject* canvas = engine::UiInspector::Find(kCanvasPath))
+        {
+            for (const auto& child : canvas->childObjects())
+            {
+                const TweenWindow* window = child->GetComponent<TweenWindow>();
+                if (window != nullptr && window->IsShown())
+                    windows.append(windows.empty() ? "" : ", ").append(child->name());
+            }
+        }
+        _lines.push_back(engine::Format("sim: windows in {0}: {1}", ToString(*_pending),
+                                        windows.empty() ? std::string("none") : windows));
+        _pending.reset();
+    }
+
+    Subscription _subscription;
+    std::optional<GameState> _pending;
+    long long _changedAt = 0;
+    std::vector<std::string> _lines;
+};
+
 int CountObjects()
 {
     struct Counter
@@ -266,12 +329,14 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
 
     StartupProgress progress;
     RunWatch runs;
+    WindowsWatch windows;
     const long long frames = booted ? line.frames.value_or(kDefaultFrames) : 0;
     for (long long i = 0; i < frames && !engine::Application::isQuitRequested(); ++i)
     {
         simulated.AdvanceSeconds(kFrameSeconds);
         engine::Loop::Frame(kFrameSeconds);
         progress.Observe(engine::Time::frameCount());
+        windows.Observe(engine::Time::frameCount());
     }
 
     const int objects = CountObjects();
@@ -284,6 +349,7 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
     if (booted)
     {
         runs.Print(out);
+        windows.Print(out);
         PrintEconomy(out);
     }
     if (const std::string& logFile = GameplayLogger::LogFilePath(); !logFile.empty())

@@ -24,6 +24,7 @@
 #include "gameplay/player/PlayerController.h"
 #include "level/files/LevelFileSource.h"
 #include "services/VFXService.h"
+#include "ui/windows/PopupManager.h"
 
 namespace snowsling
 {
@@ -66,6 +67,11 @@ constexpr std::array kRegistrations{
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
                                   RegisterSceneComponent(scope.levelOrderProvider(), "_levelOrderProvider",
                                                          builder, false);
+                              }},
+    SceneLifetimeScope::Entry{10, "PopupManager",
+                              [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
+                                  RegisterSceneComponent(scope.popupManager(), "_popupManager", builder,
+                                                         false);
                               }},
     SceneLifetimeScope::Entry{11, "PlayerController",
                               [](SceneLifetimeScope& scope, engine::ContainerBuilder& builder) {
@@ -165,6 +171,11 @@ void SceneLifetimeScope::SetPlayerController(PlayerController* player)
 void SceneLifetimeScope::SetLevelsManager(LevelsManager* levelsManager)
 {
     _levelsManager = engine::Ref<LevelsManager>(levelsManager);
+}
+
+void SceneLifetimeScope::SetPopupManager(PopupManager* popupManager)
+{
+    _popupManager = engine::Ref<PopupManager>(popupManager);
 }
 
 void SceneLifetimeScope::SetTicketsFeatureConfig(TicketsFeatureConfig* config)

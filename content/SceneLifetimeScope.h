@@ -13,6 +13,7 @@ class GameManager;
 class InputManager;
 class LevelsManager;
 class PlayerController;
+class PopupManager;
 class PoolSystem;
 class RemoteLevelOrderProvider;
 class TicketsFeatureConfig;
@@ -43,11 +44,13 @@ public:
     void SetLevelOrderProvider(RemoteLevelOrderProvider* provider);
     void SetPlayerController(PlayerController* player);
     void SetLevelsManager(LevelsManager* levelsManager);
+    void SetPopupManager(PopupManager* popupManager);
     GameManager* gameManager() const { return _gameManager.TryGet(); }
     InputManager* inputManager() const { return _inputManager.TryGet(); }
     RemoteLevelOrderProvider* levelOrderProvider() const { return _levelOrderProvider.TryGet(); }
     PlayerController* playerController() const { return _playerController.TryGet(); }
     LevelsManager* levelsManager() const { return _levelsManager.TryGet(); }
+    PopupManager* popupManager() const { return _popupManager.TryGet(); }
     PoolSystem* poolSystem() const { return _poolSystem.TryGet(); }
     TicketsFeatureConfig* ticketsFeatureConfig() const { return _ticketsFeatureConfig.TryGet(); }
 
@@ -62,6 +65,7 @@ private:
     engine::Ref<RemoteLevelOrderProvider> _levelOrderProvider;
     engine::Ref<PlayerController> _playerController;
     engine::Ref<LevelsManager> _levelsManager;
+    engine::Ref<PopupManager> _popupManager;
 };
 
 }

@@ -31,6 +31,7 @@
 #include "gameplay/slingshot/SlingshotController.h"
 #include "level/files/LevelLayers.h"
 #include "services/HapticsPreloadModule.h"
+#include "ui/root/GameScreens.h"
 #include "ui/windows/TweenWindow.h"
 
 namespace snowsling
@@ -137,8 +138,14 @@ void BuildGameScene(engine::Scene& scene)
     engine::GameObject& tickets = engine::GameObject::Create("TicketsFeatureConfig", scene);
     scope.SetTicketsFeatureConfig(&tickets.AddComponent<TicketsFeatureConfig>());
 
+    // The interface's scope comes before the interface it injects; the popup manager is the
+    // root scope's, so every scope of the scene can hand it out.
     engine::GameObject& ui = engine::GameObject::Create("UI", scene);
-    ui.AddComponent<UILifetimeScope>().SetParentType<SceneLifetimeScope>();
+    UILifetimeScope& uiScope = ui.AddComponent<UILifetimeScope>();
+    uiScope.SetParentType<SceneLifetimeScope>();
+    const GameScreens::Built screens = GameScreens::Build(ui);
+    uiScope.SetUIManager(screens.uiManager);
+    scope.SetPopupManager(screens.popupManager);
 }
 
 }

@@ -82,6 +82,19 @@ TEST_F(SimCommandTest, LoadsTheFirstLevelAndReportsTheGameState)
     EXPECT_NE(out.str().find("\nsim: game state Menu (1 changes)\n"), std::string::npos) << out.str();
 }
 
+TEST_F(SimCommandTest, ReportsTheWindowsShownInEachGameStateEntered)
+{
+    CommandLine line =
+        CommandLine::Parse({"sim", "--frames", "90", "--data-dir", (dataDir / "sim").string()});
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunSim(line, out, err), 0);
+    const std::string report = "\nsim: windows in Menu: MenuUI\n";
+    const std::size_t at = out.str().find(report);
+    ASSERT_NE(at, std::string::npos) << out.str();
+    EXPECT_LT(out.str().find("\nsim: game state Menu (1 changes)\n"), at) << "after the levels and states";
+}
+
 TEST_F(SimCommandTest, BootsWithTheEconomyLoadedAndPrintsItsBalancesTracksAndCatalogues)
 {
     CommandLine line =

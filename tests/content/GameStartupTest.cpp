@@ -5,6 +5,7 @@
 
 #include "content/SceneLifetimeScope.h"
 #include "content/Scenes.h"
+#include "content/UILifetimeScope.h"
 #include "economy/currencies/ICollectTargetRegistry.h"
 #include "economy/currencies/TicketsFeatureConfig.h"
 #include "engine/assets/Resources.h"
@@ -15,6 +16,8 @@
 #include "engine/core/Templates.h"
 #include "engine/di/IObjectResolver.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiInspector.h"
 #include "foundation/database/DatabaseController.h"
 #include "foundation/services/IAttemptTracker.h"
 #include "foundation/services/ILevelSessionTracker.h"
@@ -45,6 +48,10 @@
 #include "services/ServicesLoadTimeHooks.h"
 #include "services/VFXService.h"
 #include "tests/support/game/GameTest.h"
+#include "ui/root/ShadowScreen.h"
+#include "ui/root/TransitionManager.h"
+#include "ui/root/UIManager.h"
+#include "ui/windows/PopupManager.h"
 #include "ui/windows/TweenWindow.h"
 
 namespace snowsling
@@ -96,7 +103,8 @@ TEST_F(GameStartupTest, BootsThroughTheDatabaseToTheGameScene)
     PreloadManager* manager = engine::FindObjectOfType<PreloadManager>();
     ASSERT_NE(manager, nullptr) << "the manager outlives the boot scene";
     EXPECT_EQ(&manager->gameObject().scene(), engine::SceneManager::GetActiveScene());
-    TweenWindow* window = engine::FindObjectOfType<TweenWindow>(true);
+    // By its path: the game scene's interface has windows of its own.
+    TweenWindow* window = engine::UiInspector::Find<TweenWindow>("PreloadManager/LoadingWindow");
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->IsShown());
 
@@ -189,6 +197,42 @@ TEST_F(GameStartupTest, TheGameSceneLoadsTheFirstLevelAndStartsInTheMenu)
     for (const engine::LogMessage& entry : log->messages)
         EXPECT_TRUE(entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception)
             << entry.text;
+}
+
+// The interface as a player and the scripted player see it: the menu's window under the
+// interface's canvas once the first level has loaded, the transition lifted, the popup layer
+// idle; the interface root and the popup manager served by their scopes.
+TEST_F(GameStartupTest, TheGameSceneShowsTheMenuInterfaceOnceTheLevelHasLoaded)
+{
+    ASSERT_TRUE(engine::StartupHooks::Boot(kBootSceneBuildIndex));
+    ASSERT_GT(FramesUntilGameSceneActive(30), 0);
+    Frames(150);
+
+    std::vector<std::string> shown;
+    engine::GameObject* canvas = engine::UiInspector::Find("UI/Canvas");
+    ASSERT_NE(canvas, nullptr);
+    for (const auto& child : canvas->childObjects())
+    {
+        if (child->GetComponent<TweenWindow>() != nullptr && child->activeInHierarchy())
+            shown.push_back(child->name());
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"MenuUI"});
+    EXPECT_NE(engine::UiInspector::Find("UI/Canvas/MenuUI/ShopButton"), nullptr);
+    EXPECT_FALSE(TransitionManager::IsCovered()) << "the first level load lifts the cover";
+    EXPECT_NE(ShadowScreen::Instance(), nullptr);
+
+    auto* popups = engine::UiInspector::Find<PopupManager>("UI/Canvas/PopupManager");
+    ASSERT_NE(popups, nullptr);
+    EXPECT_EQ(popups->CurrentPopup(), nullptr);
+    EXPECT_EQ(RootScope()->Container()->TryResolve<PopupManager>(), popups);
+    auto* uiScope = engine::FindObjectOfType<UILifetimeScope>();
+    ASSERT_NE(uiScope, nullptr);
+    ASSERT_NE(uiScope->Container(), nullptr);
+    EXPECT_EQ(uiScope->Container()->TryResolve<UIManager>(),
+              engine::UiInspector::Find<UIManager>("UI/Canvas"));
+
+    ASSERT_TRUE(engine::EventSystem::Click("UI/Canvas/MenuUI/ShopButton"));
+    EXPECT_EQ(RootScope()->gameManager()->State(), GameState::Shop) << "the root was given the game manager";
 }
 
 TEST_F(GameStartupTest, UnloadingTheGameSceneDisposesTheRootScopeOnce)
