@@ -45,8 +45,8 @@ void ButtonCTAAnimation::Play()
     _sequence.Append(
         engine::Tween::PunchScale(*target, engine::Vector3::one * _punchScaleStrength, _punchScaleDuration));
     _sequence.AppendInterval(_delayAfterScale);
-    _sequence.Append(engine::Tween::PunchRotation(*target, engine::Vector3(0.0f, 0.0f, _punchRotationStrength),
-                                                  _punchRotationDuration));
+    _sequence.Append(engine::Tween::PunchRotation(
+        *target, engine::Vector3(0.0f, 0.0f, _punchRotationStrength), _punchRotationDuration));
     _sequence.AppendInterval(_delayAfterRotation);
 }
 

@@ -182,8 +182,8 @@ void DesignResolutionScaler::ApplyScale(bool report)
         }
         else
         {
-            transform().SetLocalScale(engine::Vector3(s * _authoredLocalScale.x, s * _authoredLocalScale.y,
-                                                      _authoredLocalScale.z));
+            transform().SetLocalScale(
+                engine::Vector3(s * _authoredLocalScale.x, s * _authoredLocalScale.y, _authoredLocalScale.z));
         }
     }
     else if (!result.info)

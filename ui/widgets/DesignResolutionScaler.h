@@ -51,8 +51,10 @@ class DesignResolutionScaler : public engine::Behaviour
 public:
     static constexpr const char* kNoCanvas = "No Canvas found in parents.";
     static constexpr const char* kParentNotRect = "Parent must be a RectTransform.";
-    static constexpr const char* kParentNotPositive = "Available parent resolution must contain positive values.";
-    static constexpr const char* kTargetNotPositive = "Design Target Resolution must have positive X and Y values.";
+    static constexpr const char* kParentNotPositive =
+        "Available parent resolution must contain positive values.";
+    static constexpr const char* kTargetNotPositive =
+        "Design Target Resolution must have positive X and Y values.";
     static constexpr const char* kNoCanvasScaler = "Canvas has no CanvasScaler.";
     static constexpr const char* kNotScaleWithScreenSize = "CanvasScaler must use Scale With Screen Size.";
     static constexpr const char* kNotExpand = "CanvasScaler must use the Expand screen match mode.";

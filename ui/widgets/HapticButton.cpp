@@ -62,7 +62,8 @@ void HapticButton::PlayErrorAnimation()
     _errorTween.Kill();
     transform().SetLocalRotation(engine::Quaternion::identity);
     const float sign = engine::Random::value() < 0.5f ? -1.0f : 1.0f;
-    _errorTween = engine::UiTweens::PunchRotation(rectTransform(), sign * _errorPunchForce, _errorPunchDuration);
+    _errorTween =
+        engine::UiTweens::PunchRotation(rectTransform(), sign * _errorPunchForce, _errorPunchDuration);
 }
 
 void HapticButton::DoStateTransition(engine::SelectionState state, bool instant)

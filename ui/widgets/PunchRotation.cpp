@@ -24,8 +24,8 @@ void PunchRotation::PlayIdle()
     _punchSequence.Kill();
     transform().SetLocalRotation(engine::Quaternion::identity);
     _punchSequence = engine::Tween::Sequence().SetLoops(-1).SetTarget(*this);
-    _punchSequence.Append(
-        engine::Tween::PunchRotation(transform(), engine::Vector3(0.0f, 0.0f, RandomSign() * _force), _duration));
+    _punchSequence.Append(engine::Tween::PunchRotation(
+        transform(), engine::Vector3(0.0f, 0.0f, RandomSign() * _force), _duration));
     _punchSequence.AppendCallback([this] {
         if (_shinyTweener.IsActive())
             _shinyTweener.PlayBackwards();

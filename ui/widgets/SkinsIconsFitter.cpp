@@ -25,7 +25,8 @@ struct FitRoutine
 
 void SkinsIconsFitter::Fit()
 {
-    FitRoutine::Run(engine::Ref<SkinsIconsFitter>(this), engine::GetCancellationTokenOnDestroy(*this)).Forget();
+    FitRoutine::Run(engine::Ref<SkinsIconsFitter>(this), engine::GetCancellationTokenOnDestroy(*this))
+        .Forget();
 }
 
 engine::Vector2 SkinsIconsFitter::CellSize() const
@@ -48,8 +49,8 @@ void SkinsIconsFitter::FitNow()
     }
     if (countInRow <= 0)
     {
-        engine::Debug::LogWarning("[SkinsIconsFitter] " + name() + ": countInRow " + std::to_string(countInRow) +
-                                  " is not positive; the cells keep their size");
+        engine::Debug::LogWarning("[SkinsIconsFitter] " + name() + ": countInRow " +
+                                  std::to_string(countInRow) + " is not positive; the cells keep their size");
         return;
     }
     const float count = static_cast<float>(countInRow);

@@ -82,26 +82,28 @@ void TweenButton::DoStateTransition(engine::SelectionState state, bool instant)
     const engine::Ref<engine::RectTransform> faceRect(&rect);
     _transitionSequence = engine::Tween::Sequence().SetUpdate(true).SetTarget(*this);
     _transitionSequence.Append(
-        engine::Tween::To<engine::Vector2>([faceRect] { return faceRect ? faceRect->offsetMin() : engine::Vector2(); },
-                                           [faceRect](engine::Vector2 value) {
-                                               if (engine::RectTransform* r = faceRect.TryGet())
-                                                   r->SetOffsetMin(value);
-                                           },
-                                           offsetMin, _transitionDuration)
+        engine::Tween::To<engine::Vector2>(
+            [faceRect] { return faceRect ? faceRect->offsetMin() : engine::Vector2(); },
+            [faceRect](engine::Vector2 value) {
+                if (engine::RectTransform* r = faceRect.TryGet())
+                    r->SetOffsetMin(value);
+            },
+            offsetMin, _transitionDuration)
             .SetEase(ease)
             .SetTarget(rect));
-    _transitionSequence.Join(
-        engine::Tween::To<engine::Vector2>([faceRect] { return faceRect ? faceRect->offsetMax() : engine::Vector2(); },
-                                           [faceRect](engine::Vector2 value) {
-                                               if (engine::RectTransform* r = faceRect.TryGet())
-                                                   r->SetOffsetMax(value);
-                                           },
-                                           offsetMax, _transitionDuration)
-            .SetEase(ease)
-            .SetTarget(rect));
+    _transitionSequence.Join(engine::Tween::To<engine::Vector2>(
+                                 [faceRect] { return faceRect ? faceRect->offsetMax() : engine::Vector2(); },
+                                 [faceRect](engine::Vector2 value) {
+                                     if (engine::RectTransform* r = faceRect.TryGet())
+                                         r->SetOffsetMax(value);
+                                 },
+                                 offsetMax, _transitionDuration)
+                                 .SetEase(ease)
+                                 .SetTarget(rect));
     _transitionSequence.Join(engine::UiTweens::Color(face, color, _transitionDuration).SetEase(ease));
     if (shadow != nullptr)
-        _transitionSequence.Join(engine::UiTweens::Fade(*shadow, shadowAlpha, _transitionDuration).SetEase(ease));
+        _transitionSequence.Join(
+            engine::UiTweens::Fade(*shadow, shadowAlpha, _transitionDuration).SetEase(ease));
 }
 
 void TweenButton::Press()

@@ -32,7 +32,9 @@ class AudioClipAsset;
 ///
 /// Editor data is read when the button first shows a state with a face: set it before then
 /// (on an inactive object, or before the first frame).
-class TweenButton : public engine::Selectable, public engine::IPointerClickHandler, public engine::ISubmitHandler
+class TweenButton : public engine::Selectable,
+                    public engine::IPointerClickHandler,
+                    public engine::ISubmitHandler
 {
 public:
     void Awake() override;

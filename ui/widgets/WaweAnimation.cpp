@@ -35,8 +35,8 @@ void SetAlpha(engine::GameObject& wave, float alpha)
 
 struct WaweRoutine
 {
-    static engine::Task<> Run(engine::Ref<WaweAnimation> owner, engine::Ref<engine::GameObject> wave, int number,
-                              engine::CancellationToken token)
+    static engine::Task<> Run(engine::Ref<WaweAnimation> owner, engine::Ref<engine::GameObject> wave,
+                              int number, engine::CancellationToken token)
     {
         const WaweAnimation& settings = *owner;
         const float duration = settings._duration;
@@ -91,7 +91,8 @@ void WaweAnimation::PlayAnimation()
     if (_waweObject.TryGet() == nullptr)
         return;
     ++_wave;
-    WaweRoutine::Run(engine::Ref<WaweAnimation>(this), _waweObject, _wave, engine::GetCancellationTokenOnDestroy(*this))
+    WaweRoutine::Run(engine::Ref<WaweAnimation>(this), _waweObject, _wave,
+                     engine::GetCancellationTokenOnDestroy(*this))
         .Forget();
 }
 

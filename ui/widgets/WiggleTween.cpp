@@ -56,7 +56,8 @@ void WiggleTween::Play()
     SetAngle(0.0f);
     _sequence = engine::Tween::Sequence().SetUpdate(true).SetTarget(*this);
     for (const WiggleStep& step : kSteps)
-        _sequence.Append(engine::Tween::To<float>([this] { return _angle; }, [this](float value) { SetAngle(value); },
+        _sequence.Append(engine::Tween::To<float>([this] { return _angle; },
+                                                  [this](float value) { SetAngle(value); },
                                                   step.to * _amplitudeMultiplier, step.length * _duration)
                              .SetEase(step.ease));
 }
