@@ -13,7 +13,8 @@ namespace
 engine::Vector3 LocalPositionOf(const engine::Transform& transform)
 {
     if (const auto* rect = transform.gameObject().GetComponent<engine::RectTransform>())
-        return engine::Vector3(rect->anchoredPosition().x, rect->anchoredPosition().y, transform.localPosition().z);
+        return engine::Vector3(rect->anchoredPosition().x, rect->anchoredPosition().y,
+                               transform.localPosition().z);
     return transform.localPosition();
 }
 

@@ -49,4 +49,10 @@ void AttentionNotification::Play()
     _sequence.AppendInterval(2.0f);
 }
 
+void AttentionNotification::Stop()
+{
+    ResetPose();
+    gameObject().SetActive(false);
+}
+
 }

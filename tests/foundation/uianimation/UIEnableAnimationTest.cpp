@@ -27,9 +27,9 @@ namespace
 {
 
 using engine::GameObject;
-using engine::tests::Near;
 using engine::Vector2;
 using engine::Vector3;
+using engine::tests::Near;
 
 /// A root canvas with one element below it, created inactive so that its editor data can be
 /// set before it wakes, as a template does.
@@ -106,7 +106,8 @@ TEST_F(UIEnableAnimationTest, MoveSlidesInFromTheOffsetAndDisableSnapsBackToTheW
     EXPECT_TRUE(Near(rect.anchoredPosition(), Vector2(10.0f, 20.0f), 1e-4f)) << "back at once";
 
     element->SetActive(true);
-    EXPECT_TRUE(Near(rect.anchoredPosition(), Vector2(-90.0f, 20.0f), 1e-4f)) << "again from there plus the offset";
+    EXPECT_TRUE(Near(rect.anchoredPosition(), Vector2(-90.0f, 20.0f), 1e-4f))
+        << "again from there plus the offset";
     Frames(4, 0.25f);
     EXPECT_TRUE(Near(rect.anchoredPosition(), Vector2(10.0f, 20.0f), 1e-4f));
 }
