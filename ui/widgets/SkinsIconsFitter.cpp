@@ -23,6 +23,12 @@ struct FitRoutine
     }
 };
 
+void SkinsIconsFitter::Awake()
+{
+    _gridLayout = gameObject().GetComponent<engine::GridLayoutGroup>();
+    _rectTransform = &engine::RectTransform::Of(gameObject());
+}
+
 void SkinsIconsFitter::Fit()
 {
     FitRoutine::Run(engine::Ref<SkinsIconsFitter>(this), engine::GetCancellationTokenOnDestroy(*this))

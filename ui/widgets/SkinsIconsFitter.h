@@ -20,6 +20,8 @@ namespace snowsling
 class SkinsIconsFitter : public engine::Behaviour
 {
 public:
+    /// Finds the grid and the rectangle on its own object.
+    void Awake() override;
     void OnEnable() override { Fit(); }
 
     void Fit();

@@ -149,7 +149,8 @@ TEST_F(TweenWidgetsTest, ShineSweepsAcrossTheElementAndLoopsAfterItsDelay)
     Frames(2, 0.25f);
     EXPECT_TRUE(Near(shine.anchoredPosition(), Vector2(0.0f, 0.0f)));
     Frames(2, 0.25f);
-    EXPECT_TRUE(Near(shine.anchoredPosition(), Vector2(-200.0f, 0.0f))) << "the pass ended and the next waits";
+    EXPECT_TRUE(Near(shine.anchoredPosition(), Vector2(-200.0f, 0.0f)))
+        << "the pass ended and the next waits";
     Frames(8, 0.25f);
     EXPECT_TRUE(Near(shine.anchoredPosition(), Vector2(-200.0f, 0.0f))) << "still in the 2 s loop delay";
     Frames(2, 0.25f);
@@ -157,7 +158,8 @@ TEST_F(TweenWidgetsTest, ShineSweepsAcrossTheElementAndLoopsAfterItsDelay)
 
     node.SetActive(false);
     Frames(16, 0.25f);
-    EXPECT_TRUE(Near(shine.anchoredPosition(), Vector2(0.0f, 0.0f))) << "a disable ends the loop where it stands";
+    EXPECT_TRUE(Near(shine.anchoredPosition(), Vector2(0.0f, 0.0f)))
+        << "a disable ends the loop where it stands";
     EXPECT_FALSE(engine::Tween::IsTweening(shine));
 }
 
@@ -286,7 +288,8 @@ TEST_F(TweenWidgetsTest, IdlePunchReplaysTheShineEachCycleUntilStopped)
 
     punch.StopIdle();
     EXPECT_FALSE(punch.isIdlePlaying());
-    EXPECT_TRUE(Near(node.transform().eulerAngles(), Vector3::zero, 1e-3f)) << "the world rotation, not the local";
+    EXPECT_TRUE(Near(node.transform().eulerAngles(), Vector3::zero, 1e-3f))
+        << "the world rotation, not the local";
     Frames(30, 0.05f);
     EXPECT_EQ(shines, 2);
 }

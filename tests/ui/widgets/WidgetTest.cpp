@@ -24,6 +24,7 @@ void WidgetTest::SetUp()
     canvas = &engine::GameObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
     ClearFeedback();
+    log->Clear(); // the audio manager's note that the test has no mixer settings
 }
 
 engine::GameObject& WidgetTest::Node(const std::string& name, engine::Vector2 size)
