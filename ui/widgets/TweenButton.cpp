@@ -13,6 +13,27 @@
 
 namespace snowsling
 {
+namespace
+{
+
+/// A tween of one of the rectangle's offsets (offsetMin or offsetMax), linked to it.
+engine::Tweener OffsetTween(engine::RectTransform& rect,
+                            engine::Vector2 (engine::RectTransform::*get)() const,
+                            void (engine::RectTransform::*set)(engine::Vector2), engine::Vector2 end,
+                            float duration)
+{
+    const engine::Ref<engine::RectTransform> target(&rect);
+    return engine::Tween::To<engine::Vector2>(
+               [target, get] { return target ? (*target.TryGet().*get)() : engine::Vector2(); },
+               [target, set](engine::Vector2 value) {
+                   if (engine::RectTransform* r = target.TryGet())
+                       (r->*set)(value);
+               },
+               end, duration)
+        .SetTarget(rect);
+}
+
+}
 
 void TweenButton::Awake()
 {
@@ -79,27 +100,14 @@ void TweenButton::DoStateTransition(engine::SelectionState state, bool instant)
         return;
     }
 
-    const engine::Ref<engine::RectTransform> faceRect(&rect);
     _transitionSequence = engine::Tween::Sequence().SetUpdate(true).SetTarget(*this);
-    _transitionSequence.Append(
-        engine::Tween::To<engine::Vector2>(
-            [faceRect] { return faceRect ? faceRect->offsetMin() : engine::Vector2(); },
-            [faceRect](engine::Vector2 value) {
-                if (engine::RectTransform* r = faceRect.TryGet())
-                    r->SetOffsetMin(value);
-            },
-            offsetMin, _transitionDuration)
-            .SetEase(ease)
-            .SetTarget(rect));
-    _transitionSequence.Join(engine::Tween::To<engine::Vector2>(
-                                 [faceRect] { return faceRect ? faceRect->offsetMax() : engine::Vector2(); },
-                                 [faceRect](engine::Vector2 value) {
-                                     if (engine::RectTransform* r = faceRect.TryGet())
-                                         r->SetOffsetMax(value);
-                                 },
-                                 offsetMax, _transitionDuration)
-                                 .SetEase(ease)
-                                 .SetTarget(rect));
+    _transitionSequence.Append(OffsetTween(rect, &engine::RectTransform::offsetMin,
+                                           &engine::RectTransform::SetOffsetMin, offsetMin,
+                                           _transitionDuration)
+                                   .SetEase(ease));
+    _transitionSequence.Join(OffsetTween(rect, &engine::RectTransform::offsetMax,
+                                         &engine::RectTransform::SetOffsetMax, offsetMax, _transitionDuration)
+                                 .SetEase(ease));
     _transitionSequence.Join(engine::UiTweens::Color(face, color, _transitionDuration).SetEase(ease));
     if (shadow != nullptr)
         _transitionSequence.Join(

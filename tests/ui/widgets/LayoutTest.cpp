@@ -53,7 +53,9 @@ protected:
         rect.SetAnchorMax(Vector2(1.0f, 1.0f));
         rect.SetSizeDelta(Vector2::zero);
         auto& area = node.AddComponent<SafeArea>();
-        connection = area.OnSafeAreaChanged.Connect([this](Vector2 min, Vector2 max) { notices.push_back({min, max}); });
+        connection = area.OnSafeAreaChanged.Connect([this](Vector2 min, Vector2 max) {
+            notices.push_back({min, max});
+        });
         return area;
     }
 
@@ -75,9 +77,27 @@ TEST_F(LayoutTest, SafeAreaStretchesItsRectangleOverTheScreensSafeArea)
     };
     const Case cases[] = {
         {"no cut-outs", 1080, 1920, Rect(0, 0, 1080, 1920), false, {0.0f, 0.0f}, {1.0f, 1.0f}},
-        {"a notch at the top", 1080, 1920, Rect(0, 0, 1080, 1840), false, {0.0f, 0.0f}, {1.0f, 1840.0f / 1920.0f}},
-        {"landscape, both sides", 2400, 1080, Rect(90, 0, 2220, 1080), false, {0.0375f, 0.0f}, {0.9625f, 1.0f}},
-        {"a scaled canvas", 2160, 3840, Rect(0, 100, 2160, 3640), true, {0.0f, 100.0f / 3840.0f}, {1.0f, 3740.0f / 3840.0f}},
+        {"a notch at the top",
+         1080,
+         1920,
+         Rect(0, 0, 1080, 1840),
+         false,
+         {0.0f, 0.0f},
+         {1.0f, 1840.0f / 1920.0f}},
+        {"landscape, both sides",
+         2400,
+         1080,
+         Rect(90, 0, 2220, 1080),
+         false,
+         {0.0375f, 0.0f},
+         {0.9625f, 1.0f}},
+        {"a scaled canvas",
+         2160,
+         3840,
+         Rect(0, 100, 2160, 3640),
+         true,
+         {0.0f, 100.0f / 3840.0f},
+         {1.0f, 3740.0f / 3840.0f}},
     };
     for (const Case& c : cases)
     {
@@ -220,7 +240,8 @@ TEST_F(DesignResolutionScalerTest, AspectShrinkScalesLinearlyOverTheRangeAndStil
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.parent.x << " x " << c.parent.y << ", range " << c.start << ".." << c.end);
+        SCOPED_TRACE(testing::Message()
+                     << c.parent.x << " x " << c.parent.y << ", range " << c.start << ".." << c.end);
         TearDown();
         SetUp();
         DesignResolutionScaler& scaler = MakeBlock(c.parent);
@@ -237,7 +258,8 @@ TEST_F(DesignResolutionScalerTest, AspectShrinkScalesLinearlyOverTheRangeAndStil
 
         scaler.gameObject().SetActive(false);
         EXPECT_TRUE(Near(ScaleOf(scaler), Vector3::one));
-        EXPECT_TRUE(Near(rect.anchorMin(), Vector2(0.0f, 0.0f)) && Near(rect.anchorMax(), Vector2(1.0f, 1.0f)));
+        EXPECT_TRUE(Near(rect.anchorMin(), Vector2(0.0f, 0.0f)) &&
+                    Near(rect.anchorMax(), Vector2(1.0f, 1.0f)));
         EXPECT_TRUE(Near(rect.sizeDelta(), Vector2::zero));
     }
 }
@@ -251,7 +273,8 @@ TEST_F(DesignResolutionScalerTest, AspectShrinkFollowsItsParentsSizeChanges)
     EXPECT_NEAR(ScaleOf(scaler).x, 1.0f, 1e-5f);
 
     // Rotated to a wider screen: the parent widens, the block's size notice re-applies.
-    engine::RectTransform::Of(scaler.transform().parent()->gameObject()).SetSizeDelta(Vector2(750.0f, 1000.0f));
+    engine::RectTransform::Of(scaler.transform().parent()->gameObject())
+        .SetSizeDelta(Vector2(750.0f, 1000.0f));
     Frames(2);
     EXPECT_NEAR(ScaleOf(scaler).x, 0.8f, 1e-5f);
 }
@@ -277,8 +300,9 @@ TEST_F(DesignResolutionScalerTest, AFailureLeavesTheBlockAloneAndIsLoggedOnceAtT
         TearDown();
         SetUp();
         if (c.scaler)
-            ScaleCanvas().SetScreenMatchMode(c.expand ? engine::CanvasScaler::ScreenMatchMode::Expand
-                                                      : engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight);
+            ScaleCanvas().SetScreenMatchMode(c.expand
+                                                 ? engine::CanvasScaler::ScreenMatchMode::Expand
+                                                 : engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight);
         DesignResolutionScaler& scaler = MakeBlock(Vector2(886.0f, 1600.0f), Vector3(1.5f, 1.5f, 1.0f));
         scaler._designTargetResolution = c.target;
         scaler.gameObject().SetActive(true);
@@ -287,7 +311,8 @@ TEST_F(DesignResolutionScalerTest, AFailureLeavesTheBlockAloneAndIsLoggedOnceAtT
         EXPECT_TRUE(Near(ScaleOf(scaler), Vector3(1.5f, 1.5f, 1.0f))) << "left as it was";
         EXPECT_EQ(scaler.lastValidationError(), c.failure);
         EXPECT_EQ(log->Count(engine::LogType::Error), 1u);
-        EXPECT_TRUE(log->Contains(engine::LogType::Error, std::string("[DesignResolutionScaler] ") + c.failure));
+        EXPECT_TRUE(
+            log->Contains(engine::LogType::Error, std::string("[DesignResolutionScaler] ") + c.failure));
 
         scaler.gameObject().SetActive(false);
         scaler.gameObject().SetActive(true);
