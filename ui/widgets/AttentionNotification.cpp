@@ -36,8 +36,8 @@ void AttentionNotification::Play()
     if (!gameObject().activeSelf())
         gameObject().SetActive(true);
     _inPlay = false;
-    // Activation may have been refused (an inactive parent): the badge still gets its cycle,
-    // which runs once the parent shows it.
+    // Under an inactive parent the badge is now active only in itself; its cycle is built
+    // anyway and runs on (the tween facility warns of the hidden target).
     engine::Transform& target = transform();
     target.SetLocalScale(engine::Vector3::zero);
     _sequence = engine::Tween::Sequence().SetLoops(doRepeat ? -1 : 1).SetUpdate(true).SetTarget(*this);
