@@ -171,7 +171,9 @@ TEST_F(UIManagerTest, ARefusedLaunchShowsTheOutOfTicketsWindowAndLeavesTheClassi
     gameManager->SetState(GameState::Slingshot);
     Settle();
     EventBus<>::Raise(LaunchedEvent(false, engine::Vector2()));
-    Settle(1.5f);
+    Settle(0.9f);
+    EXPECT_FALSE(Window("OutOfTicketsWindow").IsShown()) << "it comes a second after the refusal";
+    Settle(0.6f);
     EXPECT_TRUE(Window("OutOfTicketsWindow").IsShown());
     EXPECT_TRUE(Window("SlingshotUI").IsShown()) << "the classic interface keeps its slingshot display";
 }
@@ -210,7 +212,9 @@ TEST_F(UIManagerTest, TheLevelUpCaptionShowsTheLastLevelUpsText)
     Settle(1.0f);
     EventBus<>::Raise(UpgradeLevelUpEvent(&tier, "", nullptr));
     EXPECT_EQ(text.text(), "ROCKET SLED") << "without a display name the tier's name";
-    Settle(2.5f);
+    Settle(1.9f);
+    EXPECT_FALSE(caption.IsShown()) << "each level-up starts the two seconds again";
+    Settle(0.6f);
     EXPECT_TRUE(caption.IsShown());
     EXPECT_EQ(text.text(), "ROCKET SLED");
     Settle(5.0f);

@@ -11,6 +11,7 @@
 #include "tests/support/game/EventRecorder.h"
 #include "tests/support/game/GameTest.h"
 #include "ui/navigation/UiNavigationHistory.h"
+#include "ui/widgets/TweenButton.h"
 #include "ui/windows/TweenWindow.h"
 
 namespace snowsling
@@ -67,6 +68,20 @@ TEST_F(UiInteractionTrackerTest, APressIsReportedForTheOverrideOrTheNearestTrack
                                   "Source=\"shop_screen\" Action=Yes",
                               }))
         << "the untracked panel is skipped; a button under no tracked window reports nothing";
+}
+
+TEST_F(UiInteractionTrackerTest, ATweenButtonsPressIsReportedWhenThereIsNoPlainButton)
+{
+    TweenWindow& screen = MakeWindow("MenuScreen", true);
+    engine::GameObject& object = engine::GameObject::Create("Play", &screen.transform());
+    TweenButton& button = object.AddComponent<TweenButton>();
+    object.AddComponent<UiInteractionTracker>(UiInteractionTrackerSettings{UiAnalyticsAction::Play, nullptr});
+    tests::EventRecorder events;
+
+    button.Press();
+    EXPECT_EQ(events.lines(),
+              (std::vector<std::string>{"UiInteractionEvent UiName=\"menu_screen\" Type=GameMenu "
+                                        "Source=\"session_start\" Action=Play"}));
 }
 
 TEST_F(UiInteractionTrackerTest, ADestroyedTrackerStopsListening)

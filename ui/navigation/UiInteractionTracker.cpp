@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "ui/widgets/TweenButton.h"
 #include "ui/windows/TweenWindow.h"
 
 namespace snowsling
@@ -39,13 +40,21 @@ void UiInteractionTracker::Awake()
         _button = button;
         _clickListener = button->onClick().AddListener([this] { HandleClick(); });
     }
+    else if (TweenButton* tweenButton = gameObject().GetComponent<TweenButton>())
+    {
+        _tweenButton = tweenButton;
+        _clickListener = tweenButton->OnClick().AddListener([this] { HandleClick(); });
+    }
 }
 
 void UiInteractionTracker::OnDestroy()
 {
     if (engine::Button* button = _button.TryGet())
         button->onClick().RemoveListener(_clickListener);
+    if (TweenButton* tweenButton = _tweenButton.TryGet())
+        tweenButton->OnClick().RemoveListener(_clickListener);
     _button = nullptr;
+    _tweenButton = nullptr;
 }
 
 void UiInteractionTracker::HandleClick()

@@ -14,6 +14,7 @@ class Button;
 namespace snowsling
 {
 
+class TweenButton;
 class TweenWindow;
 
 /// What a screen builder gives a tracker (editor values in the original design).
@@ -27,7 +28,8 @@ struct UiInteractionTrackerSettings
 /// Reports the presses of the button on its object as interactions of its window. At creation
 /// it picks the window (the override, else the nearest window with analytics on, starting with
 /// its own object; none when there is no such window) and listens to the button on its own
-/// object; without a window or a button it reports nothing. It stops listening when destroyed.
+/// object (the plain button, else the tween button); without a window or a button it reports
+/// nothing. It stops listening when destroyed.
 /// The window and its analytics switch must be set up before the tracker wakes.
 class UiInteractionTracker : public engine::Behaviour
 {
@@ -49,6 +51,7 @@ private:
     engine::Ref<TweenWindow> _windowOverride;
     engine::Ref<TweenWindow> _window;
     engine::Ref<engine::Button> _button;
+    engine::Ref<TweenButton> _tweenButton;
     std::uint64_t _clickListener = 0;
 };
 
