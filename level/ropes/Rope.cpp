@@ -28,8 +28,8 @@ void Rope::SetUp()
         gameObject().AddComponent<engine::MeshRenderer>();
     _renderer.SetupMesh(*filter);
     if (AreEndPointsValid())
-        _physics.Initialize(RopePhysics::CalculateTargetMidPoint(_startPoint.TryGet()->position(),
-                                                                 _endPoint.TryGet()->position(), GetCurrentData()));
+        _physics.Initialize(RopePhysics::CalculateTargetMidPoint(
+            _startPoint.TryGet()->position(), _endPoint.TryGet()->position(), GetCurrentData()));
 }
 
 void Rope::OnEnable()

@@ -19,8 +19,9 @@ bool Differs(float a, float b)
 
 bool RopeData::HasTopologyChanged(const RopeData& other) const
 {
-    return LinePoints != other.LinePoints || RadialDivisions != other.RadialDivisions || Differs(Width, other.Width) ||
-           Differs(Length, other.Length) || Differs(TilingPerMeter, other.TilingPerMeter);
+    return LinePoints != other.LinePoints || RadialDivisions != other.RadialDivisions ||
+           Differs(Width, other.Width) || Differs(Length, other.Length) ||
+           Differs(TilingPerMeter, other.TilingPerMeter);
 }
 
 bool RopeData::HasPhysicsParametersChanged(const RopeData& other) const

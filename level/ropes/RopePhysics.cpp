@@ -34,8 +34,8 @@ engine::Vector3 RopePhysics::CalculateTargetMidPoint(const engine::Vector3& star
     return p - engine::Vector3::up * sag;
 }
 
-void RopePhysics::Simulate(const engine::Vector3& targetMid, const engine::Vector3& externalForce, float stiffness,
-                           float damping, float deltaTime)
+void RopePhysics::Simulate(const engine::Vector3& targetMid, const engine::Vector3& externalForce,
+                           float stiffness, float damping, float deltaTime)
 {
     if (deltaTime < kMinStep)
         return;

@@ -22,8 +22,8 @@ engine::Vector3 SafeDirection(const engine::Vector3& d)
     return d.sqrMagnitude() < kMinDirectionSqr ? engine::Vector3(0.0f, 0.0f, 1.0f) : d.normalized();
 }
 
-engine::Vector3 Bezier(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2, float w,
-                       float t)
+engine::Vector3 Bezier(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,
+                       float w, float t)
 {
     const float a = (1.0f - t) * (1.0f - t);
     const float b = 2.0f * w * t * (1.0f - t);
@@ -111,7 +111,8 @@ void RopeRenderer::GenerateRopeMeshJob(const engine::Matrix4x4& worldToLocal, co
     for (int i = 0; i <= L; ++i)
     {
         _samples[i] = Bezier(p0, p1, p2, w, static_cast<float>(i) / static_cast<float>(L));
-        _arcLength[i] = i == 0 ? 0.0f : _arcLength[i - 1] + engine::Vector3::Distance(_samples[i - 1], _samples[i]);
+        _arcLength[i] =
+            i == 0 ? 0.0f : _arcLength[i - 1] + engine::Vector3::Distance(_samples[i - 1], _samples[i]);
     }
     _midPointOutput = Bezier(p0, p1, p2, w, data.MidPointPosition);
 
@@ -126,7 +127,8 @@ void RopeRenderer::GenerateRopeMeshJob(const engine::Matrix4x4& worldToLocal, co
     for (int j = 0; j <= L; ++j)
     {
         const engine::Vector3 tangent = j < L ? _samples[j + 1] - _samples[j] : _samples[j] - _samples[j - 1];
-        const engine::Quaternion rotation = engine::Quaternion::LookRotation(SafeDirection(tangent), engine::Vector3::up);
+        const engine::Quaternion rotation =
+            engine::Quaternion::LookRotation(SafeDirection(tangent), engine::Vector3::up);
         for (int k = 0; k <= R; ++k, ++v)
         {
             _vertices[v] = ringVertex(_samples[j], rotation, k);
@@ -150,7 +152,8 @@ void RopeRenderer::GenerateRopeMeshJob(const engine::Matrix4x4& worldToLocal, co
     }
 
     auto cap = [&](const engine::Vector3& centre, const engine::Vector3& facing, float s, bool atStart) {
-        const engine::Quaternion rotation = engine::Quaternion::LookRotation(SafeDirection(facing), engine::Vector3::up);
+        const engine::Quaternion rotation =
+            engine::Quaternion::LookRotation(SafeDirection(facing), engine::Vector3::up);
         const int c = v;
         _vertices[v] = worldToLocal.MultiplyPoint3x4(centre);
         _uvs[v++] = engine::Vector2(0.5f, tiling * s);

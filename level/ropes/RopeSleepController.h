@@ -18,8 +18,8 @@ public:
     /// than 0.0001, the sag point's squared speed is at most 0.0001 and, without a push, the
     /// sag point lies within 0.001 of `target`. False before any frame was simulated.
     bool CheckIfShouldSleep(const engine::Vector3& start, const engine::Vector3& end,
-                            const engine::Vector3& otherForce, const RopeData& data, const RopePhysics& physics,
-                            const engine::Vector3& target) const;
+                            const engine::Vector3& otherForce, const RopeData& data,
+                            const RopePhysics& physics, const engine::Vector3& target) const;
     void Sleep() { IsSleeping = true; }
     void WakeUp() { IsSleeping = false; }
     /// Records the inputs of a simulated frame.

@@ -40,7 +40,8 @@ public:
 class RecordingBatcher final : public IGameplayVirtualCurrencyAnalyticsBatcher
 {
 public:
-    void AddToBatch(TransactionType type, int amount, IAnalyticsCurrency& currency, const std::string& reason) override
+    void AddToBatch(TransactionType type, int amount, IAnalyticsCurrency& currency,
+                    const std::string& reason) override
     {
         calls.push_back(std::string(TransactionTypeName(type)) + " " + std::to_string(amount) + " " +
                         currency.AnalyticsName() + " " + reason);
@@ -101,7 +102,10 @@ protected:
         GameTest::TearDown();
     }
 
-    void EnterState(GameState state) { EventBus<>::Raise(GameStateChangedEvent(state, GameState::Menu, false, false)); }
+    void EnterState(GameState state)
+    {
+        EventBus<>::Raise(GameStateChangedEvent(state, GameState::Menu, false, false));
+    }
 
     /// Past the start-up gate, in Slingshot.
     void Ready()
@@ -154,9 +158,13 @@ TEST_F(SlingshotControllerTest, TheForceScaleFollowsBothTracksWithTheCarBonusCla
         float force;
     };
     const Case cases[] = {
-        {6, 3, 17.0f}, {6, 0, 14.0f}, {6, 12, 24.0f}, {6, 10, 24.0f},
+        {6, 3, 17.0f},
+        {6, 0, 14.0f},
+        {6, 12, 24.0f},
+        {6, 10, 24.0f},
         // Level 1 grows nothing; level 2 grows a fifth of a step at half strength, over 1.04.
-        {1, 1, 10.0f}, {2, 1, 10.0f + 0.56f / 1.04f},
+        {1, 1, 10.0f},
+        {2, 1, 10.0f + 0.56f / 1.04f},
     };
     for (const Case& c : cases)
     {
@@ -193,7 +201,8 @@ TEST_F(SlingshotControllerTest, ALaunchNeedsAPullOfPointFourAndAQuarterSecondOfG
         Drag({0.0f, c.stickY});
         if (c.launches)
             // Reversed pull times the force scale of level 1 with sled 1 (10).
-            EXPECT_EQ(Lines("LaunchedEvent"), std::vector<std::string>{"LaunchedEvent isSuccess=true launchForce=(0,4)"});
+            EXPECT_EQ(Lines("LaunchedEvent"),
+                      std::vector<std::string>{"LaunchedEvent isSuccess=true launchForce=(0,4)"});
         else
             EXPECT_EQ(events->Count("LaunchedEvent"), 0u);
         EXPECT_EQ(slingshot->Launched(), c.launches);
@@ -269,14 +278,16 @@ TEST_F(SlingshotControllerTest, TicketsRefuseAnEmptyBalanceLetTheFirstLaunchGoFr
     // the player may pull again. Even the very first launch is refused.
     TurnTicketsOn(0);
     Drag({0.0f, -1.0f});
-    EXPECT_EQ(Lines("LaunchedEvent"), std::vector<std::string>{"LaunchedEvent isSuccess=false launchForce=(0,40)"});
+    EXPECT_EQ(Lines("LaunchedEvent"),
+              std::vector<std::string>{"LaunchedEvent isSuccess=false launchForce=(0,40)"});
     EXPECT_FALSE(slingshot->Launched());
 
     // The first launch of the player with a ticket: free.
     events->Clear();
     TurnTicketsOn(1);
     Drag({0.0f, -1.0f});
-    EXPECT_EQ(Lines("LaunchedEvent"), std::vector<std::string>{"LaunchedEvent isSuccess=true launchForce=(0,40)"});
+    EXPECT_EQ(Lines("LaunchedEvent"),
+              std::vector<std::string>{"LaunchedEvent isSuccess=true launchForce=(0,40)"});
     EXPECT_EQ(events->Count("CurrencySpentEvent"), 0u);
     EXPECT_EQ(ticketsCurrency->Value(), 1);
     EXPECT_TRUE(batcher.calls.empty());
@@ -287,10 +298,11 @@ TEST_F(SlingshotControllerTest, TicketsRefuseAnEmptyBalanceLetTheFirstLaunchGoFr
     slingshot->Restart(engine::GameObject::Create("Vehicle").AddComponent<PlayerController>());
     Drag({0.0f, -1.0f});
     EXPECT_EQ(ticketsCurrency->Value(), 0);
-    EXPECT_EQ(Lines("CurrencySpentEvent"),
-              std::vector<std::string>{"CurrencySpentEvent currency=set amount=1 reason=\"slingshot_launch\""});
-    EXPECT_EQ(batcher.calls, std::vector<std::string>{"spend 1 " + ticketsCurrency->AnalyticsName() +
-                                                      " slingshot_launch"});
+    EXPECT_EQ(
+        Lines("CurrencySpentEvent"),
+        std::vector<std::string>{"CurrencySpentEvent currency=set amount=1 reason=\"slingshot_launch\""});
+    EXPECT_EQ(batcher.calls,
+              std::vector<std::string>{"spend 1 " + ticketsCurrency->AnalyticsName() + " slingshot_launch"});
     EXPECT_EQ(events->lines().back(), "LaunchedEvent isSuccess=true launchForce=(0,40)");
 
     // Launched: the stick does nothing more until the next restart.
@@ -307,7 +319,8 @@ TEST_F(SlingshotControllerTest, BelowTheActivationLevelTicketsAreNeitherNeededNo
     attempts.total = 5;
     slingshot->SetLevelIndex(1); // level number 2
     Drag({0.0f, -1.0f});
-    EXPECT_EQ(Lines("LaunchedEvent"), std::vector<std::string>{"LaunchedEvent isSuccess=true launchForce=(0,20)"});
+    EXPECT_EQ(Lines("LaunchedEvent"),
+              std::vector<std::string>{"LaunchedEvent isSuccess=true launchForce=(0,20)"});
     EXPECT_EQ(events->Count("CurrencySpentEvent"), 0u);
 }
 
