@@ -11,6 +11,8 @@
 #include "economy/upgrades/UpgradesManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 #include "events/EventBus.h"
 #include "events/GameStateChangedEvent.h"
 #include "gameplay/input/InputManager.h"
@@ -322,6 +324,63 @@ TEST_F(SlingshotControllerTest, BelowTheActivationLevelTicketsAreNeitherNeededNo
     EXPECT_EQ(Lines("LaunchedEvent"),
               std::vector<std::string>{"LaunchedEvent isSuccess=true launchForce=(0,20)"});
     EXPECT_EQ(events->Count("CurrencySpentEvent"), 0u);
+}
+
+/// The same slingshot with two tiers (the track's cycle is 5: levels 1-5 show tier 0, 6-10 tier 1).
+class SlingshotTiersTest : public SlingshotControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        SlingshotControllerTest::SetUp();
+        auto& object = engine::GameObject::Create("TieredSlingshot");
+        object.SetActive(false);
+        tiered = &object.AddComponent<SlingshotController>();
+        auto& holder = engine::GameObject::Create("Upgrades", &object.transform());
+        tiered->_upgradesHolder = engine::Ref<engine::Transform>(&holder.transform());
+        for (int i = 0; i < 2; ++i)
+        {
+            auto& tierObject = engine::GameObject::Create("Tier" + std::to_string(i), &holder.transform());
+            tiers[i] = &tierObject.AddComponent<SlingshotUpgradeInfo>();
+            tiers[i]->RopeWidth = 0.04f * static_cast<float>(i + 1);
+            tiers[i]->RopeMaterial = std::make_shared<engine::Material>("Unlit");
+        }
+        tieredBand = &object.AddComponent<FakeBand>();
+        tiered->SetRope(tieredBand);
+        tiered->SetTracks(UpgradesManager::Slingshot(), UpgradesManager::Sled());
+        object.SetActive(true);
+    }
+
+    SlingshotController* tiered = nullptr;
+    SlingshotUpgradeInfo* tiers[2] = {};
+    FakeBand* tieredBand = nullptr;
+};
+
+TEST_F(SlingshotTiersTest, ARiseToTheNextTierAnnouncesTheLevelUpAndItsRevealDressesTheBand)
+{
+    // Shown at once when it woke: the band took tier 0's look without a level-up.
+    EXPECT_EQ(tiered->CurrentUpdate.TryGet(), tiers[0]);
+    EXPECT_FLOAT_EQ(tieredBand->width, 1.5f * 0.04f);
+    EXPECT_EQ(tieredBand->material, tiers[0]->RopeMaterial);
+
+    events->Clear();
+    UpgradesManager::Slingshot()->SetValue(6);
+    EXPECT_EQ(tiered->CurrentUpdate.TryGet(), tiers[1]);
+    EXPECT_EQ(
+        Lines("UpgradeLevelUpEvent"),
+        std::vector<std::string>{"UpgradeLevelUpEvent upgradeInfo=set displayName=\"\" cameraOverride=null"});
+    // The level-up presentation reveals the tier later; only then does the band change.
+    EXPECT_FLOAT_EQ(tieredBand->width, 1.5f * 0.04f);
+    tiers[1]->SetActive(true, true);
+    EXPECT_FLOAT_EQ(tieredBand->width, 1.5f * 0.08f);
+    EXPECT_EQ(tieredBand->material, tiers[1]->RopeMaterial);
+
+    // A fall shows the lower tier at once, announcing nothing.
+    events->Clear();
+    UpgradesManager::Slingshot()->SetValue(2);
+    EXPECT_EQ(tiered->CurrentUpdate.TryGet(), tiers[0]);
+    EXPECT_EQ(events->Count("UpgradeLevelUpEvent"), 0u);
+    EXPECT_FLOAT_EQ(tieredBand->width, 1.5f * 0.04f);
 }
 
 }
