@@ -12,9 +12,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/RecordingHapticsBackend.h"
 #include "engine/render/Material.h"
 #include "events/EventBus.h"
 #include "events/GameStateChangedEvent.h"
+#include "foundation/settings/Settings.h"
 #include "gameplay/input/InputManager.h"
 #include "gameplay/slingshot/ISlingBooster.h"
 #include "gameplay/slingshot/ISlingshotBand.h"
@@ -324,6 +327,33 @@ TEST_F(SlingshotControllerTest, BelowTheActivationLevelTicketsAreNeitherNeededNo
     EXPECT_EQ(Lines("LaunchedEvent"),
               std::vector<std::string>{"LaunchedEvent isSuccess=true launchForce=(0,20)"});
     EXPECT_EQ(events->Count("CurrencySpentEvent"), 0u);
+}
+
+TEST_F(SlingshotControllerTest, TheLegacyPullVibrationPulsesAtMostEveryTenthOfASecondWhilePulled)
+{
+    Settings::SetHaptic(true);
+    Ready();
+    input->StickPress();
+    auto constants = [] {
+        std::vector<std::string> out;
+        for (const engine::HapticCall& call : engine::Haptics::recording().calls())
+            if (call.type == engine::HapticCallType::Constant)
+                out.push_back(call.ToString());
+        return out;
+    };
+    // A half pull vibrates at a quarter of its strength, a full one at half of it.
+    input->StickMove({0.0f, -0.5f});
+    Frames(8); // the first pulse and, one interval on, the second
+    input->StickMove({0.0f, -1.0f});
+    Frames(7);
+    EXPECT_EQ(constants(), (std::vector<std::string>{"Constant 0.125 0 0.1", "Constant 0.125 0 0.1",
+                                                     "Constant 0.5 0 0.1"}));
+
+    // Released: the pull is spent and nothing vibrates any more.
+    input->StickRelease();
+    engine::Haptics::recording().Clear();
+    Frames(12);
+    EXPECT_TRUE(constants().empty());
 }
 
 /// The same slingshot with two tiers (the track's cycle is 5: levels 1-5 show tier 0, 6-10 tier 1).
