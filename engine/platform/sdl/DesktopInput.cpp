@@ -12,9 +12,9 @@ namespace
 {
 
 constexpr KeyBinding kBindings[] = {
-    {SDLK_LEFT, DesktopKey::MoveLeft},   {SDLK_a, DesktopKey::MoveLeft},   {SDLK_RIGHT, DesktopKey::MoveRight},
-    {SDLK_d, DesktopKey::MoveRight},     {SDLK_UP, DesktopKey::MoveUp},    {SDLK_w, DesktopKey::MoveUp},
-    {SDLK_DOWN, DesktopKey::MoveDown},   {SDLK_s, DesktopKey::MoveDown},   {SDLK_SPACE, DesktopKey::Boost},
+    {SDLK_LEFT, DesktopKey::MoveLeft}, {SDLK_a, DesktopKey::MoveLeft}, {SDLK_RIGHT, DesktopKey::MoveRight},
+    {SDLK_d, DesktopKey::MoveRight},   {SDLK_UP, DesktopKey::MoveUp},  {SDLK_w, DesktopKey::MoveUp},
+    {SDLK_DOWN, DesktopKey::MoveDown}, {SDLK_s, DesktopKey::MoveDown}, {SDLK_SPACE, DesktopKey::Boost},
     {SDLK_ESCAPE, DesktopKey::Back},
 };
 
@@ -88,18 +88,18 @@ void DesktopInput::OnKey(SDL_Keycode key, bool down, bool repeat)
     const bool roleHeld = RoleHeld(role);
     switch (role)
     {
-        case DesktopKey::Back:
-            if (roleHeld && !roleWasHeld)
-                InputSystem::PressBack();
-            break;
-        case DesktopKey::Boost:
-            if (roleHeld != roleWasHeld)
-                roleHeld ? InputSystem::Press(kBoostAction) : InputSystem::Release(kBoostAction);
-            break;
-        default:
-            if (moveValue() != moveBefore)
-                InputSystem::SetValue(kMoveAction, moveValue());
-            break;
+    case DesktopKey::Back:
+        if (roleHeld && !roleWasHeld)
+            InputSystem::PressBack();
+        break;
+    case DesktopKey::Boost:
+        if (roleHeld != roleWasHeld)
+            roleHeld ? InputSystem::Press(kBoostAction) : InputSystem::Release(kBoostAction);
+        break;
+    default:
+        if (moveValue() != moveBefore)
+            InputSystem::SetValue(kMoveAction, moveValue());
+        break;
     }
 }
 

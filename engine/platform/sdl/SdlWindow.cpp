@@ -60,8 +60,9 @@ SdlWindow::~SdlWindow()
         SDL_GL_DeleteContext(_state->context);
     if (_state->window != nullptr)
         SDL_DestroyWindow(_state->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    // SDL's video part stays up until the process ends. Quitting it closes the display, which
+    // unloads the GL driver while the driver's own allocations are still held by its globals; a
+    // leak checker then reports them as leaks of a vanished module that no suppression can name.
 }
 
 int SdlWindow::pixelWidth() const
@@ -105,30 +106,30 @@ bool SdlWindow::PumpEvents(DesktopInput& input)
     {
         switch (event.type)
         {
-            case SDL_QUIT:
-                open = false;
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    sendSize();
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                input.OnKey(event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT)
-                    input.OnPointerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT)
-                    input.OnPointerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-                break;
-            case SDL_MOUSEMOTION:
-                input.OnPointerMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
-                break;
-            default:
-                break;
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                sendSize();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            input.OnKey(event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                input.OnPointerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                input.OnPointerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            input.OnPointerMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            break;
+        default:
+            break;
         }
     }
     return open;

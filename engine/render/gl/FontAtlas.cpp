@@ -1,5 +1,6 @@
 #include "engine/render/gl/FontAtlas.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -19,12 +20,19 @@ constexpr int kOpaqueRows = 4;
 
 }
 
+FontAtlas::FontAtlas()
+{
+    std::fill(_pixels.end() - static_cast<std::ptrdiff_t>(kWidth) * kOpaqueRows, _pixels.end(),
+              std::uint8_t{255});
+}
+
 bool FontAtlas::Load(const std::string& ttfPath)
 {
     std::ifstream file(ttfPath, std::ios::binary);
     std::vector<unsigned char> font((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::fill(_pixels.begin(), _pixels.end(), std::uint8_t{0});
-    std::fill(_pixels.end() - static_cast<std::ptrdiff_t>(kWidth) * kOpaqueRows, _pixels.end(), std::uint8_t{255});
+    std::fill(_pixels.end() - static_cast<std::ptrdiff_t>(kWidth) * kOpaqueRows, _pixels.end(),
+              std::uint8_t{255});
     _loaded = false;
     _glyphs = {};
 
@@ -45,7 +53,8 @@ bool FontAtlas::Load(const std::string& ttfPath)
 
     std::vector<stbtt_packedchar> packed(_glyphs.size());
     stbtt_pack_context context;
-    bool ok = stbtt_PackBegin(&context, _pixels.data(), kWidth, kHeight - kOpaqueRows, kWidth, 1, nullptr) != 0;
+    bool ok =
+        stbtt_PackBegin(&context, _pixels.data(), kWidth, kHeight - kOpaqueRows, kWidth, 1, nullptr) != 0;
     if (ok)
     {
         ok = stbtt_PackFontRange(&context, font.data(), 0, kBakePixels, static_cast<int>(kFirstCodePoint),
@@ -54,7 +63,8 @@ bool FontAtlas::Load(const std::string& ttfPath)
     }
     if (!ok)
     {
-        Debug::LogError("FontAtlas: the font " + ttfPath + " does not fit the atlas; texts will not be drawn");
+        Debug::LogError("FontAtlas: the font " + ttfPath +
+                        " does not fit the atlas; texts will not be drawn");
         return false;
     }
     for (std::size_t i = 0; i < packed.size(); ++i)
@@ -63,7 +73,8 @@ bool FontAtlas::Load(const std::string& ttfPath)
         float y = 0.0f;
         stbtt_aligned_quad quad;
         stbtt_GetPackedQuad(packed.data(), kWidth, kHeight, static_cast<int>(i), &x, &y, &quad, 0);
-        _glyphs[i] = Glyph{quad.x0, quad.y0, quad.x1, quad.y1, quad.s0, quad.t0, quad.s1, quad.t1, packed[i].xadvance};
+        _glyphs[i] =
+            Glyph{quad.x0, quad.y0, quad.x1, quad.y1, quad.s0, quad.t0, quad.s1, quad.t1, packed[i].xadvance};
     }
     _loaded = true;
     return true;

@@ -41,6 +41,9 @@ public:
     /// The font most Debian systems carry (fonts-dejavu-core).
     static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+    /// Holds only the opaque block until Load.
+    FontAtlas();
+
     /// Bakes the font file. False (with one logged error) when the file is missing or not a
     /// font; the atlas then holds only the opaque block and texts draw nothing.
     bool Load(const std::string& ttfPath);
@@ -67,7 +70,8 @@ public:
 
 private:
     bool _loaded = false;
-    std::vector<std::uint8_t> _pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    std::vector<std::uint8_t> _pixels =
+        std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight, 0);
     std::array<Glyph, kLastCodePoint - kFirstCodePoint + 1> _glyphs{};
     float _ascent = kBakePixels * 0.8f;
     float _descent = -kBakePixels * 0.2f;

@@ -169,7 +169,8 @@ struct MeshDraw
     Color color = Color::white;
 };
 
-void UploadVertices(GpuMesh& gpu, const std::vector<SceneVertex>& vertices, const std::vector<unsigned>& indices)
+void UploadVertices(GpuMesh& gpu, const std::vector<SceneVertex>& vertices,
+                    const std::vector<unsigned>& indices)
 {
     if (gpu.vao == 0)
     {
@@ -190,10 +191,10 @@ void UploadVertices(GpuMesh& gpu, const std::vector<SceneVertex>& vertices, cons
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
+                 indices.data(), GL_STATIC_DRAW);
 }
 
 void DeleteGpuMesh(GpuMesh& gpu)
@@ -278,11 +279,16 @@ GlRenderer::GlRenderer(GlRendererSettings settings) : _state(std::make_unique<St
     s.ui = detail::GlProgram("ui", kUiVertexShader, kUiFragmentShader);
     s.font.Load(s.settings.fontPath);
     const GLuint p = s.scene.id();
-    s.su = {glGetUniformLocation(p, "uModel"),         glGetUniformLocation(p, "uViewProjection"),
-            glGetUniformLocation(p, "uColor"),         glGetUniformLocation(p, "uLit"),
-            glGetUniformLocation(p, "uLightDirection"), glGetUniformLocation(p, "uLightColor"),
-            glGetUniformLocation(p, "uAmbient"),       glGetUniformLocation(p, "uCameraPosition"),
-            glGetUniformLocation(p, "uFogMode"),       glGetUniformLocation(p, "uFogColor"),
+    s.su = {glGetUniformLocation(p, "uModel"),
+            glGetUniformLocation(p, "uViewProjection"),
+            glGetUniformLocation(p, "uColor"),
+            glGetUniformLocation(p, "uLit"),
+            glGetUniformLocation(p, "uLightDirection"),
+            glGetUniformLocation(p, "uLightColor"),
+            glGetUniformLocation(p, "uAmbient"),
+            glGetUniformLocation(p, "uCameraPosition"),
+            glGetUniformLocation(p, "uFogMode"),
+            glGetUniformLocation(p, "uFogColor"),
             glGetUniformLocation(p, "uFog")};
     s.uiScreenSize = s.ui.Uniform("uScreenSize");
 
@@ -390,7 +396,8 @@ GpuMesh* GlRenderer::State::MeshFor(const std::shared_ptr<Mesh>& mesh)
     scratchIndices.clear();
     const auto vertexCount = static_cast<unsigned>(positions.size());
     for (int index : mesh->triangles())
-        scratchIndices.push_back(index >= 0 && static_cast<unsigned>(index) < vertexCount ? static_cast<unsigned>(index) : 0u);
+        scratchIndices.push_back(
+            index >= 0 && static_cast<unsigned>(index) < vertexCount ? static_cast<unsigned>(index) : 0u);
     UploadVertices(gpu, scratchVertices, scratchIndices);
     return &gpu;
 }
@@ -418,7 +425,13 @@ GpuMesh* GlRenderer::State::TerrainFor(const std::shared_ptr<TerrainData>& data)
             scratchVertices[static_cast<std::size_t>(y * r + x)] = {static_cast<float>(x) * step.x,
                                                                     data->GetHeight(x, y),
                                                                     static_cast<float>(y) * step.z,
-                                                                    n.x, n.y, n.z, c.r, c.g, c.b, c.a};
+                                                                    n.x,
+                                                                    n.y,
+                                                                    n.z,
+                                                                    c.r,
+                                                                    c.g,
+                                                                    c.b,
+                                                                    c.a};
         }
     }
     // The collider's split: each cell along the diagonal from (x, y) to (x + 1, y + 1).
@@ -484,20 +497,20 @@ void GlRenderer::State::DrawCamera(Camera& camera, int width, int height)
 {
     switch (camera.clearFlags())
     {
-        case CameraClearFlags::Skybox:
-        case CameraClearFlags::SolidColor:
-        {
-            // No skybox is drawn: its place is the camera's background colour.
-            const Color& c = camera.backgroundColor();
-            glClearColor(c.r, c.g, c.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        }
-        case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::Nothing:
-            break;
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor:
+    {
+        // No skybox is drawn: its place is the camera's background colour.
+        const Color& c = camera.backgroundColor();
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
     }
 
     const Transform& eye = camera.transform();
@@ -507,7 +520,8 @@ void GlRenderer::State::DrawCamera(Camera& camera, int width, int height)
             ? Matrix4x4::Ortho(-camera.orthographicSize() * aspect, camera.orthographicSize() * aspect,
                                -camera.orthographicSize(), camera.orthographicSize(), camera.nearClipPlane(),
                                camera.farClipPlane())
-            : Matrix4x4::Perspective(camera.fieldOfView(), aspect, camera.nearClipPlane(), camera.farClipPlane());
+            : Matrix4x4::Perspective(camera.fieldOfView(), aspect, camera.nearClipPlane(),
+                                     camera.farClipPlane());
     // The engine's camera looks along +z (left-handed); GL's view space looks along -z.
     const Matrix4x4 view = Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) *
                            Matrix4x4::TRS(eye.position(), eye.rotation(), Vector3::one).inverse();
@@ -523,7 +537,8 @@ void GlRenderer::State::DrawCamera(Camera& camera, int width, int height)
     glUniform3f(su.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
 
     const Light* sun = FindLight();
-    const Vector3 lightDirection = sun != nullptr ? sun->transform().forward() : Vector3(0.3f, -1.0f, 0.4f).normalized();
+    const Vector3 lightDirection =
+        sun != nullptr ? sun->transform().forward() : Vector3(0.3f, -1.0f, 0.4f).normalized();
     const Color lightColor = sun != nullptr ? sun->color() * sun->intensity() : Color(0.8f, 0.8f, 0.8f, 1.0f);
     glUniform3f(su.lightDirection, lightDirection.x, lightDirection.y, lightDirection.z);
     glUniform3f(su.lightColor, lightColor.r, lightColor.g, lightColor.b);
@@ -582,8 +597,9 @@ void GlRenderer::State::DrawCamera(Camera& camera, int width, int height)
             glBindVertexArray(draw.mesh->vao);
         }
         SetMatrix(su.model, draw.model);
-        glDrawElements(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(draw.indexStart) * sizeof(unsigned)));
+        glDrawElements(
+            GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(draw.indexStart) * sizeof(unsigned)));
         ++meshDraws;
         ++drawCalls;
     }
@@ -598,7 +614,8 @@ void GlRenderer::State::DrawCamera(Camera& camera, int width, int height)
             continue;
         SetMatrix(su.model, Matrix4x4::Translate(terrain->GetPosition()));
         glBindVertexArray(gpu->vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gpu->signature.indexCount), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gpu->signature.indexCount), GL_UNSIGNED_INT,
+                       nullptr);
         ++drawCalls;
     }
 
@@ -619,7 +636,8 @@ void GlRenderer::State::DrawLines(const Camera& camera)
         const int count = line.positionCount();
         if (count < 2)
             continue;
-        const Matrix4x4 toWorld = line.useWorldSpace() ? Matrix4x4::identity : line.transform().localToWorldMatrix();
+        const Matrix4x4 toWorld =
+            line.useWorldSpace() ? Matrix4x4::identity : line.transform().localToWorldMatrix();
         linePoints.clear();
         for (const Vector3& point : line.GetPositions())
             linePoints.push_back(toWorld.MultiplyPoint3x4(point));
@@ -644,8 +662,9 @@ void GlRenderer::State::DrawLines(const Camera& camera)
             auto vertex = [](Vector3 p, const Color& c) {
                 return SceneVertex{p.x, p.y, p.z, 0.0f, 1.0f, 0.0f, c.r, c.g, c.b, c.a};
             };
-            scratchVertices.insert(scratchVertices.end(), {vertex(a - sa, ca), vertex(a + sa, ca), vertex(b + sb, cb),
-                                                           vertex(a - sa, ca), vertex(b + sb, cb), vertex(b - sb, cb)});
+            scratchVertices.insert(scratchVertices.end(),
+                                   {vertex(a - sa, ca), vertex(a + sa, ca), vertex(b + sb, cb),
+                                    vertex(a - sa, ca), vertex(b + sb, cb), vertex(b - sb, cb)});
         }
     }
     if (scratchVertices.empty())
@@ -687,7 +706,8 @@ void GlRenderer::State::DrawUi(int width, int height)
     glUniform1i(ui.Uniform("uAtlas"), 0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batcher.vertices().size() * sizeof(UiBatcher::Vertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batcher.vertices().size() * sizeof(UiBatcher::Vertex)),
                  batcher.vertices().data(), GL_STREAM_DRAW);
     for (const UiBatcher::Batch& batch : batcher.batches())
     {
@@ -726,9 +746,11 @@ RgbaImage GlRenderer::ReadFrame(int width, int height) const
     // GL's rows start at the bottom; pictures start at the top.
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height / 2; ++y)
-        std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
-                         image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
-                         image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row));
+        std::swap_ranges(
+            image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+            image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+            image.pixels.begin() +
+                static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row));
     for (std::size_t i = 3; i < image.pixels.size(); i += 4)
         image.pixels[i] = 255;
     return image;

@@ -12,7 +12,8 @@ std::uint32_t RgbaImage::At(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height)
         return 0;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     if (i + 3 >= pixels.size())
         return 0;
     return (std::uint32_t{pixels[i]} << 24) | (std::uint32_t{pixels[i + 1]} << 16) |
@@ -21,7 +22,8 @@ std::uint32_t RgbaImage::At(int x, int y) const
 
 bool WritePng(const std::string& path, const RgbaImage& image)
 {
-    const std::size_t expected = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    const std::size_t expected =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
     if (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected)
     {
         Debug::LogError("WritePng " + path + ": the picture is empty or its pixels do not match its size (" +
@@ -45,7 +47,8 @@ std::optional<RgbaImage> ReadPng(const std::string& path)
     stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (data == nullptr)
     {
-        Debug::LogError("ReadPng " + path + ": " + (stbi_failure_reason() != nullptr ? stbi_failure_reason() : "unreadable"));
+        Debug::LogError("ReadPng " + path + ": " +
+                        (stbi_failure_reason() != nullptr ? stbi_failure_reason() : "unreadable"));
         return std::nullopt;
     }
     RgbaImage image;

@@ -122,7 +122,8 @@ void UiBatcher::Build(const DrawList& list, const FontAtlas& font)
         }
 
         std::array<Vector2, 4> corners = item.corners;
-        if (item.kind == DrawList::Kind::Quad && item.imageType == Image::Type::Filled && item.fillAmount < 1.0f)
+        if (item.kind == DrawList::Kind::Quad && item.imageType == Image::Type::Filled &&
+            item.fillAmount < 1.0f)
         {
             // Linear fills cut the box from their origin (0: left or bottom); radial fills have
             // no cut shape yet and draw whole.

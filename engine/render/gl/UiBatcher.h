@@ -53,7 +53,8 @@ public:
 
 private:
     void BeginItem(const std::optional<Rect>& clip);
-    void AddQuad(const Vertex& bottomLeft, const Vertex& topLeft, const Vertex& topRight, const Vertex& bottomRight);
+    void AddQuad(const Vertex& bottomLeft, const Vertex& topLeft, const Vertex& topRight,
+                 const Vertex& bottomRight);
 
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;

@@ -25,7 +25,8 @@ GLuint Compile(const char* name, GLenum kind, const char* source)
         std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1));
         glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
         Debug::LogError(std::string("GlProgram ") + name + ": the " +
-                        (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " + log.data());
+                        (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                        " shader does not compile: " + log.data());
         glDeleteShader(shader);
         return 0;
     }
