@@ -46,7 +46,8 @@ GameBoot::GameBoot(const CommandLine& line, const char* prefix, std::ostream& er
     if (lock.outcome() == engine::DataFolderLock::Outcome::InUse)
     {
         _err << _prefix << ": the data folder " << folder << " is in use by another running game"
-             << (lock.holderProcess() > 0 ? " (process " + std::to_string(lock.holderProcess()) + ")" : std::string())
+             << (lock.holderProcess() > 0 ? " (process " + std::to_string(lock.holderProcess()) + ")"
+                                          : std::string())
              << "; quit that game first, or give this one another folder with --data-dir\n";
         return;
     }

@@ -46,8 +46,9 @@ public:
     void Update()
     {
         engine::Camera* own = _camera.TryGet();
-        const bool otherCamera = std::any_of(engine::RenderSystem::cameras().begin(), engine::RenderSystem::cameras().end(),
-                                             [own](const engine::Camera* camera) { return camera != own; });
+        const bool otherCamera =
+            std::any_of(engine::RenderSystem::cameras().begin(), engine::RenderSystem::cameras().end(),
+                        [own](const engine::Camera* camera) { return camera != own; });
         if (own != nullptr && otherCamera)
         {
             engine::Object::Destroy(&own->gameObject());
@@ -64,7 +65,8 @@ public:
         // most rises above its opposite one (a valley's walls rise on both sides and do not count).
         const engine::Vector2 edges[] = {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.5f}, {1.0f, 0.5f}};
         auto rise = [&](engine::Vector2 edge) {
-            return data.GetInterpolatedHeight(edge.x, edge.y) - data.GetInterpolatedHeight(1.0f - edge.x, 1.0f - edge.y);
+            return data.GetInterpolatedHeight(edge.x, edge.y) -
+                   data.GetInterpolatedHeight(1.0f - edge.x, 1.0f - edge.y);
         };
         engine::Vector2 top = edges[0];
         for (const engine::Vector2& edge : edges)
@@ -73,7 +75,8 @@ public:
                 top = edge;
         }
         auto at = [&](engine::Vector2 uv) {
-            return corner + engine::Vector3(uv.x * size.x, data.GetInterpolatedHeight(uv.x, uv.y), uv.y * size.z);
+            return corner +
+                   engine::Vector3(uv.x * size.x, data.GetInterpolatedHeight(uv.x, uv.y), uv.y * size.z);
         };
         const engine::Vector2 centre{0.5f, 0.5f};
         const engine::Vector2 down = centre - top;
@@ -134,7 +137,8 @@ int RunPlay(const CommandLine& line, std::ostream& out, std::ostream& err)
             err << "play: the renderer's shaders did not build; the window shows only the background\n";
         const bool booted = boot.Boot();
         OverviewCamera overview;
-        const long long frames = booted ? line.frames.value_or(capture ? CommandLine::kScreenshotFrames : -1) : 0;
+        const long long frames =
+            booted ? line.frames.value_or(capture ? CommandLine::kScreenshotFrames : -1) : 0;
         auto frameStart = std::chrono::steady_clock::now();
         long long frame = 0;
         for (; (frames < 0 || frame < frames) && !engine::Application::isQuitRequested(); ++frame)
@@ -163,8 +167,9 @@ int RunPlay(const CommandLine& line, std::ostream& out, std::ostream& err)
             window->Present();
             // Vsync paces a real display; a virtual one (or vsync off) would run flat out.
             if (!capture)
-                std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                        std::chrono::duration<float>(kFrameSeconds)));
+                std::this_thread::sleep_until(now +
+                                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<float>(kFrameSeconds)));
         }
         out << engine::Format("play: {0} frames in a {1} x {2} window ({3})", frame, window->pixelWidth(),
                               window->pixelHeight(), window->glDescription())

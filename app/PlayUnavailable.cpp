@@ -9,7 +9,8 @@ namespace snowsling::app
 
 int RunPlay(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
-    err << "play: this build has no desktop window (SDL2, OpenGL or stb were missing when it was configured); "
+    err << "play: this build has no desktop window (SDL2, OpenGL or stb were missing when it was "
+           "configured); "
            "running the headless simulation instead\n";
     CommandLine sim = line;
     sim.command = "sim";

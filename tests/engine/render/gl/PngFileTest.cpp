@@ -22,7 +22,8 @@ TEST_F(PngFileTest, WritesAndReadsBackEveryPixel)
     image.width = 3;
     image.height = 2;
     // Rows from the top: red, green, blue; then half-transparent grey, black, white.
-    image.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 128, 128, 128, 128, 0, 0, 0, 255, 255, 255, 255, 255};
+    image.pixels = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                    128, 128, 128, 128, 0, 0,   0, 255, 255, 255, 255, 255};
     const std::string path = (dataDir / "round.png").string();
     ASSERT_TRUE(WritePng(path, image));
     const std::optional<RgbaImage> back = ReadPng(path);

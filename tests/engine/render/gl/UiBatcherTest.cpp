@@ -68,7 +68,8 @@ protected:
     void SetUp() override
     {
         LoggedEngineTest::SetUp();
-        withFont = std::filesystem::exists(FontAtlas::kDefaultFontPath) && font.Load(FontAtlas::kDefaultFontPath);
+        withFont =
+            std::filesystem::exists(FontAtlas::kDefaultFontPath) && font.Load(FontAtlas::kDefaultFontPath);
     }
 
     UiBatcher batcher;
@@ -177,8 +178,10 @@ TEST_F(UiBatcherTest, TextsAreAlignedInTheirRect)
         TextAnchor alignment;
         const char* edge;
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, "left top"},    {TextAnchor::MiddleCenter, "centre"},
-                          {TextAnchor::LowerRight, "right bottom"}, {TextAnchor::UpperRight, "right top"}};
+    const Case cases[] = {{TextAnchor::UpperLeft, "left top"},
+                          {TextAnchor::MiddleCenter, "centre"},
+                          {TextAnchor::LowerRight, "right bottom"},
+                          {TextAnchor::UpperRight, "right top"}};
     const float slack = 24.0f * 0.3f;
     for (const Case& c : cases)
     {
@@ -228,7 +231,8 @@ TEST_F(UiBatcherTest, ASteadyInterfaceAllocatesNothingOnceWarm)
 {
     DrawList list;
     for (int i = 0; i < 50; ++i)
-        list.items.push_back(Box({static_cast<float>(i), 0, 10, 10}, i % 2 == 0 ? std::optional<Rect>() : Rect{0, 0, 5, 5}));
+        list.items.push_back(
+            Box({static_cast<float>(i), 0, 10, 10}, i % 2 == 0 ? std::optional<Rect>() : Rect{0, 0, 5, 5}));
     list.items.push_back(Label("Score 1,234", {0, 0, 300, 40}, TextAnchor::MiddleCenter));
     batcher.Build(list, font);
     const UiBatcher::Vertex* vertices = batcher.vertices().data();
@@ -243,7 +247,8 @@ TEST_F(UiBatcherTest, WithoutAFontTextsDrawNothingAndBoxesStill)
     FontAtlas missing;
     const std::string path = (dataDir / "no-font.ttf").string();
     EXPECT_FALSE(missing.Load(path));
-    EXPECT_TRUE(log->Contains(LogType::Error, "FontAtlas: cannot read the font " + path + "; texts will not be drawn"));
+    EXPECT_TRUE(log->Contains(LogType::Error,
+                              "FontAtlas: cannot read the font " + path + "; texts will not be drawn"));
     EXPECT_FALSE(missing.loaded());
     DrawList list;
     list.items.push_back(Label("Play", {0, 0, 100, 40}, TextAnchor::MiddleCenter));
@@ -253,7 +258,8 @@ TEST_F(UiBatcherTest, WithoutAFontTextsDrawNothingAndBoxesStill)
     const Vector2 texel = missing.opaqueTexel();
     const auto column = static_cast<std::size_t>(texel.x * FontAtlas::kWidth);
     const auto row = static_cast<std::size_t>(texel.y * FontAtlas::kHeight);
-    EXPECT_EQ(missing.pixels()[row * FontAtlas::kWidth + column], 255) << "the opaque block is there without a font";
+    EXPECT_EQ(missing.pixels()[row * FontAtlas::kWidth + column], 255)
+        << "the opaque block is there without a font";
 }
 
 }
