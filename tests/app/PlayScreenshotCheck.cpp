@@ -76,8 +76,8 @@ int main(int argc, char** argv)
         const Rgb c = PixelAt(*image, x, 0);
         if (std::abs(c.r - sky.r) > 3 || std::abs(c.g - sky.g) > 3 || std::abs(c.b - sky.b) > 3)
         {
-            fail("the top row at x " + std::to_string(x) + " is " + std::to_string(c.r) + "," + std::to_string(c.g) +
-                 "," + std::to_string(c.b) + ", not the sky");
+            fail("the top row at x " + std::to_string(x) + " is " + std::to_string(c.r) + "," +
+                 std::to_string(c.g) + "," + std::to_string(c.b) + ", not the sky");
             break;
         }
     }

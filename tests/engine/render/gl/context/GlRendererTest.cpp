@@ -127,7 +127,8 @@ protected:
     static Rgb At(const RgbaImage& image, int x, int y)
     {
         const std::uint32_t p = image.At(x, kSize - 1 - y);
-        return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
+        return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF),
+                static_cast<int>((p >> 8) & 0xFF)};
     }
 
     static inline SdlWindow* window = nullptr;
