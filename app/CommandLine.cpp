@@ -75,17 +75,18 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             }
             line.seed = n;
         }
-        else if (arg == "--data-dir")
+        else if (arg == "--data-dir" || arg == "--screenshot")
         {
             auto value = valueOf(arg);
             if (!value)
                 break;
+            const bool folder = arg == "--data-dir";
             if (value->empty())
             {
-                line.error = "--data-dir needs a folder";
+                line.error = arg + (folder ? " needs a folder" : " needs a file name");
                 break;
             }
-            line.dataDir = *value;
+            (folder ? line.dataDir : line.screenshot) = *value;
         }
         else if (arg == "--width" || arg == "--height")
         {
@@ -100,18 +101,6 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
                 break;
             }
             (arg == "--width" ? line.width : line.height) = n;
-        }
-        else if (arg == "--screenshot")
-        {
-            auto value = valueOf(arg);
-            if (!value)
-                break;
-            if (value->empty())
-            {
-                line.error = "--screenshot needs a file name";
-                break;
-            }
-            line.screenshot = *value;
         }
         else if (arg == "--dev" || arg == "--no-dev")
         {

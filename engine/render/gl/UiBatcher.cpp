@@ -1,6 +1,8 @@
 #include "engine/render/gl/UiBatcher.h"
 
+#include <array>
 #include <string_view>
+#include <utility>
 
 #include "engine/math/Mathf.h"
 #include "engine/render/gl/FontAtlas.h"
@@ -22,6 +24,22 @@ bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b)
 UiBatcher::Vertex At(Vector2 point, Vector2 uv, const Color& color)
 {
     return {point.x, point.y, uv.x, uv.y, color.r, color.g, color.b, color.a};
+}
+
+// Keeps the fraction t of a quad along two opposite edges, each running from corner `first` to
+// corner `second`: the part at the edges' start, or at their end when fromEnd.
+void CutAlong(std::array<Vector2, 4>& corners, const std::array<std::pair<int, int>, 2>& edges, float t,
+              bool fromEnd)
+{
+    for (const auto& [first, second] : edges)
+    {
+        const Vector2 along =
+            corners[static_cast<std::size_t>(second)] - corners[static_cast<std::size_t>(first)];
+        if (fromEnd)
+            corners[static_cast<std::size_t>(first)] = corners[static_cast<std::size_t>(second)] - along * t;
+        else
+            corners[static_cast<std::size_t>(second)] = corners[static_cast<std::size_t>(first)] + along * t;
+    }
 }
 
 // The next line of a text with its rich-text tags left out (a '<' without a closing '>' is
@@ -130,35 +148,9 @@ void UiBatcher::Build(const DrawList& list, const FontAtlas& font)
             const float t = Mathf::Clamp01(item.fillAmount);
             const bool fromEnd = item.fillOrigin == 1;
             if (item.fillMethod == Image::FillMethod::Horizontal)
-            {
-                const Vector2 bottom = corners[3] - corners[0];
-                const Vector2 top = corners[2] - corners[1];
-                if (fromEnd)
-                {
-                    corners[0] = corners[3] - bottom * t;
-                    corners[1] = corners[2] - top * t;
-                }
-                else
-                {
-                    corners[3] = corners[0] + bottom * t;
-                    corners[2] = corners[1] + top * t;
-                }
-            }
+                CutAlong(corners, {{{0, 3}, {1, 2}}}, t, fromEnd); // bottom and top edges
             else if (item.fillMethod == Image::FillMethod::Vertical)
-            {
-                const Vector2 left = corners[1] - corners[0];
-                const Vector2 right = corners[2] - corners[3];
-                if (fromEnd)
-                {
-                    corners[0] = corners[1] - left * t;
-                    corners[3] = corners[2] - right * t;
-                }
-                else
-                {
-                    corners[1] = corners[0] + left * t;
-                    corners[2] = corners[3] + right * t;
-                }
-            }
+                CutAlong(corners, {{{0, 1}, {3, 2}}}, t, fromEnd); // left and right edges
         }
         BeginItem(item.clip);
         AddQuad(At(corners[0], opaque, item.color), At(corners[1], opaque, item.color),
