@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainData.h"
@@ -24,6 +25,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/UiBatcher.h"
 #include "engine/render/gl/detail/Gl.h"
@@ -623,48 +625,78 @@ void GlRenderer::State::DrawCamera(Camera& camera, int width, int height)
     glBindVertexArray(0);
 }
 
+namespace
+{
+
+// A ribbon facing the eye through `points`: each segment is a quad as wide as the line at its
+// ends; width and colour are functions of the position along the line (0 first, 1 last).
+template <typename WidthAt, typename ColorAt>
+void AppendRibbon(const std::vector<Vector3>& points, Vector3 eye, WidthAt widthAt, ColorAt colorAt,
+                  std::vector<SceneVertex>& out)
+{
+    const int segments = static_cast<int>(points.size()) - 1;
+    for (int i = 0; i < segments; ++i)
+    {
+        const Vector3 a = points[static_cast<std::size_t>(i)];
+        const Vector3 b = points[static_cast<std::size_t>(i) + 1];
+        const float ta = static_cast<float>(i) / static_cast<float>(segments);
+        const float tb = static_cast<float>(i + 1) / static_cast<float>(segments);
+        Vector3 side = Vector3::Cross(b - a, eye - a);
+        if (side.sqrMagnitude() < 1e-12f)
+            continue;
+        side = side.normalized();
+        const Vector3 sa = side * (widthAt(ta) * 0.5f);
+        const Vector3 sb = side * (widthAt(tb) * 0.5f);
+        const Color ca = colorAt(ta);
+        const Color cb = colorAt(tb);
+        auto vertex = [](Vector3 p, const Color& c) {
+            return SceneVertex{p.x, p.y, p.z, 0.0f, 1.0f, 0.0f, c.r, c.g, c.b, c.a};
+        };
+        out.insert(out.end(), {vertex(a - sa, ca), vertex(a + sa, ca), vertex(b + sb, cb), vertex(a - sa, ca),
+                               vertex(b + sb, cb), vertex(b - sb, cb)});
+    }
+}
+
+}
+
 void GlRenderer::State::DrawLines(const Camera& camera)
 {
     scratchVertices.clear();
     const Vector3 eye = camera.transform().position();
     for (Renderer* renderer : RenderSystem::renderers())
     {
-        if (typeid(*renderer) != typeid(LineRenderer) || !renderer->IsAlive() || !renderer->isVisible() ||
-            !camera.DrawsLayer(renderer->gameObject().layer()))
+        const std::type_info& type = typeid(*renderer);
+        if ((type != typeid(LineRenderer) && type != typeid(TrailRenderer)) || !renderer->IsAlive() ||
+            !renderer->isVisible() || !camera.DrawsLayer(renderer->gameObject().layer()))
             continue;
-        const auto& line = static_cast<const LineRenderer&>(*renderer);
-        const int count = line.positionCount();
-        if (count < 2)
-            continue;
-        const Matrix4x4 toWorld =
-            line.useWorldSpace() ? Matrix4x4::identity : line.transform().localToWorldMatrix();
         linePoints.clear();
-        for (const Vector3& point : line.GetPositions())
-            linePoints.push_back(toWorld.MultiplyPoint3x4(point));
-        if (line.loop())
-            linePoints.push_back(linePoints.front());
-        const int segments = static_cast<int>(linePoints.size()) - 1;
-        // A ribbon facing the camera: each segment is a quad as wide as the line at its ends.
-        for (int i = 0; i < segments; ++i)
+        if (type == typeid(LineRenderer))
         {
-            const Vector3 a = linePoints[static_cast<std::size_t>(i)];
-            const Vector3 b = linePoints[static_cast<std::size_t>(i) + 1];
-            const float ta = static_cast<float>(i) / static_cast<float>(segments);
-            const float tb = static_cast<float>(i + 1) / static_cast<float>(segments);
-            Vector3 side = Vector3::Cross(b - a, eye - a);
-            if (side.sqrMagnitude() < 1e-12f)
-                continue;
-            side = side.normalized();
-            const Vector3 sa = side * (line.WidthAt(ta) * 0.5f);
-            const Vector3 sb = side * (line.WidthAt(tb) * 0.5f);
-            const Color ca = line.ColorAt(ta);
-            const Color cb = line.ColorAt(tb);
-            auto vertex = [](Vector3 p, const Color& c) {
-                return SceneVertex{p.x, p.y, p.z, 0.0f, 1.0f, 0.0f, c.r, c.g, c.b, c.a};
-            };
-            scratchVertices.insert(scratchVertices.end(),
-                                   {vertex(a - sa, ca), vertex(a + sa, ca), vertex(b + sb, cb),
-                                    vertex(a - sa, ca), vertex(b + sb, cb), vertex(b - sb, cb)});
+            const auto& line = static_cast<const LineRenderer&>(*renderer);
+            const Matrix4x4 toWorld =
+                line.useWorldSpace() ? Matrix4x4::identity : line.transform().localToWorldMatrix();
+            for (const Vector3& point : line.GetPositions())
+                linePoints.push_back(toWorld.MultiplyPoint3x4(point));
+            if (line.loop() && linePoints.size() > 2)
+                linePoints.push_back(linePoints.front());
+            AppendRibbon(
+                linePoints, eye, [&](float t) { return line.WidthAt(t); },
+                [&](float t) { return line.ColorAt(t); }, scratchVertices);
+        }
+        else
+        {
+            // A trail starts (start width and colour) at its newest point, by the object, and
+            // ends at its oldest.
+            const auto& trail = static_cast<const TrailRenderer&>(*renderer);
+            for (int i = trail.positionCount() - 1; i >= 0; --i)
+                linePoints.push_back(trail.GetPosition(i));
+            AppendRibbon(
+                linePoints, eye,
+                [&](float t) {
+                    return Mathf::Lerp(trail.startWidth(), trail.endWidth(), t) * trail.widthMultiplier();
+                },
+                [&](float t) { return Color::Lerp(trail.startColor(), trail.endColor(), t); },
+                scratchVertices);
         }
     }
     if (scratchVertices.empty())

@@ -17,6 +17,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
@@ -204,21 +205,42 @@ TEST_F(GlRendererTest, CamerasDrawByDepthAndDrawOnlyTheirLayers)
     EXPECT_EQ(centre.r, 0);
 }
 
-TEST_F(GlRendererTest, LinesAreRibbonsOfTheirWidthAndColour)
+TEST_F(GlRendererTest, LinesAndTrailsAreRibbonsOfTheirWidthAndColour)
 {
     AddCamera();
-    GameObject& object = GameObject::Create("Line");
-    auto& line = object.AddComponent<LineRenderer>();
-    line.SetPositions({{-1.0f, 0.0f, 5.0f}, {1.0f, 0.0f, 5.0f}});
-    line.SetWidthMultiplier(0.2f);
-    line.SetStartColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
-    line.SetEndColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
-    const RgbaImage image = Draw();
-    const Rgb centre = At(image, kSize / 2, kSize / 2);
-    EXPECT_GT(centre.g, 240);
-    EXPECT_EQ(centre.b, 0);
-    // 0.2 wide at 5 units, with a 60 degree view of 128 pixels: about 4 pixels; 10 above it is sky.
-    EXPECT_EQ(At(image, kSize / 2, kSize / 2 + 10).b, 255);
+    const Color green(0.0f, 1.0f, 0.0f, 1.0f);
+    for (const bool trail : {false, true})
+    {
+        SCOPED_TRACE(trail ? "trail" : "line");
+        GameObject& object = GameObject::Create("Ribbon");
+        if (trail)
+        {
+            auto& renderer = object.AddComponent<TrailRenderer>();
+            renderer.SetEmitting(false);
+            renderer.AddPosition({-1.0f, 0.0f, 5.0f});
+            renderer.AddPosition({1.0f, 0.0f, 5.0f});
+            renderer.SetStartWidth(0.2f);
+            renderer.SetEndWidth(0.2f);
+            renderer.SetStartColor(green);
+            renderer.SetEndColor(green);
+        }
+        else
+        {
+            auto& renderer = object.AddComponent<LineRenderer>();
+            renderer.SetPositions({{-1.0f, 0.0f, 5.0f}, {1.0f, 0.0f, 5.0f}});
+            renderer.SetWidthMultiplier(0.2f);
+            renderer.SetStartColor(green);
+            renderer.SetEndColor(green);
+        }
+        const RgbaImage image = Draw();
+        const Rgb centre = At(image, kSize / 2, kSize / 2);
+        EXPECT_GT(centre.g, 240);
+        EXPECT_EQ(centre.b, 0);
+        // 0.2 wide at 5 units in a 60 degree view of 128 pixels: about 4 pixels; 10 above is sky.
+        EXPECT_EQ(At(image, kSize / 2, kSize / 2 + 10).b, 255);
+        Object::Destroy(&object);
+        Frames(1);
+    }
 }
 
 TEST_F(GlRendererTest, TheInterfaceIsDrawnOnTopAndClippedByItsMasks)
