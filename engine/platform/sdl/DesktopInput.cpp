@@ -18,7 +18,8 @@ constexpr KeyBinding kBindings[] = {
     {SDLK_ESCAPE, DesktopKey::Back},
 };
 
-static_assert(std::size(kBindings) <= 16, "DesktopInput keeps one held flag per row of the key table");
+static_assert(std::size(kBindings) <= DesktopInput::kMaxKeyBindings,
+              "DesktopInput keeps one held flag per row of the key table");
 
 constexpr const char* kMoveAction = "Player/Move";
 constexpr const char* kBoostAction = "Player/Boost";

@@ -45,6 +45,9 @@ std::optional<DesktopKey> RoleOfKey(SDL_Keycode key);
 class DesktopInput
 {
 public:
+    /// Rows the key table may have.
+    static constexpr std::size_t kMaxKeyBindings = 16;
+
     /// The window's size in its own units and its drawable size in pixels (larger on a
     /// high-density display). Also sets Screen and Camera's pixel size to the drawable size.
     void SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
@@ -68,7 +71,7 @@ private:
 
     /// Per row of DesktopKeyBindings: two keys share each role (an arrow and a letter), and the
     /// role stays held while either is.
-    std::array<bool, 16> _keyHeld{};
+    std::array<bool, kMaxKeyBindings> _keyHeld{};
     bool _pointerDown = false;
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
