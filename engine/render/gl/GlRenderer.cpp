@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "engine/render/gl/UiBatcher.h"
 #include "engine/render/gl/detail/Gl.h"
 #include "engine/render/gl/detail/GlProgram.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Screen.h"
 
@@ -99,14 +101,14 @@ constexpr const char* kUiVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uScreenSize;
+uniform mat4 uTransform;
 out vec2 vUv;
 out vec4 vColor;
 void main()
 {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
 }
 )";
 
@@ -263,7 +265,7 @@ struct GlRenderer::State
         GLint model, viewProjection, color, lit, lightDirection, lightColor, ambient, cameraPosition, fogMode,
             fogColor, fog;
     } su{};
-    GLint uiScreenSize = -1;
+    GLint uiTransform = -1;
 
     const Light* FindLight();
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -271,6 +273,11 @@ struct GlRenderer::State
     void DrawCamera(Camera& camera, int width, int height);
     void DrawLines(const Camera& camera);
     void DrawUi(int width, int height);
+    void DrawWorldSpaceUi(const Camera& camera, const Matrix4x4& viewProjection);
+    /// Draws the batcher's triangles with `transform` taking the canvas plane to clip space;
+    /// clipped batches are cut by a scissor with `toPixels` taking the plane to framebuffer
+    /// pixels, or not at all without it.
+    void DrawBatches(const Matrix4x4& transform, std::optional<Vector2> toPixels);
 };
 
 GlRenderer::GlRenderer(GlRendererSettings settings) : _state(std::make_unique<State>())
@@ -292,7 +299,7 @@ GlRenderer::GlRenderer(GlRendererSettings settings) : _state(std::make_unique<St
             glGetUniformLocation(p, "uFogMode"),
             glGetUniformLocation(p, "uFogColor"),
             glGetUniformLocation(p, "uFog")};
-    s.uiScreenSize = s.ui.Uniform("uScreenSize");
+    s.uiTransform = s.ui.Uniform("uTransform");
 
     glGenTextures(1, &s.atlasTexture);
     glBindTexture(GL_TEXTURE_2D, s.atlasTexture);
@@ -622,6 +629,8 @@ void GlRenderer::State::DrawCamera(Camera& camera, int width, int height)
     }
 
     DrawLines(camera);
+    if (ui.id() != 0)
+        DrawWorldSpaceUi(camera, viewProjection);
     glBindVertexArray(0);
 }
 
@@ -718,21 +727,40 @@ void GlRenderer::State::DrawLines(const Camera& camera)
 
 void GlRenderer::State::DrawUi(int width, int height)
 {
-    const DrawList list = DrawList::BuildAll();
-    batcher.Build(list, font);
+    batcher.Build(DrawList::BuildAll(), font);
     if (batcher.vertices().empty())
         return;
     // The draw list is in Screen pixels; the framebuffer may differ (a high-density display).
     const float screenWidth = static_cast<float>(Screen::width());
     const float screenHeight = static_cast<float>(Screen::height());
-    const float toPixelsX = static_cast<float>(width) / screenWidth;
-    const float toPixelsY = static_cast<float>(height) / screenHeight;
-
     glDisable(GL_DEPTH_TEST);
+    DrawBatches(Matrix4x4::Ortho(0.0f, screenWidth, 0.0f, screenHeight, -1.0f, 1.0f),
+                Vector2(static_cast<float>(width) / screenWidth, static_cast<float>(height) / screenHeight));
+}
+
+void GlRenderer::State::DrawWorldSpaceUi(const Camera& camera, const Matrix4x4& viewProjection)
+{
+    // Boards in the world are hidden by what stands in front of them but hide nothing.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (const DrawList& list : DrawList::BuildWorldSpace())
+    {
+        const Canvas* canvas = list.canvas.TryGet();
+        if (canvas == nullptr || !camera.DrawsLayer(canvas->gameObject().layer()))
+            continue;
+        batcher.Build(list, font);
+        if (!batcher.vertices().empty())
+            DrawBatches(viewProjection * list.canvasToWorld, std::nullopt);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::State::DrawBatches(const Matrix4x4& transform, std::optional<Vector2> toPixels)
+{
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(ui.id());
-    glUniform2f(uiScreenSize, screenWidth, screenHeight);
+    SetMatrix(uiTransform, transform);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glUniform1i(ui.Uniform("uAtlas"), 0);
@@ -745,13 +773,13 @@ void GlRenderer::State::DrawUi(int width, int height)
     {
         if (batch.vertexCount == 0)
             continue;
-        if (batch.clip)
+        if (batch.clip && toPixels)
         {
             glEnable(GL_SCISSOR_TEST);
-            const auto x = static_cast<GLint>(std::floor(batch.clip->x * toPixelsX));
-            const auto y = static_cast<GLint>(std::floor(batch.clip->y * toPixelsY));
-            const auto w = static_cast<GLsizei>(std::ceil(std::max(batch.clip->width, 0.0f) * toPixelsX));
-            const auto h = static_cast<GLsizei>(std::ceil(std::max(batch.clip->height, 0.0f) * toPixelsY));
+            const auto x = static_cast<GLint>(std::floor(batch.clip->x * toPixels->x));
+            const auto y = static_cast<GLint>(std::floor(batch.clip->y * toPixels->y));
+            const auto w = static_cast<GLsizei>(std::ceil(std::max(batch.clip->width, 0.0f) * toPixels->x));
+            const auto h = static_cast<GLsizei>(std::ceil(std::max(batch.clip->height, 0.0f) * toPixels->y));
             glScissor(x, y, w, h);
         }
         else

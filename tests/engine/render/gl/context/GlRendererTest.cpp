@@ -264,6 +264,34 @@ TEST_F(GlRendererTest, TheInterfaceIsDrawnOnTopAndClippedByItsMasks)
     EXPECT_GT(clipped.r, 30);
 }
 
+TEST_F(GlRendererTest, AWorldSpaceCanvasIsABoardInTheSceneHiddenByWhatStandsBeforeIt)
+{
+    AddCamera();
+    // A 1 x 1 board 5 units ahead: 100 x 100 canvas units at a scale of 0.01.
+    GameObject& board = GameObject::Create("Board");
+    board.AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
+    board.transform().SetPosition({0.0f, 0.0f, 5.0f});
+    board.transform().SetLocalScale(Vector3::one * 0.01f);
+    RectTransform::Of(board).SetSizeDelta({100.0f, 100.0f});
+    GameObject& face = GameObject::Create("Face", &board.transform());
+    RectTransform& rect = RectTransform::Of(face);
+    rect.SetAnchorMin(Vector2::zero);
+    rect.SetAnchorMax(Vector2::one);
+    rect.SetSizeDelta(Vector2::zero);
+    face.AddComponent<Image>().SetColor(Color(1.0f, 1.0f, 0.0f, 1.0f));
+    const RgbaImage image = Draw();
+    const Rgb centre = At(image, kSize / 2, kSize / 2);
+    EXPECT_EQ(centre.r, 255);
+    EXPECT_EQ(centre.g, 255);
+    EXPECT_EQ(centre.b, 0);
+    EXPECT_EQ(At(image, kSize / 2, kSize - 4).b, 255) << "the board covers only its square";
+
+    AddBox({0.0f, 0.0f, 3.0f}, Colored(Color(1.0f, 0.0f, 0.0f, 1.0f)));
+    const Rgb hidden = At(Draw(), kSize / 2, kSize / 2);
+    EXPECT_EQ(hidden.g, 0) << "the box in front hides the board";
+    EXPECT_GT(hidden.r, 30);
+}
+
 TEST_F(GlRendererTest, TextsAreDrawnWithTheFont)
 {
     AddCamera();
