@@ -18,6 +18,7 @@
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainData.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -586,6 +587,22 @@ void GlRenderer::State::DrawCamera(Camera& camera, int width, int height)
             draws.push_back({materials[slot].get(), gpu, range.indexStart, range.indexCount, model,
                              MaterialColor(materials[slot].get())});
         }
+    }
+    // Instanced draws of this frame (Graphics), one mesh draw per matrix; they are not culled.
+    for (const InstancedDraw& instanced : Graphics::drawsLastFrame())
+    {
+        if (!camera.DrawsLayer(instanced.settings.layer) || !instanced.material)
+            continue;
+        GpuMesh* gpu = MeshFor(instanced.mesh);
+        if (gpu == nullptr || instanced.subMesh < 0 || instanced.subMesh >= instanced.mesh->subMeshCount())
+            continue;
+        const SubMeshDescriptor range = instanced.mesh->GetSubMesh(instanced.subMesh);
+        if (range.indexCount <= 0)
+            continue;
+        const Color color = MaterialColor(instanced.material.get());
+        for (const Matrix4x4& model : instanced.matrices)
+            draws.push_back(
+                {instanced.material.get(), gpu, range.indexStart, range.indexCount, model, color});
     }
     std::sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;

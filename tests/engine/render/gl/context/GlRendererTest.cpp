@@ -10,6 +10,7 @@
 #include "engine/platform/sdl/DesktopInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -167,6 +168,24 @@ TEST_F(GlRendererTest, AMeshIsDrawnInItsMaterialColourLitByTheSun)
     const Rgb shaded = At(Draw(), kSize / 2, kSize / 2);
     EXPECT_LT(shaded.r, 80);
     EXPECT_GT(shaded.r, 30);
+}
+
+TEST_F(GlRendererTest, InstancedDrawsAreDrawnOncePerMatrixForTheFrameTheyWereMadeIn)
+{
+    AddCamera();
+    auto mesh = std::make_shared<Mesh>(Mesh::Box(Vector3::one * 0.5f));
+    const Matrix4x4 matrices[] = {Matrix4x4::Translate({-1.0f, 0.0f, 5.0f}),
+                                  Matrix4x4::Translate({1.0f, 0.0f, 5.0f})};
+    Graphics::DrawMeshInstanced(mesh, 0, Colored(Color(1.0f, 0.0f, 0.0f, 1.0f)), matrices, 2);
+    const RgbaImage image = Draw();
+    EXPECT_EQ(renderer->meshDrawsLastFrame(), 2);
+    // One unit at 5 ahead is about 22 pixels aside in this view.
+    EXPECT_GT(At(image, kSize / 2 - 22, kSize / 2).r, 30);
+    EXPECT_GT(At(image, kSize / 2 + 22, kSize / 2).r, 30);
+    EXPECT_EQ(At(image, kSize / 2, kSize / 2).b, 255) << "nothing between the two";
+    // Not drawn again: gone from the next frame.
+    Draw();
+    EXPECT_EQ(renderer->meshDrawsLastFrame(), 0);
 }
 
 TEST_F(GlRendererTest, FogFadesDistantMeshesIntoTheFogColour)
