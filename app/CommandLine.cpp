@@ -75,17 +75,32 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             }
             line.seed = n;
         }
-        else if (arg == "--data-dir")
+        else if (arg == "--data-dir" || arg == "--screenshot")
         {
             auto value = valueOf(arg);
             if (!value)
                 break;
+            const bool folder = arg == "--data-dir";
             if (value->empty())
             {
-                line.error = "--data-dir needs a folder";
+                line.error = arg + (folder ? " needs a folder" : " needs a file name");
                 break;
             }
-            line.dataDir = *value;
+            (folder ? line.dataDir : line.screenshot) = *value;
+        }
+        else if (arg == "--width" || arg == "--height")
+        {
+            auto value = valueOf(arg);
+            int n = 0;
+            if (!value)
+                break;
+            if (!ParseNumber(*value, n) || n < 1 || n > kMaxWindowSide)
+            {
+                line.error = arg + " needs a whole number of pixels from 1 to " +
+                             std::to_string(kMaxWindowSide) + ", not '" + *value + "'";
+                break;
+            }
+            (arg == "--width" ? line.width : line.height) = n;
         }
         else if (arg == "--dev" || arg == "--no-dev")
         {
@@ -96,6 +111,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             line.error = "unknown option '" + arg + "'";
         }
     }
+    if (line.error.empty() && line.screenshot && line.command != "play")
+        line.error = "--screenshot needs the play command";
     return line;
 }
 
@@ -109,7 +126,11 @@ std::string CommandLine::Usage()
            "  help            show this text\n"
            "\n"
            "Options:\n"
-           "  --frames N      number of frames to run (sim; default 600)\n"
+           "  --frames N      number of frames to run (sim: default 600; play: default until the window\n"
+           "                  closes, 60 with --screenshot)\n"
+           "  --width W       width of the window in pixels (play; default 540)\n"
+           "  --height H      height of the window in pixels (play; default 960)\n"
+           "  --screenshot F  write the last frame as a PNG file F and exit (play)\n"
            "  --runs N        number of runs for the scripted player (sim)\n"
            "  --seed S        seed of the random generator (default 1)\n"
            "  --data-dir DIR  folder for saved state, one running game per folder (default:\n"

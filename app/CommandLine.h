@@ -11,6 +11,9 @@ namespace snowsling::app
 /// the game with defaults silently.
 struct CommandLine
 {
+    static constexpr long long kScreenshotFrames = 60;
+    static constexpr int kMaxWindowSide = 8192;
+
     std::string command; // "play", "sim", "help"
     std::optional<long long> frames;
     std::optional<long long> runs;
@@ -19,6 +22,12 @@ struct CommandLine
     /// --dev (true) or --no-dev (false): stored as the developer-mode flag before start-up, so it
     /// also holds for later runs; absent leaves the stored flag as it is.
     std::optional<bool> dev;
+    /// play: the window's size (--width, --height), 1..8192 each.
+    std::optional<int> width;
+    std::optional<int> height;
+    /// play: after the frames (--frames, default kScreenshotFrames) the last is written here as a
+    /// PNG and the game exits.
+    std::optional<std::string> screenshot;
     std::string error; // non-empty when parsing failed
 
     static CommandLine Parse(const std::vector<std::string>& args);

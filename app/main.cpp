@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/PlayCommand.h"
 #include "app/ProductIdentity.h"
 #include "app/SimCommand.h"
 
@@ -22,6 +23,6 @@ int main(int argc, char** argv)
         return 0;
     }
     if (line.command == "play")
-        std::cerr << "snowsling: this build has no renderer yet; running the headless simulation instead\n";
+        return snowsling::app::RunPlay(line, std::cout, std::cerr);
     return snowsling::app::RunSim(line, std::cout, std::cerr);
 }

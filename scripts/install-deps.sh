@@ -18,6 +18,16 @@ packages=(
   clang-format-14
   clang-16
   libclang-rt-16-dev
+  # The desktop build: SDL2 window, input and audio; OpenGL 3.3 core through Mesa; the
+  # DejaVu Sans font and stb (truetype, image_write) for text and screenshots; Xvfb so the
+  # screenshot test renders without a display.
+  libsdl2-dev
+  libgl-dev
+  libgl1-mesa-dri
+  libstb-dev
+  fonts-dejavu-core
+  xvfb
+  xauth
 )
 
 missing=()

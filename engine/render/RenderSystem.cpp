@@ -169,6 +169,10 @@ const std::vector<Camera*>& RenderSystem::cameras()
 {
     return g_render->cameras;
 }
+const std::vector<Renderer*>& RenderSystem::renderers()
+{
+    return g_render->renderers;
+}
 
 void RenderSystem::Add(Camera& camera)
 {

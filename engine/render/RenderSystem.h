@@ -35,6 +35,9 @@ struct RenderSystem
 
     /// Enabled cameras in the order they were enabled.
     static const std::vector<Camera*>& cameras();
+    /// Enabled renderers in the order they were enabled, for a renderer that draws them; a
+    /// renderer destroyed this frame stays listed until the end of the frame (check IsAlive).
+    static const std::vector<Renderer*>& renderers();
 
     // Registration by the components themselves (OnEnable / OnDisable).
     static void Add(Camera& camera);

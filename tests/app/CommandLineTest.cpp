@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/PlayCommand.h"
 #include "app/SimCommand.h"
 #include "engine/core/Debug.h"
 #include "tests/support/game/GameTest.h"
@@ -30,6 +32,15 @@ TEST(CommandLineTest, ParsesCommandsAndOptions)
     EXPECT_EQ(CommandLine::Parse({"sim", "--dev"}).dev, true);
     EXPECT_EQ(CommandLine::Parse({"sim", "--dev", "--no-dev"}).dev, false);
 
+    const CommandLine play = CommandLine::Parse(
+        {"play", "--width", "270", "--height", "480", "--screenshot", "/tmp/shot.png", "--frames", "30"});
+    EXPECT_TRUE(play.error.empty()) << play.error;
+    EXPECT_EQ(play.width, 270);
+    EXPECT_EQ(play.height, 480);
+    EXPECT_EQ(play.screenshot, "/tmp/shot.png");
+    EXPECT_EQ(play.frames, 30);
+    EXPECT_EQ(CommandLine::Parse({"play"}).screenshot, std::nullopt);
+
     EXPECT_EQ(CommandLine::Parse({}).command, "play");
     EXPECT_EQ(CommandLine::Parse({"--help"}).command, "help");
     EXPECT_EQ(CommandLine::Parse({"sim", "-h"}).command, "help");
@@ -38,8 +49,19 @@ TEST(CommandLineTest, ParsesCommandsAndOptions)
 TEST(CommandLineTest, RejectsBadInput)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"sim", "--frames", "ten"}, {"sim", "--frames", "-1"}, {"sim", "--frobnicate"}, {"fly"},
-        {"sim", "--data-dir", ""},  {"sim", "--seed", "x"},    {"sim", "--frames"},
+        {"sim", "--frames", "ten"},
+        {"sim", "--frames", "-1"},
+        {"sim", "--frobnicate"},
+        {"fly"},
+        {"sim", "--data-dir", ""},
+        {"sim", "--seed", "x"},
+        {"sim", "--frames"},
+        {"play", "--width", "0"},
+        {"play", "--height", "9000"},
+        {"play", "--width", "wide"},
+        {"play", "--screenshot", ""},
+        {"play", "--screenshot"},
+        {"sim", "--screenshot", "x.png"},
     };
     for (const auto& args : bad)
         EXPECT_FALSE(CommandLine::Parse(args).error.empty())
@@ -49,6 +71,24 @@ TEST(CommandLineTest, RejectsBadInput)
 class SimCommandTest : public snowsling::tests::GameTest
 {
 };
+
+TEST_F(SimCommandTest, PlayWithoutADisplayRunsTheSimulation)
+{
+    // No video driver can start, as on a machine without a display.
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    CommandLine line =
+        CommandLine::Parse({"play", "--frames", "30", "--screenshot", (dataDir / "shot.png").string(),
+                            "--data-dir", (dataDir / "play").string()});
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunPlay(line, out, err), 0);
+    previous != nullptr ? setenv("SDL_VIDEODRIVER", kept.c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(err.str().find("; running the headless simulation instead\n"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str().rfind("sim: 30 frames, ", 0), 0u) << out.str();
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "shot.png")) << "no screenshot without a window";
+}
 
 TEST_F(SimCommandTest, RunsTheFramesAndPrintsASummary)
 {
