@@ -6,7 +6,7 @@ namespace snowsling
 {
 
 /// The player's input actions, by path in the player input (InputActionAsset::CreateDefault
-/// makes them): the one list that InputManager binds and DesktopInput drives.
+/// makes them): the one list that InputManager binds.
 struct PlayerInputActions
 {
     PlayerInputActions() = delete;

@@ -15,7 +15,6 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Vector2.h"
 #include "gameplay/input/ButtonEvents.h"
-#include "gameplay/input/DesktopInput.h"
 #include "gameplay/input/PlayerInputActions.h"
 #include "gameplay/input/PlayerInputExtensions.h"
 #include "gameplay/input/StickEvents.h"
@@ -177,38 +176,6 @@ TEST(PlayerInputExtensionsTest, IsZeroOnlyForAVanishingLength)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlayerInputExtensions::IsZero(c.value), c.zero) << c.value.x << "," << c.value.y;
-}
-
-TEST_F(InputManagerTest, DesktopKeysDriveTheStickAndTheBooster)
-{
-    InputManager& input = Manager();
-    InputLog log(input);
-    DesktopInput keys;
-
-    struct Step
-    {
-        DesktopKey key;
-        bool down;
-        Lines expected;
-    };
-    const Step steps[] = {
-        {DesktopKey::Left, true, {"pressed", "move -1.00,0.00"}},
-        {DesktopKey::Left, true, {}},
-        {DesktopKey::D, true, {"released", "move 0.00,0.00"}}, // opposite keys cancel
-        {DesktopKey::Left, false, {"pressed", "move 1.00,0.00"}},
-        {DesktopKey::W, true, {"move 0.71,0.71"}},
-        {DesktopKey::Space, true, {"boost down"}},
-    };
-    for (const Step& step : steps)
-    {
-        SCOPED_TRACE(static_cast<int>(step.key));
-        keys.SetKey(step.key, step.down);
-        Frames(1);
-        EXPECT_EQ(log.Take(), step.expected);
-    }
-    keys.ReleaseAll();
-    Frames(1);
-    EXPECT_EQ(log.Take(), (Lines{"released", "move 0.00,0.00", "boost up"}));
 }
 
 }

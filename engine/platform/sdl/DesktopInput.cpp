@@ -68,8 +68,18 @@ bool DesktopInput::RoleHeld(DesktopKey role) const
 Vector2 DesktopInput::moveValue() const
 {
     auto held = [this](DesktopKey key) { return RoleHeld(key) ? 1.0f : 0.0f; };
-    return {held(DesktopKey::MoveRight) - held(DesktopKey::MoveLeft),
-            held(DesktopKey::MoveUp) - held(DesktopKey::MoveDown)};
+    const Vector2 sum{held(DesktopKey::MoveRight) - held(DesktopKey::MoveLeft),
+                      held(DesktopKey::MoveUp) - held(DesktopKey::MoveDown)};
+    // A diagonal is no stronger than a straight push, as on a stick.
+    return sum.sqrMagnitude() > 1.0f ? sum.normalized() : sum;
+}
+
+void DesktopInput::ReleaseAll()
+{
+    for (const KeyBinding& binding : kBindings)
+        OnKey(binding.key, false, false);
+    if (_pointerDown)
+        OnPointerUp(_lastWindowPoint);
 }
 
 void DesktopInput::OnKey(SDL_Keycode key, bool down, bool repeat)
@@ -91,7 +101,7 @@ void DesktopInput::OnKey(SDL_Keycode key, bool down, bool repeat)
     {
     case DesktopKey::Back:
         if (roleHeld && !roleWasHeld)
-            InputSystem::PressBack();
+            EventSystem::InjectCancel();
         break;
     case DesktopKey::Boost:
         if (roleHeld != roleWasHeld)
@@ -106,6 +116,7 @@ void DesktopInput::OnKey(SDL_Keycode key, bool down, bool repeat)
 
 void DesktopInput::OnPointerDown(Vector2 windowPoint)
 {
+    _lastWindowPoint = windowPoint;
     const Vector2 point = ToScreen(windowPoint);
     _pointerDown = true;
     InputSystem::SetPointer(point, true);
@@ -114,6 +125,7 @@ void DesktopInput::OnPointerDown(Vector2 windowPoint)
 
 void DesktopInput::OnPointerMove(Vector2 windowPoint)
 {
+    _lastWindowPoint = windowPoint;
     const Vector2 point = ToScreen(windowPoint);
     InputSystem::SetPointer(point, _pointerDown);
     EventSystem::InjectPointerMove(point);

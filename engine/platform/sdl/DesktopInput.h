@@ -30,7 +30,7 @@ struct KeyBinding
 };
 
 /// The one table of keys: arrows and A/D (W/S) steer "Player/Move", space holds "Player/Boost",
-/// Escape is the back key.
+/// Escape is the back key (the UI event system's cancel).
 std::span<const KeyBinding> DesktopKeyBindings();
 /// The role of a key in DesktopKeyBindings; nothing for a key it does not hold.
 std::optional<DesktopKey> RoleOfKey(SDL_Keycode key);
@@ -60,7 +60,12 @@ public:
     void OnPointerMove(Vector2 windowPoint);
     void OnPointerUp(Vector2 windowPoint);
 
-    /// The stick value the held keys make: x right minus left, y up minus down.
+    /// Lets go of every key and of the mouse (the window lost focus, so their releases will
+    /// never arrive).
+    void ReleaseAll();
+
+    /// The stick value the held keys make: x right minus left, y up minus down, scaled to
+    /// length 1 on a diagonal.
     Vector2 moveValue() const;
     /// A window point in screen pixels.
     Vector2 ToScreen(Vector2 windowPoint) const;
@@ -73,6 +78,7 @@ private:
     /// role stays held while either is.
     std::array<bool, kMaxKeyBindings> _keyHeld{};
     bool _pointerDown = false;
+    Vector2 _lastWindowPoint;
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     int _pixelHeight = 0;

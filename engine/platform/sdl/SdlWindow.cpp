@@ -112,6 +112,8 @@ bool SdlWindow::PumpEvents(DesktopInput& input)
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 sendSize();
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                input.ReleaseAll();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/BackKey.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputActionMap.h"
@@ -81,7 +82,9 @@ TEST_F(DesktopInputTest, HeldKeysSteerTheMoveAction)
          {{SDLK_a, true}, {SDLK_LEFT, true}, {SDLK_LEFT, false}},
          {-1.0f, 0.0f}},
         {"both up", {{SDLK_a, true}, {SDLK_LEFT, true}, {SDLK_LEFT, false}, {SDLK_a, false}}, {0.0f, 0.0f}},
-        {"up and right", {{SDLK_UP, true}, {SDLK_d, true}}, {1.0f, 1.0f}},
+        {"up and right: a diagonal of length 1",
+         {{SDLK_UP, true}, {SDLK_d, true}},
+         Vector2(1.0f, 1.0f).normalized()},
         {"a release never pressed", {{SDLK_s, false}}, {0.0f, 0.0f}},
     };
     for (const Case& c : cases)
@@ -103,7 +106,7 @@ TEST_F(DesktopInputTest, HeldKeysSteerTheMoveAction)
 TEST_F(DesktopInputTest, SpaceHoldsBoostAndEscapePressesBackOncePerPress)
 {
     int backs = 0;
-    auto connection = BackKey::pressed().Connect([&] { ++backs; });
+    auto connection = EventSystem::backPressed().Connect([&] { ++backs; });
     input.OnKey(SDLK_SPACE, true, false);
     input.OnKey(SDLK_SPACE, true, true); // auto-repeat
     input.OnKey(SDLK_ESCAPE, true, false);
@@ -150,6 +153,22 @@ TEST_F(DesktopInputTest, TheMouseIsATouchInScreenPixelsFromTheBottomLeft)
     InputSystem::ApplyQueued();
     EXPECT_FALSE(Pointer::isPressed());
     EXPECT_TRUE(Pointer::wasReleasedThisFrame());
+}
+
+TEST_F(DesktopInputTest, LosingFocusLetsGoOfEveryKeyAndTheMouse)
+{
+    input.OnKey(SDLK_LEFT, true, false);
+    input.OnKey(SDLK_SPACE, true, false);
+    input.OnPointerDown({10.0f, 20.0f});
+    InputSystem::ApplyQueued();
+    ASSERT_TRUE(Pointer::isPressed());
+
+    input.ReleaseAll();
+    InputSystem::ApplyQueued();
+    EXPECT_EQ(Action("Player/Move").ReadValue<Vector2>(), Vector2::zero);
+    EXPECT_FALSE(Action("Player/Boost").IsPressed());
+    EXPECT_FALSE(Pointer::isPressed());
+    EXPECT_EQ(Pointer::position(), Vector2(20.0f, 920.0f)) << "let go where it was";
 }
 
 TEST_F(DesktopInputTest, AClickReachesTheButtonUnderTheMouse)
