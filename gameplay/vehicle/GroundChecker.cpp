@@ -65,8 +65,9 @@ void GroundChecker::UpdateGroundStatus()
     _hitCount = 0;
     const engine::Transform& reference = Reference();
     const auto query = [this](const engine::Vector3& centre) {
-        _hitCount = engine::Physics::OverlapSphereNonAlloc(centre, _radius, s_groundCheckColliders, _groundLayerMask,
-                                                           engine::QueryTriggerInteraction::Ignore);
+        _hitCount =
+            engine::Physics::OverlapSphereNonAlloc(centre, _radius, s_groundCheckColliders, _groundLayerMask,
+                                                   engine::QueryTriggerInteraction::Ignore);
         return _hitCount > 0;
     };
     if (_sortedOffsetIndices.empty())
