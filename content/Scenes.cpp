@@ -5,11 +5,13 @@
 
 #include "content/DatabaseScene.h"
 #include "content/SceneLifetimeScope.h"
+#include "content/SlideVehicle.h"
 #include "content/UILifetimeScope.h"
 #include "economy/currencies/TicketsFeatureConfig.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -101,8 +103,10 @@ void BuildGameScene(engine::Scene& scene)
     levels.SetLoadingScreen(&curtain);
     scope.SetLevelsManager(&levels);
 
+    // The vehicle is the slide template's copy, built in place so it keeps the name "Player".
     engine::GameObject& playerObject = engine::GameObject::Create("Player", scene);
-    PlayerController& player = playerObject.AddComponent<PlayerController>();
+    engine::Templates::Get(SlideVehicle::kTemplateName).Build(playerObject);
+    PlayerController& player = *playerObject.GetComponent<PlayerController>();
     scope.SetPlayerController(&player);
     engine::GameObject& slingshotObject = engine::GameObject::Create("Slingshot", scene);
     SlingshotController& slingshot = slingshotObject.AddComponent<SlingshotController>();
@@ -146,6 +150,7 @@ void RegisterBootScene()
 
 void RegisterGameScene()
 {
+    SlideVehicle::Register();
     engine::SceneManager::RegisterScene(std::string(kGameSceneName), kGameSceneBuildIndex, &BuildGameScene);
 }
 

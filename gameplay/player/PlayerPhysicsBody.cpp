@@ -56,7 +56,8 @@ void PlayerPhysicsBody::OnDestroy()
 {
     EventBus<>::Deregister(Bind<&PlayerPhysicsBody::OnSledChanged>(this));
     EventBus<>::Deregister(Bind<&PlayerPhysicsBody::OnSkinChanged>(this));
-    DeregisterPushable();
+    // No deregistration: the lookup holds weak handles, so a destroyed body answers no more,
+    // and when the scene is torn down the scope that owns the lookup may already be gone.
 }
 
 void PlayerPhysicsBody::FixedUpdate()

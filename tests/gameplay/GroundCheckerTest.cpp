@@ -25,10 +25,12 @@ protected:
         GroundChecker& checker = go.AddComponent<GroundChecker>();
         checker.SetGroundLayerMask(engine::LayerMask{1 << 7});
         checker.SetRadius(0.5f);
-        checker.OnEntered.Connect([this](engine::Collider* c, bool silent) {
-            reports.push_back(std::string(silent ? "entered(silent) " : "entered ") +
-                              (c != nullptr ? c->gameObject().name() : "none"));
-        }).Release();
+        checker.OnEntered
+            .Connect([this](engine::Collider* c, bool silent) {
+                reports.push_back(std::string(silent ? "entered(silent) " : "entered ") +
+                                  (c != nullptr ? c->gameObject().name() : "none"));
+            })
+            .Release();
         checker.OnLeft.Connect([this](bool silent) { reports.push_back(silent ? "left(silent)" : "left"); })
             .Release();
         return checker;

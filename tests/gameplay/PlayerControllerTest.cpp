@@ -116,7 +116,8 @@ struct StopOrder
     std::vector<std::string>* log = nullptr;
 };
 
-TEST_F(PlayerControllerTest, StopAnnouncesThenReportsThenTellsTheModulesOnceAndKeepsTheVelocityOnlyAtTheFinish)
+TEST_F(PlayerControllerTest,
+       StopAnnouncesThenReportsThenTellsTheModulesOnceAndKeepsTheVelocityOnlyAtTheFinish)
 {
     for (const bool finish : {false, true})
     {
@@ -125,7 +126,8 @@ TEST_F(PlayerControllerTest, StopAnnouncesThenReportsThenTellsTheModulesOnceAndK
         Step(2);
         StopOrder order{&hooks};
         EventBus<>::Register(Bind<&StopOrder::OnStopState>(&order));
-        controller->OnStopped.Connect([this](bool f) { hooks.push_back(f ? "OnStopped(true)" : "OnStopped(false)"); })
+        controller->OnStopped
+            .Connect([this](bool f) { hooks.push_back(f ? "OnStopped(true)" : "OnStopped(false)"); })
             .Release();
         LaunchWith({0, 0, 4});
         Step();
@@ -137,7 +139,8 @@ TEST_F(PlayerControllerTest, StopAnnouncesThenReportsThenTellsTheModulesOnceAndK
             finish ? "StopStateChangedEvent true true" : "StopStateChangedEvent true false",
             finish ? "OnStopped(true)" : "OnStopped(false)", "Active.OnStop"};
         EXPECT_EQ(hooks, expected);
-        EXPECT_TRUE(engine::tests::Near(body->velocity(), finish ? engine::Vector3(0, 0, 4) : engine::Vector3::zero));
+        EXPECT_TRUE(
+            engine::tests::Near(body->velocity(), finish ? engine::Vector3(0, 0, 4) : engine::Vector3::zero));
         EventBus<>::Deregister(Bind<&StopOrder::OnStopState>(&order));
         TearDown();
         SetUp();
@@ -181,7 +184,8 @@ TEST_F(PlayerControllerTest, InactiveModulesGetOnlyOnInitAndAStoppedVehicleIgnor
     controller->Move({1, 0});
     EXPECT_EQ(hooks, (std::vector<std::string>{"Active.OnGameStateSwitch", "Active.OnLaunch", "Active.OnMove",
                                                "Active.OnStop"}));
-    EXPECT_TRUE(engine::tests::Near(active->lastRelativeMove, {0.5f, 0, 0.5f})) << "no camera: the stick as it is";
+    EXPECT_TRUE(engine::tests::Near(active->lastRelativeMove, {0.5f, 0, 0.5f}))
+        << "no camera: the stick as it is";
 
     inactive->gameObject().SetActive(true);
     hooks.clear();
@@ -206,8 +210,9 @@ TEST_F(PlayerControllerTest, RestartAnnouncesTheStopAgainWhenAlreadyStoppedAndCl
     controller->Restart();
     EXPECT_FALSE(controller->IsCrashed());
     EXPECT_TRUE(controller->IsStopped());
-    EXPECT_EQ(events.lines(), (std::vector<std::string>{"CrashStateChangedEvent crashed=false",
-                                                        "StopStateChangedEvent stopped=true finished=false"}));
+    EXPECT_EQ(events.lines(),
+              (std::vector<std::string>{"CrashStateChangedEvent crashed=false",
+                                        "StopStateChangedEvent stopped=true finished=false"}));
     EXPECT_EQ(hooks, std::vector<std::string>{"Active.OnRestart"}) << "no stop path";
 }
 

@@ -86,7 +86,8 @@ struct DragCase
 TEST_F(PlayerRigidbodyStateModuleTest, EachRideStateHasItsAngularDrag)
 {
     const DragCase cases[] = {
-        {"ground left", [](PlayerRigidbodyStateModule& m) { m.OnGroundLeave(false); }, State::Airborne, 0.05f},
+        {"ground left", [](PlayerRigidbodyStateModule& m) { m.OnGroundLeave(false); }, State::Airborne,
+         0.05f},
         {"ground entered (silent)", [](PlayerRigidbodyStateModule& m) { m.OnGroundEnter(0, nullptr, true); },
          State::Grounded, 5.0f},
         {"crash", [](PlayerRigidbodyStateModule& m) { m.OnCrash({}); }, State::Crush, 0.5f},
