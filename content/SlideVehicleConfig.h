@@ -22,11 +22,17 @@ struct SlideVehicleConfig
     float mass = 60.0f;
     float drag = 0.05f;
     float angularDrag = 5.0f;
-    /// Hull size; its bottom face sits at the vehicle's origin, so a seat on the ground holds it
-    /// on the ground.
-    engine::Vector3 hullSize{1.0f, 0.5f, 1.8f};
-    /// Friction of the hull, averaged with the ground's (snow: 0.6).
-    float hullFriction = 0.1f;
+    /// The box on the runners; the runners are as long as the box.
+    engine::Vector3 hullSize{1.0f, 0.4f, 1.8f};
+    /// Two capsule runners along z under the box, their bottoms at the vehicle's origin, so a
+    /// seat on the ground holds the vehicle on the ground.
+    float runnerRadius = 0.1f;
+    /// Between the runners' axes.
+    float runnerSpacing = 0.8f;
+    /// Relative to the vehicle's origin (the runners' bottom); below it keeps the hull upright.
+    engine::Vector3 centerOfMass{0.0f, -0.2f, 0.0f};
+    /// Friction of the runners and the box, taken as the contact's (the smaller of the two).
+    float hullFriction = 0.28f;
     float groundCheckRadius = 0.3f;
     float stopSpeedThreshold = 0.95f;
     float airborneAngularDrag = 0.05f;
