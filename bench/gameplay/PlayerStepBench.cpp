@@ -114,8 +114,9 @@ void RunBatches(benchmark::State& state, bool player)
     }
     if (player && ride.controller->IsStopped())
         state.SkipWithError("the vehicle stopped: the batch no longer measures a ride");
-    state.counters["per_step"] = benchmark::Counter(
-        static_cast<double>(kStepsPerBatch), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(static_cast<double>(kStepsPerBatch),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_PlayerStep(benchmark::State& state)

@@ -9,10 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "events/EventBus.h"
 #include "events/StopStateChangedEvent.h"
 #include "gameplay/input/InputManager.h"
 #include "gameplay/player/PlayerPhysicsBody.h"
+#include "gameplay/rider/Ragdoll.h"
 #include "gameplay/vehicle/GroundChecker.h"
 #include "tests/gameplay/PlayerFixture.h"
 #include "tests/support/MathAssertions.h"
@@ -153,7 +155,12 @@ TEST_F(PlayerControllerTest, ASecondCrashDoesNothing)
     Step(2);
     tests::EventRecorder events;
     std::vector<engine::Collider*> reported;
-    controller->OnCrashed.Connect([&reported](engine::Collider* c) { reported.push_back(c); }).Release();
+    controller->OnCrashed
+        .Connect([this, &reported](engine::Collider* c) {
+            reported.push_back(c);
+            hooks.push_back("OnCrashed");
+        })
+        .Release();
     LaunchWith({0, 0, 4});
     hooks.clear();
 
@@ -161,12 +168,61 @@ TEST_F(PlayerControllerTest, ASecondCrashDoesNothing)
     controller->Crash({2, 0, 0}, nullptr);
     EXPECT_TRUE(controller->IsCrashed());
     EXPECT_EQ(reported, std::vector<engine::Collider*>{hull});
-    EXPECT_EQ(hooks, std::vector<std::string>{"Active.OnCrash"});
+    EXPECT_EQ(hooks, (std::vector<std::string>{"OnCrashed", "Active.OnCrash"}));
     EXPECT_EQ(events.Count("CrashStateChangedEvent"), 1u);
     EXPECT_FALSE(controller->IsStopped()) << "a crash does not end the run";
     // Without a ragdoll the vehicle's own body stays the one the game follows.
     EXPECT_EQ(controller->ActualPhysicsBody(), physicsBody);
     EXPECT_EQ(events.Count("PhysicsBodyChangedEvent"), 0u);
+}
+
+TEST_F(PlayerControllerTest, ACrashHandsTheRunToTheRagdollsBodyAndARestartTakesItBack)
+{
+    Ground();
+    Vehicle({0, 0.25f, 0});
+    // The rider: one bone with its own body, off (kinematic, collider disabled) until the crash.
+    engine::GameObject& rider = engine::GameObject::Create("Rider", &controller->transform());
+    rider.SetLayer(6);
+    rider.transform().SetLocalPosition({0, 1, 0});
+    engine::SphereCollider& bone = rider.AddComponent<engine::SphereCollider>();
+    engine::Rigidbody& boneBody = rider.AddComponent<engine::Rigidbody>();
+    PlayerPhysicsBody& riderBody = rider.AddComponent<PlayerPhysicsBody>();
+    Ragdoll& ragdoll = rider.AddComponent<Ragdoll>();
+    ragdoll.SetBones({&boneBody}, {&bone}, &riderBody);
+    ragdoll.SetActive(false);
+    ragdoll.SetIgnoreColliders(controller->Colliders());
+    controller->SetRagdoll(&ragdoll);
+    Step(2);
+    EXPECT_TRUE(boneBody.isKinematic());
+    EXPECT_FALSE(bone.enabled());
+    tests::EventRecorder events;
+    LaunchWith({0, 0, 4});
+
+    ragdoll.SetActive(true);
+    controller->Crash(engine::Vector3::zero, nullptr);
+    EXPECT_EQ(controller->ActualPhysicsBody(), &riderBody);
+    EXPECT_EQ(rider.transform().parent(), nullptr) << "the rider flies free";
+    EXPECT_FALSE(boneBody.isKinematic());
+    ragdoll.SetVelocity({0, 0, 6});
+    Step();
+    EXPECT_TRUE(engine::tests::Near(controller->LastVelocities()[1], {0, 0, 6}, 0.2f))
+        << "the crashed run follows the ragdoll's body";
+
+    controller->Restart();
+    EXPECT_EQ(controller->ActualPhysicsBody(), physicsBody);
+    std::vector<std::string> announced;
+    for (const std::string& line : events.lines())
+    {
+        if (!line.starts_with("SpeedChangedEvent"))
+            announced.push_back(line);
+    }
+    EXPECT_EQ(announced,
+              (std::vector<std::string>{"StopStateChangedEvent stopped=false finished=false",
+                                        "PhysicsBodyChangedEvent physicsBody=set lockCameraHorizon=true",
+                                        "CrashStateChangedEvent crashed=true",
+                                        "PhysicsBodyChangedEvent physicsBody=set lockCameraHorizon=false",
+                                        "CrashStateChangedEvent crashed=false",
+                                        "StopStateChangedEvent stopped=true finished=false"}));
 }
 
 TEST_F(PlayerControllerTest, InactiveModulesGetOnlyOnInitAndAStoppedVehicleIgnoresTheStick)
