@@ -15,8 +15,8 @@ bool PhysicsUtility::PredictRaycastHit(const engine::Rigidbody& /*rigidbody*/, i
     return false;
 }
 
-engine::Vector3 PhysicsUtility::GetNormalTo(const engine::Collider& targetCollider,
-                                            const engine::Vector3& origin, engine::Vector3& hitPoint)
+engine::Vector3 PhysicsUtility::GetNormalTo(const engine::Collider& targetCollider, const engine::Vector3& origin,
+                                            engine::Vector3& hitPoint)
 {
     const engine::Vector3 closest = ClosestPoint(targetCollider, origin);
     hitPoint = closest;

@@ -28,9 +28,9 @@ class PhysicsUtility
 public:
     /// Steps the body's ballistic path from its centre of mass and ray-casts each segment
     /// (every `stepStride` steps) against `layerMask`, ignoring triggers.
-    static bool PredictRaycastHit(const engine::Rigidbody& rigidbody, int steps,
-                                  PredictRaycastHitInfo& hitInfo, int layerMask, int stepStride, bool debug,
-                                  float gravityMultiplier, float debugDuration);
+    static bool PredictRaycastHit(const engine::Rigidbody& rigidbody, int steps, PredictRaycastHitInfo& hitInfo,
+                                  int layerMask, int stepStride, bool debug, float gravityMultiplier,
+                                  float debugDuration);
     /// The surface normal of `targetCollider` toward `origin` (world up when none is found);
     /// `hitPoint` receives the collider's closest point.
     static engine::Vector3 GetNormalTo(const engine::Collider& targetCollider, const engine::Vector3& origin,
