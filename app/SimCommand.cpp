@@ -204,8 +204,9 @@ private:
 class ScriptedRuns
 {
 public:
-    // The launch of a full pull straight back, until the slingshot computes it.
-    static constexpr engine::Vector2 kLaunchForce{0.0f, 900.0f};
+    // The launch of a full pull straight back at the first slingshot level: the pull
+    // (0, range.y = 2) times the force multiplier 10, as the slingshot announces it.
+    static constexpr engine::Vector2 kLaunchForce{0.0f, 20.0f};
     // The vehicle settles on the slingshot (its hold lasts 0.1 s) before the pull.
     static constexpr int kSettleFrames = 30;
     // The settlement's coin throw lands within this; a run without it reports no coins.

@@ -68,8 +68,8 @@ void SlideVehicle::Build(engine::GameObject& root, const SlideVehicleConfig& con
     settings.drag = config.drag;
     settings.angularDrag = config.angularDrag;
     engine::Rigidbody& body = root.AddComponent<engine::Rigidbody>(settings);
-    // Mass low in the hull, as a sled's runners carry it: friction at the bottom face then
-    // cannot tip the box onto its nose.
+    // The mass sits where the runners touch the ground: friction there then cannot tip the box
+    // onto its nose, and a body held in x and z on the slingshot stays exactly at its seat.
     body.SetCenterOfMass(config.centerOfMass);
 
     engine::GameObject& checkerObject = engine::GameObject::Create("GroundChecker", &root.transform());

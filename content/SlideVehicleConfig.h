@@ -19,7 +19,9 @@ struct SlideVehicleConfig
 {
     static constexpr std::string_view kPath = "Vehicles/SlideVehicleConfig";
 
-    float mass = 60.0f;
+    /// Light enough that a full pull at the first slingshot level (an impulse of 20 along the
+    /// hill) launches it at about 13 m/s.
+    float mass = 1.5f;
     float drag = 0.05f;
     float angularDrag = 5.0f;
     /// The box on the runners; the runners are as long as the box.
@@ -29,10 +31,12 @@ struct SlideVehicleConfig
     float runnerRadius = 0.1f;
     /// Between the runners' axes.
     float runnerSpacing = 0.8f;
-    /// Relative to the vehicle's origin (the runners' bottom); below it keeps the hull upright.
-    engine::Vector3 centerOfMass{0.0f, -0.2f, 0.0f};
+    /// Relative to the vehicle's origin (the runners' bottom). In the plane of contact, friction
+    /// cannot tip the hull; at the origin, a held vehicle (x and z frozen) cannot drift by
+    /// turning, so it waits exactly at its seat.
+    engine::Vector3 centerOfMass{0.0f, 0.0f, 0.0f};
     /// Friction of the runners and the box, taken as the contact's (the smaller of the two).
-    float hullFriction = 0.28f;
+    float hullFriction = 0.26f;
     float groundCheckRadius = 0.3f;
     float stopSpeedThreshold = 0.95f;
     float airborneAngularDrag = 0.05f;

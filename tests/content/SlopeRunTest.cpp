@@ -24,9 +24,10 @@ namespace snowsling
 namespace
 {
 
-// What the slingshot launches with at a full pull until it is built: the scripted force the
-// game manager hands on as (x, y, 0), the vehicle taking y along the hill.
-constexpr engine::Vector2 kFullPull{0.0f, 900.0f};
+// What the slingshot announces for a full pull straight back at its first level: the pull
+// (0, range.y = 2) times the force multiplier 10. The game manager hands it on as (x, y, 0) and
+// the vehicle takes y along the hill.
+constexpr engine::Vector2 kFullPull{0.0f, 20.0f};
 
 class SlopeRunTest : public tests::LoggedGameTest
 {
@@ -84,6 +85,9 @@ TEST_F(SlopeRunTest, AFullPullSendsTheVehicleDownTheHillUntilItRestsAndTheRunIsS
     EXPECT_TRUE(player->IsStopped());
     EXPECT_FALSE(player->IsCrashed());
     EXPECT_NEAR(seat.y, 260.0f, 0.05f) << "seated on the ground at the slingshot";
+    // Not behind the start: in a frame without a physics step after the launch the game
+    // manager would take it for a vehicle that left the level.
+    EXPECT_GE(seat.z, 0.0f);
     EXPECT_GT(manager->Score(), 30.0f) << "it left the flat top of the hill";
     EXPECT_LT(rest.y, seat.y - 2.0f) << "and went down it";
     EXPECT_NEAR(manager->Score(), rest.z, 0.05f) << "the score is the distance it came to rest at";
