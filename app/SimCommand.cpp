@@ -21,22 +21,28 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Signal.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/text/Format.h"
+#include "engine/math/Mathf.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/ui/UiInspector.h"
 #include "events/EventBus.h"
 #include "events/GameState.h"
 #include "events/GameStateChangedEvent.h"
+#include "events/LaunchedEvent.h"
 #include "events/LevelLoadingEndEvent.h"
 #include "foundation/database/DatabaseController.h"
 #include "foundation/settings/Settings.h"
 #include "foundation/startup/FoundationLoadTimeHooks.h"
 #include "foundation/storage/LocalStorage.h"
+#include "gameplay/flow/GameManager.h"
+#include "gameplay/flow/GameOverInfo.h"
 #include "gameplay/levels/LevelController.h"
 #include "gameplay/levels/LevelsManager.h"
+#include "gameplay/player/PlayerController.h"
 #include "kit/KitRecorder.h"
 #include "level/LevelLoadTimeHooks.h"
 #include "services/ServicesLoadTimeHooks.h"
@@ -254,6 +260,122 @@ private:
     std::vector<std::string> _lines;
 };
 
+// The scripted player of `--runs`: presses play in the menu, launches with a full pull once the
+// vehicle has settled in the slingshot, waits for the run to be settled (the coin throw landed,
+// or the finish), then presses the game-over window's restart and play again for the next run.
+// One line per run: score (the settled distance), coins and why the run ended.
+class ScriptedRuns
+{
+public:
+    // The launch of a full pull straight back at the first slingshot level: the pull
+    // (0, range.y = 2) times the force multiplier 10, as the slingshot announces it.
+    static constexpr engine::Vector2 kLaunchForce{0.0f, 20.0f};
+    // The vehicle settles on the slingshot (its hold lasts 0.1 s) before the pull.
+    static constexpr int kSettleFrames = 30;
+    // The settlement's coin throw lands within this; a run without it reports no coins.
+    static constexpr int kSettlementFrames = 600;
+    // Frames a run may take, from play to the next play, when --frames does not say.
+    static constexpr long long kFramesPerRun = 60LL * 180;
+
+    explicit ScriptedRuns(long long runs) : _runs(runs) {}
+
+    /// All runs ended and the game is back in the slingshot.
+    bool Done() const { return _phase == Phase::Done; }
+
+    void Step()
+    {
+        GameManager* manager = Manager();
+        if (manager == nullptr)
+            return;
+        switch (_phase)
+        {
+        case Phase::Menu:
+            if (manager->State() != GameState::Menu)
+                return;
+            manager->SetState(GameState::Slingshot);
+            _phase = static_cast<long long>(_lines.size()) < _runs ? Phase::Slingshot : Phase::Done;
+            _wait = kSettleFrames;
+            return;
+        case Phase::Slingshot:
+            if (--_wait > 0)
+                return;
+            _finished = false;
+            _coins.reset();
+            EventBus<>::Raise(LaunchedEvent(true, kLaunchForce));
+            _phase = Phase::Ride;
+            return;
+        case Phase::Ride:
+            if (manager->State() != GameState::GameOver)
+                return;
+            _score = manager->Score();
+            _crashed =
+                manager->GetPlayerController() != nullptr && manager->GetPlayerController()->IsCrashed();
+            _phase = Phase::Settlement;
+            _wait = kSettlementFrames;
+            return;
+        case Phase::Settlement:
+            if (!_finished && !_coins && --_wait > 0)
+                return;
+            _lines.push_back(engine::Format("sim: run {0}: score {1}, coins {2}, {3}", _lines.size() + 1,
+                                            engine::Mathf::RoundToInt(_score),
+                                            _coins ? _coins->CoinsCount : 0,
+                                            _finished ? "finish" : (_crashed ? "crashed" : "stopped")));
+            manager->Restart(false, false, false);
+            _phase = Phase::Menu;
+            return;
+        case Phase::Done:
+            return;
+        }
+    }
+
+    void Print(std::ostream& out) const
+    {
+        for (const std::string& line : _lines)
+            out << line << "\n";
+        if (static_cast<long long>(_lines.size()) < _runs)
+            out << engine::Format("sim: run {0} did not end within the frames", _lines.size() + 1) << "\n";
+    }
+
+private:
+    enum class Phase
+    {
+        Menu,
+        Slingshot,
+        Ride,
+        Settlement,
+        Done
+    };
+
+    // The game manager once the first level has loaded; its signals are followed from then on.
+    GameManager* Manager()
+    {
+        GameManager* manager = engine::FindObjectOfType<GameManager>();
+        if (manager == nullptr || manager->LevelsManager() == nullptr ||
+            manager->LevelsManager()->CurrentLevel() == nullptr)
+            return nullptr;
+        if (manager != _followed)
+        {
+            _followed = manager;
+            _coinsThrown = manager->OnCoinsThrown.Connect([this](GameOverInfo info) { _coins = info; });
+            _stopped = manager->OnStopped.Connect(
+                [this](bool finish, engine::Vector3, engine::Vector3) { _finished = finish; });
+        }
+        return manager;
+    }
+
+    long long _runs = 0;
+    Phase _phase = Phase::Menu;
+    int _wait = 0;
+    float _score = 0.0f;
+    bool _crashed = false;
+    bool _finished = false;
+    std::optional<GameOverInfo> _coins;
+    const GameManager* _followed = nullptr;
+    engine::Connection _coinsThrown;
+    engine::Connection _stopped;
+    std::vector<std::string> _lines;
+};
+
 int CountObjects()
 {
     struct Counter
@@ -330,13 +452,25 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
     StartupProgress progress;
     RunWatch runs;
     WindowsWatch windows;
-    const long long frames = booted ? line.frames.value_or(kDefaultFrames) : 0;
+    std::optional<ScriptedRuns> scripted;
+    if (line.runs)
+        scripted.emplace(*line.runs);
+    // With runs asked for, the frames run until they are done (within --frames when given).
+    const long long frameLimit =
+        line.frames.value_or(scripted ? *line.runs * ScriptedRuns::kFramesPerRun : kDefaultFrames);
+    const long long frames = booted ? frameLimit : 0;
     for (long long i = 0; i < frames && !engine::Application::isQuitRequested(); ++i)
     {
         simulated.AdvanceSeconds(kFrameSeconds);
         engine::Loop::Frame(kFrameSeconds);
         progress.Observe(engine::Time::frameCount());
         windows.Observe(engine::Time::frameCount());
+        if (scripted)
+        {
+            scripted->Step();
+            if (scripted->Done())
+                break;
+        }
     }
 
     const int objects = CountObjects();
@@ -350,6 +484,8 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
     {
         runs.Print(out);
         windows.Print(out);
+        if (scripted)
+            scripted->Print(out);
         PrintEconomy(out);
     }
     if (const std::string& logFile = GameplayLogger::LogFilePath(); !logFile.empty())

@@ -7,6 +7,7 @@
 
 #include "content/DatabaseScene.h"
 #include "content/SceneLifetimeScope.h"
+#include "content/SlideVehicle.h"
 #include "content/UILifetimeScope.h"
 #include "economy/currencies/CurrencyManager.h"
 #include "economy/currencies/TicketsFeatureConfig.h"
@@ -17,6 +18,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -288,8 +290,10 @@ void BuildGameScene(engine::Scene& scene)
     levels.SetLoadingScreen(&curtain);
     scope.SetLevelsManager(&levels);
 
+    // The vehicle is the slide template's copy, built in place so it keeps the name "Player".
     engine::GameObject& playerObject = engine::GameObject::Create("Player", scene);
-    PlayerController& player = playerObject.AddComponent<PlayerController>();
+    engine::Templates::Get(SlideVehicle::kTemplateName).Build(playerObject);
+    PlayerController& player = *playerObject.GetComponent<PlayerController>();
     scope.SetPlayerController(&player);
     SlingshotController& slingshot = BuildSlingshot(scene, scope);
 
@@ -341,6 +345,7 @@ void RegisterBootScene()
 
 void RegisterGameScene()
 {
+    SlideVehicle::Register();
     engine::SceneManager::RegisterScene(std::string(kGameSceneName), kGameSceneBuildIndex, &BuildGameScene);
 }
 

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,36 @@ TEST_F(SimCommandTest, ReportsTheWindowsShownInEachGameStateEntered)
     const std::size_t at = out.str().find(report);
     ASSERT_NE(at, std::string::npos) << out.str();
     EXPECT_LT(out.str().find("\nsim: game state Menu (1 changes)\n"), at) << "after the levels and states";
+}
+
+TEST_F(SimCommandTest, PlaysTheAskedRunsOnSlopeAndIsBackInTheSlingshotAfterEach)
+{
+    CommandLine line = CommandLine::Parse({"sim", "--runs", "3", "--data-dir", (dataDir / "sim").string()});
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunSim(line, out, err), 0);
+    const std::regex run(R"(sim: run (\d+): score (\d+), coins (\d+), (stopped|crashed|finish))");
+    std::vector<std::smatch> runs;
+    const std::string text = out.str();
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), run); it != std::sregex_iterator(); ++it)
+        runs.push_back(*it);
+    ASSERT_EQ(runs.size(), 3u) << text;
+    int coins = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+    {
+        SCOPED_TRACE(runs[i].str());
+        EXPECT_EQ(std::stoi(runs[i][1]), static_cast<int>(i) + 1);
+        // A full pull slides the vehicle off the flat top of the hill, where it comes to rest;
+        // the settlement pays a coin per metre at the first income level.
+        EXPECT_GT(std::stoi(runs[i][2]), 30);
+        EXPECT_EQ(runs[i][3], runs[i][2]);
+        EXPECT_EQ(runs[i][4], "stopped");
+        coins += std::stoi(runs[i][3]);
+    }
+    EXPECT_NE(text.find("\nsim: game state Slingshot ("), std::string::npos) << text;
+    EXPECT_NE(text.find("\nsim: currencies: _coins " + std::to_string(coins) + ", "), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nsim: level 1 \"Slope\" loaded at frame "), std::string::npos) << text;
 }
 
 TEST_F(SimCommandTest, BootsWithTheEconomyLoadedAndPrintsItsBalancesTracksAndCatalogues)
