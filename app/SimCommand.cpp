@@ -26,13 +26,14 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/text/Format.h"
+#include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/storage/DataFolderLock.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiInspector.h"
 #include "events/EventBus.h"
 #include "events/GameState.h"
 #include "events/GameStateChangedEvent.h"
-#include "events/LaunchedEvent.h"
 #include "events/LevelLoadingEndEvent.h"
 #include "foundation/database/DatabaseController.h"
 #include "foundation/settings/Settings.h"
@@ -260,16 +261,19 @@ private:
     std::vector<std::string> _lines;
 };
 
-// The scripted player of `--runs`: presses play in the menu, launches with a full pull once the
-// vehicle has settled in the slingshot, waits for the run to be settled (the coin throw landed,
-// or the finish), then presses the game-over window's restart and play again for the next run.
+// The scripted player of `--runs`: goes from the menu to the slingshot (as the menu's play
+// button will), pulls the stick fully back once the vehicle has settled in the slingshot and lets
+// go, waits for the run to be settled (the coin throw landed, or the finish), then presses the
+// game-over window's restart button (found through the UI inspector) for the next run. Its
+// pull and its press are a player's inputs: the "Player/Move" action and a click.
 // One line per run: score (the settled distance), coins and why the run ended.
 class ScriptedRuns
 {
 public:
-    // The launch of a full pull straight back at the first slingshot level: the pull
-    // (0, range.y = 2) times the force multiplier 10, as the slingshot announces it.
-    static constexpr engine::Vector2 kLaunchForce{0.0f, 20.0f};
+    // A full pull straight back on the stick, held for a few frames before it is let go.
+    static constexpr engine::Vector2 kFullPull{0.0f, -1.0f};
+    static constexpr int kPullFrames = 3;
+    static constexpr const char* kRestartButton = "UI/Canvas/GameOverUI/RestartButton";
     // The vehicle settles on the slingshot (its hold lasts 0.1 s) before the pull.
     static constexpr int kSettleFrames = 30;
     // The settlement's coin throw lands within this; a run without it reports no coins.
@@ -290,18 +294,30 @@ public:
         switch (_phase)
         {
         case Phase::Menu:
-            if (manager->State() != GameState::Menu)
+            // As a player does, it waits for the menu to be on screen before going on.
+            if (manager->State() != GameState::Menu || --_wait > 0)
                 return;
             manager->SetState(GameState::Slingshot);
-            _phase = static_cast<long long>(_lines.size()) < _runs ? Phase::Slingshot : Phase::Done;
+            _phase = static_cast<long long>(_lines.size()) < _runs ? Phase::Slingshot : Phase::Closing;
             _wait = kSettleFrames;
+            return;
+        case Phase::Closing:
+            if (--_wait <= 0)
+                _phase = Phase::Done;
             return;
         case Phase::Slingshot:
             if (--_wait > 0)
                 return;
             _finished = false;
             _coins.reset();
-            EventBus<>::Raise(LaunchedEvent(true, kLaunchForce));
+            engine::InputSystem::SetValue("Player/Move", kFullPull);
+            _phase = Phase::Pull;
+            _wait = kPullFrames;
+            return;
+        case Phase::Pull:
+            if (--_wait > 0)
+                return;
+            engine::InputSystem::SetValue("Player/Move", engine::Vector2::zero);
             _phase = Phase::Ride;
             return;
         case Phase::Ride:
@@ -314,14 +330,18 @@ public:
             _wait = kSettlementFrames;
             return;
         case Phase::Settlement:
-            if (!_finished && !_coins && --_wait > 0)
+            --_wait;
+            // The game-over window is on screen before its restart is pressed.
+            if ((!_finished && !_coins && _wait > 0) || _wait > kSettlementFrames - kSettleFrames)
                 return;
             _lines.push_back(engine::Format("sim: run {0}: score {1}, coins {2}, {3}", _lines.size() + 1,
                                             engine::Mathf::RoundToInt(_score),
                                             _coins ? _coins->CoinsCount : 0,
                                             _finished ? "finish" : (_crashed ? "crashed" : "stopped")));
-            manager->Restart(false, false, false);
+            if (!engine::EventSystem::Click(kRestartButton))
+                manager->Restart(true, false, false); // the click's failure is logged as a warning
             _phase = Phase::Menu;
+            _wait = kSettleFrames;
             return;
         case Phase::Done:
             return;
@@ -341,8 +361,10 @@ private:
     {
         Menu,
         Slingshot,
+        Pull,
         Ride,
         Settlement,
+        Closing,
         Done
     };
 
@@ -365,7 +387,7 @@ private:
 
     long long _runs = 0;
     Phase _phase = Phase::Menu;
-    int _wait = 0;
+    int _wait = kSettleFrames;
     float _score = 0.0f;
     bool _crashed = false;
     bool _finished = false;

@@ -6,9 +6,9 @@
 #include "content/Scenes.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "events/EventBus.h"
-#include "events/LaunchedEvent.h"
 #include "foundation/settings/Settings.h"
 #include "foundation/startup/FoundationLoadTimeHooks.h"
 #include "foundation/storage/LocalStorage.h"
@@ -17,17 +17,13 @@
 #include "gameplay/player/PlayerController.h"
 #include "level/LevelLoadTimeHooks.h"
 #include "services/ServicesLoadTimeHooks.h"
+#include "tests/support/game/EventRecorder.h"
 #include "tests/support/game/GameTest.h"
 
 namespace snowsling
 {
 namespace
 {
-
-// What the slingshot announces for a full pull straight back at its first level: the pull
-// (0, range.y = 2) times the force multiplier 10. The game manager hands it on as (x, y, 0) and
-// the vehicle takes y along the hill.
-constexpr engine::Vector2 kFullPull{0.0f, 20.0f};
 
 class SlopeRunTest : public tests::LoggedGameTest
 {
@@ -55,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(SlopeRunTest, AFullPullSendsTheVehicleDownTheHillUntilItRestsAndTheRunIsSettledAtItsDistance)
+TEST_F(SlopeRunTest, AFullPullOnTheStickSendsTheVehicleDownTheHillUntilItRestsAndTheRunIsSettledAtItsDistance)
 {
     ASSERT_TRUE(engine::StartupHooks::Boot(kBootSceneBuildIndex));
     GameManager* manager = nullptr;
@@ -76,7 +72,15 @@ TEST_F(SlopeRunTest, AFullPullSendsTheVehicleDownTheHillUntilItRestsAndTheRunIsS
     manager->SetState(GameState::Slingshot);
     Frames(30);
     const engine::Vector3 seat = player->GetPosition();
-    EventBus<>::Raise(LaunchedEvent(true, kFullPull));
+    // A full pull straight back on the stick, held a moment, then let go.
+    tests::EventRecorder events;
+    engine::InputSystem::SetValue("Player/Move", engine::Vector2(0.0f, -1.0f));
+    Frames(3);
+    engine::InputSystem::SetValue("Player/Move", engine::Vector2::zero);
+    Frames(1);
+    // The pull (0, range.y = 2) times the force multiplier 10 of the first slingshot level; the
+    // game manager hands it on as (x, y, 0) and the vehicle takes y along the hill.
+    EXPECT_TRUE(events.Contains("LaunchedEvent isSuccess=true launchForce=(0,20)")) << events.lines().size();
     ASSERT_EQ(manager->State(), GameState::Play);
 
     // Within two minutes of game time.
