@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameBoot.h"
 #include "content/DatabaseScene.h"
 #include "content/Scenes.h"
 #include "devtools/GameplayLogger.h"
@@ -423,53 +424,23 @@ int CountObjects()
 
 int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
-    engine::Application::SetPersistentDataPath(engine::Application::ResolvePersistentDataPath(line.dataDir));
-    const std::string folder = engine::Application::persistentDataPath().string();
-    if (!engine::Application::EnsurePersistentDataPath())
-    {
-        err << "sim: cannot create the data folder " << folder << "\n";
+    // The data folder made and locked (held to the end of the run, after the stores are
+    // closed), the developer-mode flag stored when the line says.
+    GameBoot boot(line, "sim", err);
+    if (!boot.folderReady())
         return 1;
-    }
-    // One game per data folder, before anything opens a store in it: a second game would find
-    // the stored preferences locked and lose what it stores. Held to the end of the run, after
-    // the stores are closed; the process ending releases it too.
-    const engine::DataFolderLock folderLock = engine::DataFolderLock::Acquire(folder);
-    if (folderLock.outcome() == engine::DataFolderLock::Outcome::InUse)
-    {
-        err << "sim: the data folder " << folder << " is in use by another running game"
-            << (folderLock.holderProcess() > 0
-                    ? " (process " + std::to_string(folderLock.holderProcess()) + ")"
-                    : std::string())
-            << "; quit that game first, or give this one another folder with --data-dir\n";
-        return 1;
-    }
-    if (!folderLock.held())
-        err << "sim: warning: " << folderLock.error() << "; running without a lock on the data folder\n";
-    // As the developer menu would, before anything reads the flag.
-    if (line.dev)
-        LocalStorage::SetBool(Settings::DEV_MODE_KEY, *line.dev);
 
     // Wall-clock time in the simulation moves with the frames, so timers behave as in play.
     const engine::SystemClock device;
     engine::FakeClock simulated(device.UtcNow(), device.UtcOffset());
     engine::Clock::Set(&simulated);
-    engine::Time::MarkStartup();
-    engine::Random::InitState(static_cast<int>(line.seed.value_or(1)));
 
     // The game's start-up as the engine runs it: the load-time hooks before the splash screen
     // and before the first scene (logging, the database listening for the kit, the kit, the
     // options, the audio sources), the boot scene, the hooks after it; the boot scene's
     // pipeline then brings up the database and swaps in the game scene. Outside developer mode
     // the hooks switch log output off; the lines printed here are not log output.
-    GameplayLogger::Install();
-    RegisterFoundationLoadTimeHooks();
-    RegisterServicesLoadTimeHooks();
-    RegisterEconomyLoadTimeHooks();
-    RegisterLevelLoadTimeHooks();
-    RegisterGameScenes();
-    const bool booted = engine::StartupHooks::Boot(kBootSceneBuildIndex);
-    if (!booted)
-        err << "sim: the boot scene did not load\n";
+    const bool booted = boot.Boot();
 
     StartupProgress progress;
     RunWatch runs;
@@ -513,11 +484,9 @@ int RunSim(const CommandLine& line, std::ostream& out, std::ostream& err)
     if (const std::string& logFile = GameplayLogger::LogFilePath(); !logFile.empty())
         out << "sim: gameplay log " << logFile << "\n";
 
-    engine::Application::Shutdown();
     // Frees what the engine's services still hold (pending routines, tweens, the physics
     // world, the preferences database), so a sanitizer build of a run reports no leaks.
-    engine::ResetAllStatics();
-    engine::Clock::Set(nullptr);
+    boot.Shutdown();
     return booted ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "ui/ComponentCache.h"
 
 namespace snowsling
 {
@@ -19,13 +20,7 @@ void GameStateVisibility::SetState(GameState state)
 
 engine::CanvasGroup& GameStateVisibility::CanvasGroup()
 {
-    if (engine::CanvasGroup* group = _canvasGroup.TryGet())
-        return *group;
-    engine::CanvasGroup* group = gameObject().GetComponent<engine::CanvasGroup>();
-    if (group == nullptr)
-        group = &gameObject().AddComponent<engine::CanvasGroup>();
-    _canvasGroup = engine::Ref<engine::CanvasGroup>(group);
-    return *group;
+    return CachedComponent(gameObject(), _canvasGroup);
 }
 
 }

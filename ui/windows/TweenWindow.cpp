@@ -9,6 +9,7 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/CanvasGroup.h"
 #include "services/analytics/UiAnalyticsStrings.h"
+#include "ui/ComponentCache.h"
 #include "ui/navigation/UiNavigationHistory.h"
 
 namespace snowsling
@@ -242,13 +243,7 @@ bool TweenWindow::IsShown() const
 
 engine::CanvasGroup& TweenWindow::CanvasGroup()
 {
-    if (engine::CanvasGroup* group = _canvasGroup.TryGet())
-        return *group;
-    engine::CanvasGroup* group = gameObject().GetComponent<engine::CanvasGroup>();
-    if (group == nullptr)
-        group = &gameObject().AddComponent<engine::CanvasGroup>();
-    _canvasGroup = engine::Ref<engine::CanvasGroup>(group);
-    return *group;
+    return CachedComponent(gameObject(), _canvasGroup);
 }
 
 std::string TweenWindow::UiName() const
