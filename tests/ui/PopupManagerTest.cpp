@@ -174,6 +174,34 @@ TEST_F(PopupManagerTest, ShowOnTopSuspendsTheCurrentPopupUntilTheNewOneCloses)
     EXPECT_EQ(manager->QueuedCount(), 0u);
 }
 
+// A popup destroyed while it waits is passed over even when its turn comes in the frame it
+// was destroyed in (it still exists until the frame ends); a current popup destroyed before its
+// hide finished hands over to the next one, so the dim never stays up over nothing.
+TEST_F(PopupManagerTest, ADestroyedPopupNeverHoldsUpTheQueue)
+{
+    offer->Show();
+    bank->Show();
+    reward->Show();
+    Settle();
+    engine::Object::Destroy(bank->gameObject());
+    offer->SetActive(false, true); // its hide ends at once, in the frame of the destroy
+    EXPECT_EQ(manager->CurrentPopup(), reward) << "the destroyed popup is skipped";
+    Settle();
+    EXPECT_EQ(manager->CurrentPopup(), reward);
+    EXPECT_TRUE(reward->IsShown());
+    EXPECT_FALSE(offer->IsShown());
+
+    manager->Enqueue(*offer);
+    engine::Object::Destroy(reward->gameObject());
+    Settle();
+    EXPECT_EQ(manager->CurrentPopup(), offer) << "the next popup follows a destroyed current one";
+    EXPECT_TRUE(offer->IsShown());
+    offer->Close();
+    Settle();
+    EXPECT_EQ(manager->CurrentPopup(), nullptr);
+    EXPECT_FALSE(dim->gameObject().activeSelf()) << "the dim goes once the last popup has hidden";
+}
+
 // A suspended popup waits hidden in the queue with its navigation entry; closed there, its
 // entry goes too, so it is not announced again when the popup over it closes.
 TEST_F(PopupManagerTest, ClosingASuspendedPopupDropsItsNavigationEntry)

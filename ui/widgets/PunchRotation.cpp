@@ -33,6 +33,16 @@ void PunchRotation::PlayIdle()
     _punchSequence.AppendInterval(_repeatInterval);
 }
 
+void PunchRotation::OnDisable()
+{
+    // An endless loop stops with its element, like the other attention loops; left running it
+    // would keep punching and replaying the shine unseen. Only the loop's own pose is restored.
+    if (!_punchSequence.IsActive())
+        return;
+    _punchSequence.Kill();
+    transform().SetLocalRotation(engine::Quaternion::identity);
+}
+
 void PunchRotation::StopIdle()
 {
     _punchSequence.Kill();

@@ -19,6 +19,8 @@ public:
     void PlayIdle();
     /// Ends the loop and sets the element's world rotation (not its local one) to none.
     void StopIdle();
+    /// Ends a running idle loop and puts the element back on the pose the loop started from.
+    void OnDisable() override;
     bool isIdlePlaying() const { return _punchSequence.IsActive(); }
 
     // Editor data.

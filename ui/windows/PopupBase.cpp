@@ -64,6 +64,10 @@ void PopupBase<void>::Awake()
 void PopupBase<void>::OnDestroy()
 {
     OnHideComplete.Disconnect<&PopupBase<void>::HandleHideComplete>(this);
+    // Destroyed while current, the popup never finishes its hide: the manager moves on as if it
+    // had, so the queue and the dim are not left waiting for it. Nothing when the manager goes too.
+    if (PopupManager* manager = _popupManager.TryGetAlive())
+        manager->OnPopupHidden(*this);
     TweenWindow::OnDestroy();
 }
 

@@ -232,10 +232,11 @@ void PopupManager::ShowImmediate(PopupBase<>& popup)
 
 void PopupManager::TryShowNext()
 {
-    // A popup destroyed while it waited is passed over.
+    // A popup destroyed while it waited is passed over, also in the frame it was destroyed in
+    // (it still exists until the frame ends; shown now, it would never report its hide).
     while (!_queue.empty())
     {
-        PopupBase<>* next = _queue.front().TryGet();
+        PopupBase<>* next = _queue.front().TryGetAlive();
         _queue.pop_front();
         if (next != nullptr)
         {

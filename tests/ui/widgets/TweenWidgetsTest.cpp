@@ -292,6 +292,15 @@ TEST_F(TweenWidgetsTest, IdlePunchReplaysTheShineEachCycleUntilStopped)
         << "the world rotation, not the local";
     Frames(30, 0.05f);
     EXPECT_EQ(shines, 2);
+
+    punch.PlayIdle();
+    Frames(2, 0.05f);
+    ASSERT_GT(std::abs(ViewAngle(node.transform())), 1.0f) << "mid-punch";
+    node.SetActive(false);
+    EXPECT_FALSE(punch.isIdlePlaying()) << "disabling ends the loop too";
+    EXPECT_NEAR(ViewAngle(node.transform()), 0.0f, 1e-3f) << "settled on the pose it started from";
+    Frames(30, 0.05f);
+    EXPECT_EQ(shines, 2);
 }
 
 class AttentionNotificationTest : public WidgetTest
