@@ -1,5 +1,6 @@
 #include "app/SimCommand.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -27,7 +28,6 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/text/Format.h"
-#include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/ui/EventSystem.h"
@@ -262,18 +262,21 @@ private:
     std::vector<std::string> _lines;
 };
 
-// The scripted player of `--runs`: goes from the menu to the slingshot (as the menu's play
-// button will), pulls the stick fully back once the vehicle has settled in the slingshot and lets
-// go, waits for the run to be settled (the coin throw landed, or the finish), then presses the
-// game-over window's restart button (found through the UI inspector) for the next run. Its
-// pull and its press are a player's inputs: the "Player/Move" action and a click.
+// The scripted player of `--runs`: presses the menu's play button, pulls the slingshot back
+// with a finger on the on-screen stick once the vehicle has settled in it and lets go, waits for
+// the run to be settled (the coin throw landed, or the finish), then presses the game-over
+// window's restart button for the next run. It uses only a player's inputs: clicks on buttons
+// found through the UI inspector and a drag on the screen.
 // One line per run: score (the settled distance), coins and why the run ended.
 class ScriptedRuns
 {
 public:
-    // A full pull straight back on the stick, held for a few frames before it is let go.
-    static constexpr engine::Vector2 kFullPull{0.0f, -1.0f};
-    static constexpr int kPullFrames = 3;
+    // A full pull: the finger goes down mid-screen and is drawn straight down, well past the
+    // stick's range, in a few moves, then held a moment before it is lifted.
+    static constexpr engine::Vector2 kFingerDown{540.0f, 900.0f};
+    static constexpr float kPullPixels = 600.0f;
+    static constexpr int kPullFrames = 4;
+    static constexpr const char* kPlayButton = "UI/Canvas/MenuUI/PlayButton";
     static constexpr const char* kRestartButton = "UI/Canvas/GameOverUI/RestartButton";
     // The vehicle settles on the slingshot (its hold lasts 0.1 s) before the pull.
     static constexpr int kSettleFrames = 30;
@@ -298,7 +301,8 @@ public:
             // As a player does, it waits for the menu to be on screen before going on.
             if (manager->State() != GameState::Menu || --_wait > 0)
                 return;
-            manager->SetState(GameState::Slingshot);
+            if (!engine::EventSystem::Click(kPlayButton))
+                manager->SetState(GameState::Slingshot); // the click's failure is logged as a warning
             _phase = static_cast<long long>(_lines.size()) < _runs ? Phase::Slingshot : Phase::Closing;
             _wait = kSettleFrames;
             return;
@@ -311,16 +315,26 @@ public:
                 return;
             _finished = false;
             _coins.reset();
-            engine::InputSystem::SetValue("Player/Move", kFullPull);
+            engine::EventSystem::InjectPointerDown(kFingerDown);
             _phase = Phase::Pull;
             _wait = kPullFrames;
             return;
         case Phase::Pull:
-            if (--_wait > 0)
+        {
+            const int moved = kPullFrames - --_wait;
+            const engine::Vector2 finger =
+                kFingerDown -
+                engine::Vector2(0.0f, kPullPixels * static_cast<float>(std::min(moved, kPullFrames - 1)) /
+                                          static_cast<float>(kPullFrames - 1));
+            if (_wait > 0)
+            {
+                engine::EventSystem::InjectPointerMove(finger);
                 return;
-            engine::InputSystem::SetValue("Player/Move", engine::Vector2::zero);
+            }
+            engine::EventSystem::InjectPointerUp(finger);
             _phase = Phase::Ride;
             return;
+        }
         case Phase::Ride:
             if (manager->State() != GameState::GameOver)
                 return;

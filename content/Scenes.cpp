@@ -35,6 +35,7 @@
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameOverProcessor.h"
 #include "gameplay/input/InputManager.h"
+#include "gameplay/input/OnScreenStick.h"
 #include "gameplay/levels/LevelLoadingScreen.h"
 #include "gameplay/levels/LevelOrderConfig.h"
 #include "gameplay/levels/RemoteLevelOrderProvider.h"
@@ -333,6 +334,7 @@ void BuildGameScene(engine::Scene& scene)
     uiScope.SetParentType<SceneLifetimeScope>();
     const GameScreens::Built screens = GameScreens::Build(ui);
     uiScope.SetUIManager(screens.uiManager);
+    uiScope.AutoInject(screens.stick->gameObject());
     scope.SetPopupManager(screens.popupManager);
 }
 

@@ -4,11 +4,13 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Injectable.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/PointerEventData.h"
+#include "gameplay/input/InputManager.h"
 #include "gameplay/input/StickEvents.h"
 
 namespace engine
@@ -19,8 +21,6 @@ class RectTransform;
 
 namespace snowsling
 {
-
-class InputManager;
 
 /// The floating on-screen stick of the interface: a ring (`_base`) shows up under the finger,
 /// the knob (`_stick`) follows it, and the offset from the ring divided by the range (half the
@@ -37,12 +37,14 @@ class InputManager;
 /// RectTransform; a CanvasGroup is added when missing (it fades the stick in and out). Its
 /// home is its anchored position when it wakes: place it before adding the component.
 class OnScreenStick : public engine::Behaviour,
+                      public engine::Injectable<OnScreenStick>,
                       public engine::IPointerDownHandler,
                       public engine::IInitializePotentialDragHandler,
                       public engine::IDragHandler,
                       public engine::IPointerUpHandler
 {
 public:
+    /// Injected by the interface's scope.
     void Construct(InputManager& inputManager);
 
     /// For bindings of buttons in the interface: forward to StickPress and StickRelease.

@@ -6,8 +6,8 @@
 #include "content/Scenes.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupHooks.h"
-#include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/EventSystem.h"
 #include "events/EventBus.h"
 #include "foundation/settings/Settings.h"
 #include "foundation/startup/FoundationLoadTimeHooks.h"
@@ -51,7 +51,8 @@ protected:
     }
 };
 
-TEST_F(SlopeRunTest, AFullPullOnTheStickSendsTheVehicleDownTheHillUntilItRestsAndTheRunIsSettledAtItsDistance)
+TEST_F(SlopeRunTest,
+       AFullPullWithAFingerSendsTheVehicleDownTheHillUntilItRestsAndTheRunIsSettledAtItsDistance)
 {
     ASSERT_TRUE(engine::StartupHooks::Boot(kBootSceneBuildIndex));
     GameManager* manager = nullptr;
@@ -68,16 +69,22 @@ TEST_F(SlopeRunTest, AFullPullOnTheStickSendsTheVehicleDownTheHillUntilItRestsAn
     std::optional<GameOverInfo> settled;
     manager->OnCoinsThrown.Connect([&settled](GameOverInfo info) { settled = info; }).Release();
 
-    // The play button of the menu; the vehicle settles in the slingshot meanwhile.
-    manager->SetState(GameState::Slingshot);
+    // The play button of the menu, once it is on screen; the vehicle settles in the slingshot.
+    Frames(30);
+    ASSERT_TRUE(engine::EventSystem::Click("UI/Canvas/MenuUI/PlayButton"));
+    ASSERT_EQ(manager->State(), GameState::Slingshot);
     Frames(30);
     const engine::Vector3 seat = player->GetPosition();
-    // A full pull straight back on the stick, held a moment, then let go.
+    // A finger on the on-screen stick drawn straight down past its range, then lifted.
     tests::EventRecorder events;
-    engine::InputSystem::SetValue("Player/Move", engine::Vector2(0.0f, -1.0f));
-    Frames(3);
-    engine::InputSystem::SetValue("Player/Move", engine::Vector2::zero);
+    engine::EventSystem::InjectPointerDown(engine::Vector2(540.0f, 900.0f));
+    for (float y : {700.0f, 500.0f, 300.0f})
+    {
+        Frames(1);
+        engine::EventSystem::InjectPointerMove(engine::Vector2(540.0f, y));
+    }
     Frames(1);
+    engine::EventSystem::InjectPointerUp(engine::Vector2(540.0f, 300.0f));
     // The pull (0, range.y = 2) times the force multiplier 10 of the first slingshot level; the
     // game manager hands it on as (x, y, 0) and the vehicle takes y along the hill.
     EXPECT_TRUE(events.Contains("LaunchedEvent isSuccess=true launchForce=(0,20)")) << events.lines().size();

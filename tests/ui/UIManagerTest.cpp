@@ -236,8 +236,12 @@ TEST_F(UIManagerTest, EveryLevelLoadLiftsTheScreenTransition)
     EXPECT_FALSE(TransitionManager::IsCovered());
 }
 
-TEST_F(UIManagerTest, TheShopAndRestartButtonsDriveTheGameManager)
+TEST_F(UIManagerTest, ThePlayShopAndRestartButtonsDriveTheGameManager)
 {
+    Settle();
+    ASSERT_TRUE(engine::EventSystem::Click("UI/Canvas/MenuUI/PlayButton"));
+    EXPECT_EQ(gameManager->State(), GameState::Slingshot);
+    gameManager->SetState(GameState::Menu);
     Settle();
     ASSERT_TRUE(engine::EventSystem::Click("UI/Canvas/MenuUI/ShopButton"));
     EXPECT_EQ(gameManager->State(), GameState::Shop);

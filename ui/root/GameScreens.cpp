@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMaterial.h"
+#include "gameplay/input/OnScreenStick.h"
 #include "ui/root/ShadowScreen.h"
 #include "ui/root/TransitionManager.h"
 #include "ui/root/UIManager.h"
@@ -30,6 +31,10 @@ constexpr int kShadowScreenSortingOrder = 10;
 const engine::Color kDimColor{0.0f, 0.0f, 0.0f, 1.0f};
 const engine::Color kPanelColor{0.08f, 0.12f, 0.22f, 0.9f};
 const engine::Color kButtonColor{1.0f, 0.62f, 0.1f, 1.0f};
+const engine::Color kStickRingColor{1.0f, 1.0f, 1.0f, 0.35f};
+const engine::Color kStickKnobColor{1.0f, 1.0f, 1.0f, 0.8f};
+// Canvas units: the range is half of it.
+constexpr float kStickRingSize = 300.0f;
 
 engine::GameObject& CreateNode(engine::GameObject& parent, std::string name)
 {
@@ -87,6 +92,8 @@ GameScreens::Built GameScreens::Build(engine::GameObject& root)
     engine::GameObject& canvas = BuildCanvas(root);
     UIManager& uiManager = canvas.AddComponent<UIManager>();
     built.uiManager = &uiManager;
+    // First, so every window and button lies over it and takes its own touches.
+    built.stick = &BuildStick(canvas);
 
     BuildMenu(canvas, uiManager);
     TweenWindow& slingshot = BuildSlingshotDisplay(canvas);
@@ -100,6 +107,36 @@ GameScreens::Built GameScreens::Build(engine::GameObject& root)
     built.transitionManager = &BuildTransition(canvas);
     built.shadowScreen = &BuildShadowScreen(root.scene());
     return built;
+}
+
+OnScreenStick& GameScreens::BuildStick(engine::GameObject& parent)
+{
+    engine::GameObject& node = CreateNode(parent, "Stick");
+    Stretch(node);
+    // The whole screen takes the finger; the ring and knob show where it is.
+    engine::Image& area = node.AddComponent<engine::Image>();
+    area.SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    engine::GameObject& ring = CreateNode(node, "Base");
+    engine::RectTransform& ringRect = engine::RectTransform::Of(ring);
+    ringRect.SetAnchorMin(engine::Vector2(0.0f, 0.0f));
+    ringRect.SetAnchorMax(engine::Vector2(0.0f, 0.0f));
+    ringRect.SetSizeDelta(engine::Vector2(kStickRingSize, kStickRingSize));
+    engine::Image& ringImage = ring.AddComponent<engine::Image>();
+    ringImage.SetColor(kStickRingColor);
+    ringImage.SetRaycastTarget(false);
+    engine::GameObject& knob = CreateNode(ring, "Knob");
+    engine::RectTransform::Of(knob).SetSizeDelta(
+        engine::Vector2(kStickRingSize * 0.4f, kStickRingSize * 0.4f));
+    engine::Image& knobImage = knob.AddComponent<engine::Image>();
+    knobImage.SetColor(kStickKnobColor);
+    knobImage.SetRaycastTarget(false);
+
+    OnScreenStick& stick = node.AddComponent<OnScreenStick>();
+    stick.SetBase(&ringRect);
+    stick.SetStick(&engine::RectTransform::Of(knob));
+    stick.isFloating = true;
+    stick.isClamping = true;
+    return stick;
 }
 
 engine::GameObject& GameScreens::BuildCanvas(engine::GameObject& parent)
@@ -123,6 +160,8 @@ TweenWindow& GameScreens::BuildStateWindow(engine::GameObject& parent, std::stri
 TweenWindow& GameScreens::BuildMenu(engine::GameObject& parent, UIManager& uiManager)
 {
     TweenWindow& window = BuildStateWindow(parent, "MenuUI", GameState::Menu);
+    engine::Button& play = BuildButton(window.gameObject(), "PlayButton", "PLAY", 420.0f);
+    play.onClick().AddListener([&uiManager] { uiManager.onClickPlay(); });
     engine::Button& shop = BuildButton(window.gameObject(), "ShopButton", "SHOP", 160.0f);
     shop.onClick().AddListener([&uiManager] { uiManager.onClickShop(); });
     return window;

@@ -16,6 +16,7 @@ class Text;
 namespace snowsling
 {
 
+class OnScreenStick;
 class PopupManager;
 class ShadowScreen;
 class TransitionManager;
@@ -28,6 +29,7 @@ class UIManager;
 ///
 /// Layout under the given root (the interface's scope object):
 ///   Canvas (reference resolution 1080 × 1920, UIManager)
+///     Stick                                              the on-screen stick, under everything
 ///     MenuUI, SlingshotUI, GameUI, GameOverUI, ShopUI    the state windows, in that order
 ///     LevelUpText, OutOfTicketsWindow                    independent windows
 ///     PopupManager (its Dim first)                       the popup layer
@@ -42,6 +44,8 @@ struct GameScreens
         PopupManager* popupManager = nullptr;
         TransitionManager* transitionManager = nullptr;
         ShadowScreen* shadowScreen = nullptr;
+        /// Needs the input manager (injected by the interface's scope).
+        OnScreenStick* stick = nullptr;
     };
 
     static constexpr float kReferenceWidth = 1080.0f;
@@ -52,6 +56,8 @@ struct GameScreens
     static Built Build(engine::GameObject& root);
 
     static engine::GameObject& BuildCanvas(engine::GameObject& parent);
+    /// The floating stick over the whole screen: a finger anywhere aims the slingshot and steers.
+    static OnScreenStick& BuildStick(engine::GameObject& parent);
     /// A state window's shell: a full-screen window named `name`, shown in `state`.
     static TweenWindow& BuildStateWindow(engine::GameObject& parent, std::string name, GameState state);
     static TweenWindow& BuildMenu(engine::GameObject& parent, UIManager& uiManager);

@@ -174,6 +174,12 @@ void UIManager::onClickShop()
         gameManager->SetState(GameState::Shop, false);
 }
 
+void UIManager::onClickPlay()
+{
+    if (GameManager* gameManager = RequireGameManager("play"))
+        gameManager->SetState(GameState::Slingshot, false);
+}
+
 GameManager* UIManager::RequireGameManager(const char* button) const
 {
     GameManager* gameManager = _gameManager.TryGet();

@@ -49,6 +49,8 @@ public:
     void onClickRestart(bool fromGame);
     void onClickRestart();
     void onClickShop();
+    /// The main menu's play button: on to the slingshot.
+    void onClickPlay();
 
     // Scene settings (editor values in the original design), before the component wakes.
     void SetLevelUpText(engine::Text* text);
