@@ -56,6 +56,14 @@ void RopeRenderer::SetupMesh(engine::MeshFilter& meshFilter)
 
 void RopeRenderer::EnsureBuffers(int linePoints, int radialDivisions)
 {
+    // The curve's samples follow L alone: two topologies can share the mesh's sizes (L 1, R 2
+    // and L 3, R 1 both make 14 vertices and 24 indices) while needing a different sample count.
+    const auto sampleCount = static_cast<std::size_t>(linePoints) + 1;
+    if (_samples.size() != sampleCount)
+    {
+        _samples.assign(sampleCount, engine::Vector3::zero);
+        _arcLength.assign(sampleCount, 0.0f);
+    }
     const auto vertexCount = static_cast<std::size_t>(VertexCount(linePoints, radialDivisions));
     const auto indexCount = static_cast<std::size_t>(IndexCount(linePoints, radialDivisions));
     if (_vertices.size() == vertexCount && _triangles.size() == indexCount)
@@ -63,8 +71,6 @@ void RopeRenderer::EnsureBuffers(int linePoints, int radialDivisions)
     _vertices.assign(vertexCount, engine::Vector3::zero);
     _uvs.assign(vertexCount, engine::Vector2::zero);
     _triangles.assign(indexCount, 0);
-    _samples.assign(static_cast<std::size_t>(linePoints) + 1, engine::Vector3::zero);
-    _arcLength.assign(static_cast<std::size_t>(linePoints) + 1, 0.0f);
     // The old triangles may name vertices the new buffers no longer have.
     if (_mesh)
         _mesh->Clear();

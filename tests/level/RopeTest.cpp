@@ -114,7 +114,9 @@ TEST_F(RopeTest, TheTubeHasRingsAndTwoCapsWithIndicesInsideTheVertices)
         int vertices;
         int indices;
     };
-    const Case cases[] = {{15, 8, 164, 768}, {1, 3, 18, 36}, {4, 6, 51, 180}};
+    // Run in order, the first on fresh buffers: L 1, R 2 and then L 3, R 1 share the mesh's sizes
+    // but not the curve's sample count.
+    const Case cases[] = {{1, 2, 14, 24}, {3, 1, 14, 24}, {15, 8, 164, 768}, {1, 3, 18, 36}, {4, 6, 51, 180}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "L " << c.linePoints << ", R " << c.radialDivisions);
