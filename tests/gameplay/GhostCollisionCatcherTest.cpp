@@ -118,18 +118,22 @@ TEST_F(GhostCollisionCatcherTest, PointsStillApartAreDroppedAndTouchingOnesKept)
     }
 }
 
-TEST_F(GhostCollisionCatcherTest, EnablingMarksEveryColliderBelowAndDisablingLeavesThem)
+TEST_F(GhostCollisionCatcherTest, EnablingMarksEveryColliderBelowAndDisablingEndsWhatItStarted)
 {
     engine::GameObject& vehicle = Vehicle(0.0f);
-    GhostCollisionCatcher& catcher = vehicle.AddComponent<GhostCollisionCatcher>();
     const auto colliders = vehicle.GetComponentsInChildren<engine::Collider>(true);
     ASSERT_EQ(colliders.size(), 2u);
+    // One collider drops such points by its own setting before the catcher comes.
+    colliders[1]->SetDropPositiveSeparationContacts(true);
+    GhostCollisionCatcher& catcher = vehicle.AddComponent<GhostCollisionCatcher>();
     for (const engine::Collider* collider : colliders)
         EXPECT_TRUE(collider->dropPositiveSeparationContacts()) << collider->name();
 
     catcher.SetEnabled(false);
-    for (const engine::Collider* collider : colliders)
-        EXPECT_TRUE(collider->dropPositiveSeparationContacts()) << collider->name();
+    EXPECT_FALSE(colliders[0]->dropPositiveSeparationContacts()) << "the filtering it started ends";
+    EXPECT_TRUE(colliders[1]->dropPositiveSeparationContacts()) << "its own setting stays";
+    catcher.SetEnabled(true);
+    EXPECT_TRUE(colliders[0]->dropPositiveSeparationContacts()) << "and starts again when enabled";
 }
 
 }
