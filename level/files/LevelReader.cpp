@@ -53,9 +53,16 @@ std::string FormatLevelNumber(double value)
 std::string QuoteLevelText(std::string_view text)
 {
     constexpr std::size_t kShown = 64;
-    if (text.size() <= kShown)
-        return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, kShown)) + "...\"";
+    const bool cut = text.size() > kShown;
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string(...).
+    std::string quoted;
+    quoted.reserve(std::min(text.size(), kShown) + 5);
+    quoted.push_back('"');
+    quoted.append(text.substr(0, kShown));
+    if (cut)
+        quoted.append("...");
+    quoted.push_back('"');
+    return quoted;
 }
 
 engine::Vector3 ReadLevelVector(const nlohmann::json& value, const std::string& path)
