@@ -68,10 +68,18 @@ void PlayerController::SetGroundChecker(GroundChecker* groundChecker)
         old->OnLeft.Disconnect<&PlayerController::OnGroundLeave>(this);
     }
     _groundChecker = engine::Ref<GroundChecker>(groundChecker);
-    if (groundChecker != nullptr)
+    // Before waking the controller only keeps the checker: Awake subscribes. A controller that
+    // never wakes gets no OnDestroy, so a subscription made now would outlive it.
+    if (IsAwake())
+        ConnectGroundChecker();
+}
+
+void PlayerController::ConnectGroundChecker()
+{
+    if (GroundChecker* checker = _groundChecker.TryGet())
     {
-        groundChecker->OnEntered.Connect<&PlayerController::OnGroundEnter>(this);
-        groundChecker->OnLeft.Connect<&PlayerController::OnGroundLeave>(this);
+        checker->OnEntered.Connect<&PlayerController::OnGroundEnter>(this);
+        checker->OnLeft.Connect<&PlayerController::OnGroundLeave>(this);
     }
 }
 
@@ -87,6 +95,7 @@ void PlayerController::Awake()
     // Without injection (a controller built by hand) the body is still the one on this object.
     if (_physicsBody.TryGet() == nullptr)
         _physicsBody = engine::Ref<PlayerPhysicsBody>(gameObject().GetComponent<PlayerPhysicsBody>());
+    ConnectGroundChecker();
     CollectModules();
 }
 

@@ -69,6 +69,7 @@ public:
     void Construct(InputManager* inputManager, ColliderComponentService* colliderComponentService);
 
     // Editor data, set before the controller wakes (the ground checker may also be set later).
+    /// The controller listens to the checker from its Awake, or at once when already awake.
     void SetGroundChecker(GroundChecker* groundChecker);
     void SetStopSpeedThreshold(float threshold) { _stopSpeedThreshold = threshold; }
     /// The vehicle's colliders that the ragdoll ignores.
@@ -174,6 +175,7 @@ private:
         }
     }
     void CollectModules();
+    void ConnectGroundChecker();
     void ConnectInput(bool connect);
     void StopTest(PlayerPhysicsBody& body, const engine::Vector3& velocity);
     void BreakAndStop(PlayerPhysicsBody& body, const engine::Vector3& velocity);

@@ -310,6 +310,43 @@ TEST_F(PlayerControllerTest, GroundContactReportsTheSpeedIntoTheGroundOneStepBef
     EXPECT_NEAR(active->lastImpactForce, -active->olderVelocityAtEnter.y, 1e-4f);
 }
 
+TEST_F(PlayerControllerTest,
+       AGroundCheckerGivenBeforeWakingIsHeardFromAwakeAndNeverByAControllerThatDidNotWake)
+{
+    Ground();
+    const auto makeChecker = [](const char* name, const engine::Vector3& position) -> GroundChecker& {
+        engine::GameObject& go = engine::GameObject::Create(name);
+        go.transform().SetPosition(position);
+        GroundChecker& checker = go.AddComponent<GroundChecker>();
+        checker.SetGroundLayerMask(engine::LayerMask{1});
+        checker.SetRadius(0.1f);
+        return checker;
+    };
+
+    // A controller on an object that never becomes active is destroyed unwoken (no OnDestroy):
+    // the checker it was given, which lives on, must not call into it.
+    GroundChecker& outliving = makeChecker("Outliving checker", {0, 5, 0});
+    engine::GameObject& never = engine::GameObject::Create("Never woken");
+    never.SetActive(false);
+    never.AddComponent<PlayerController>().SetGroundChecker(&outliving);
+    engine::Object::Destroy(never);
+    Step(2);
+    outliving.transform().SetPosition({0, 0, 0});
+    Step(2);
+    EXPECT_TRUE(outliving.IsOnGround()) << "the checker reported its landing to nobody";
+
+    // The template's order: the checker is set while the vehicle is built, before it wakes.
+    GroundChecker* checker = nullptr;
+    {
+        engine::CreationBatch batch;
+        Vehicle({0, 50, 0}, false);
+        checker = &makeChecker("Vehicle checker", {0, 0, 0});
+        controller->SetGroundChecker(checker);
+    }
+    Step();
+    EXPECT_EQ(hooks.back(), "Active.OnGroundEnter(silent)");
+}
+
 TEST_F(PlayerControllerTest, TheStickReachesTheModulesWhileTheControllerIsEnabled)
 {
     InputManager& input = engine::GameObject::Create("Input").AddComponent<InputManager>();
