@@ -54,6 +54,15 @@ public:
         return component != nullptr;
     }
 
+    /// Colliders held for all types, freed ones not yet swept included.
+    std::size_t HeldColliderCount() const
+    {
+        std::size_t count = 0;
+        for (const auto& [type, holder] : _typeHolders)
+            count += holder.ColliderCount();
+        return count;
+    }
+
     /// The holder of a type, made empty on first use.
     TypeHolder& GetHolder(std::type_index type) { return _typeHolders[type]; }
 

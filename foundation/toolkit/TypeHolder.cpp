@@ -1,5 +1,7 @@
 #include "foundation/toolkit/TypeHolder.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 
@@ -13,8 +15,21 @@ bool TypeHolder::MapsTo(const engine::Collider& collider, const engine::Object& 
            it->second.component.TryGet() == &component;
 }
 
+void TypeHolder::SweepFreedIfGrown()
+{
+    if (_componentsHolders.size() + _collidersByComponent.size() < _sweepAt)
+        return;
+    std::erase_if(_componentsHolders, [](const auto& entry) {
+        return entry.second.collider.TryGet() == nullptr || entry.second.component.TryGet() == nullptr;
+    });
+    std::erase_if(_collidersByComponent,
+                  [](const auto& entry) { return entry.second.component.TryGet() == nullptr; });
+    _sweepAt = std::max(kMinSweepSize, 2 * (_componentsHolders.size() + _collidersByComponent.size()));
+}
+
 void TypeHolder::AddComponent(engine::Object& component, const std::vector<engine::Collider*>& colliders)
 {
+    SweepFreedIfGrown();
     ColliderList& list = _collidersByComponent[&component];
     if (list.component.TryGet() != &component)
         list = ColliderList{engine::Ref<engine::Object>(component), {}}; // new, or left by a freed object

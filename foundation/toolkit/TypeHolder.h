@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace snowsling
 /// The colliders registered for the components of one type (see ColliderComponentService).
 ///
 /// Entries hold weak handles: a collider or component that has been freed no longer answers,
-/// even if a new object later takes its address.
+/// even if a new object later takes its address. Entries of freed objects are dropped once the
+/// map has doubled since the last sweep, so swapping models for a whole session does not
+/// grow it without bound.
 class TypeHolder
 {
 public:
@@ -30,6 +33,8 @@ public:
     /// Unmaps the component's colliders that still map to it (others keep their owner) and
     /// forgets its list. An unknown component is ignored.
     void RemoveComponent(const engine::Object& component);
+    /// Colliders held, freed ones not yet swept included.
+    std::size_t ColliderCount() const { return _componentsHolders.size(); }
 
 private:
     struct Owner
@@ -44,9 +49,13 @@ private:
     };
 
     bool MapsTo(const engine::Collider& collider, const engine::Object& component) const;
+    void SweepFreedIfGrown();
+
+    static constexpr std::size_t kMinSweepSize = 64;
 
     std::unordered_map<const engine::Collider*, Owner> _componentsHolders;
     std::unordered_map<const engine::Object*, ColliderList> _collidersByComponent;
+    std::size_t _sweepAt = kMinSweepSize;
 };
 
 }

@@ -134,4 +134,21 @@ TEST_F(ColliderComponentServiceTest, FreedCollidersAndComponentsNoLongerAnswer)
     EXPECT_EQ(Find<Obstacle>(fresh), &a());
 }
 
+TEST_F(ColliderComponentServiceTest, ObjectsFreedWithoutDeregisteringAreSweptAway)
+{
+    // A model swapped again and again, each copy freed without deregistering (as a component
+    // that never woke would be).
+    for (int i = 0; i < 300; ++i)
+    {
+        GameObject& model = GameObject::Create("Model");
+        service.Register(model.AddComponent<Obstacle>(), {&model.AddComponent<engine::BoxCollider>()});
+        engine::Object::Destroy(&model);
+        Frames(1);
+    }
+    EXPECT_LE(service.HeldColliderCount(), 64u) << "what is freed does not pile up";
+
+    service.Register(a(), {&c()});
+    EXPECT_EQ(Find<Obstacle>(c()), &a()) << "live entries are kept";
+}
+
 }
