@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/text/Format.h"
@@ -24,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/PngFile.h"
+#include "gameplay/player/PlayerController.h"
 
 namespace snowsling::app
 {
@@ -39,10 +41,17 @@ constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
 
 // A view of the level while the game has no camera of its own: above the terrain's highest
-// edge, looking across it. It goes as soon as another camera is enabled.
+// edge, looking across it, and once the player's vehicle is there, behind and above it,
+// following it down the hill. It goes as soon as another camera is enabled.
 class OverviewCamera
 {
 public:
+    // Where the eye sits behind the vehicle and how far ahead of it it looks, in metres.
+    static constexpr engine::Vector3 kFollowOffset{0.0f, 4.0f, -9.0f};
+    static constexpr float kLookAhead = 8.0f;
+    // The share of the way to its place the eye covers each frame.
+    static constexpr float kFollowSmoothing = 0.15f;
+
     void Update()
     {
         engine::Camera* own = _camera.TryGet();
@@ -53,6 +62,11 @@ public:
         {
             engine::Object::Destroy(&own->gameObject());
             _camera = nullptr;
+            return;
+        }
+        if (own != nullptr)
+        {
+            Follow(own->transform());
             return;
         }
         const engine::Terrain* terrain = engine::Terrain::activeTerrain();
@@ -93,7 +107,21 @@ public:
     }
 
 private:
+    void Follow(engine::Transform& eye)
+    {
+        const PlayerController* player = engine::FindObjectOfType<PlayerController>();
+        if (player == nullptr)
+            return;
+        const engine::Vector3 at = player->GetPosition();
+        const engine::Vector3 wanted = at + kFollowOffset;
+        const float share = _following ? kFollowSmoothing : 1.0f;
+        _following = true;
+        eye.SetPosition(engine::Vector3::Lerp(eye.position(), wanted, share));
+        eye.LookAt(at + engine::Vector3(0.0f, 0.0f, kLookAhead));
+    }
+
     engine::Ref<engine::Camera> _camera;
+    bool _following = false;
 };
 
 }

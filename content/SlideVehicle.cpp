@@ -12,6 +12,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/PlayerPhysicsBody.h"
 #include "gameplay/player/modules/PlayerRigidbodyStateModule.h"
@@ -28,6 +32,42 @@ void SlideVehicle::Register()
             engine::Resources::Load<SlideVehicleConfig>(SlideVehicleConfig::kPath);
         Build(root, loaded != nullptr ? *loaded : SlideVehicleConfig{});
     });
+}
+
+namespace
+{
+
+/// A box drawn in `colour` under `parent`, centred at `centre`.
+void AddBox(engine::GameObject& parent, std::string name, const engine::Vector3& size,
+            const engine::Vector3& centre, const engine::Color& colour)
+{
+    engine::GameObject& box = engine::GameObject::Create(std::move(name), &parent.transform());
+    box.SetLayer(LevelLayers::Player);
+    box.transform().SetLocalPosition(centre);
+    box.AddComponent<engine::MeshFilter>().SetMesh(std::make_shared<engine::Mesh>(engine::Mesh::Box(size)));
+    auto material = std::make_shared<engine::Material>("Lit");
+    material->SetColor("_BaseColor", colour);
+    box.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::move(material));
+}
+
+}
+
+// What the player sees of the slide: a red body on two dark runners, the shapes of its
+// colliders. The car's model comes with the vehicle step.
+void SlideVehicle::AddModel(engine::GameObject& root, const SlideVehicleConfig& config)
+{
+    engine::GameObject& model = engine::GameObject::Create("Model", &root.transform());
+    model.SetLayer(LevelLayers::Player);
+    const float runnerRadius = config.runnerRadius;
+    AddBox(model, "Body", config.hullSize, {0.0f, 2.0f * runnerRadius + config.hullSize.y * 0.5f, 0.0f},
+           engine::Color(0.85f, 0.15f, 0.12f, 1.0f));
+    for (const float side : {-1.0f, 1.0f})
+    {
+        AddBox(model, side < 0.0f ? "RunnerLeft" : "RunnerRight",
+               {2.0f * runnerRadius, 2.0f * runnerRadius, config.hullSize.z},
+               {side * config.runnerSpacing * 0.5f, runnerRadius, 0.0f},
+               engine::Color(0.15f, 0.15f, 0.18f, 1.0f));
+    }
 }
 
 void SlideVehicle::Build(engine::GameObject& root, const SlideVehicleConfig& config)
@@ -71,6 +111,8 @@ void SlideVehicle::Build(engine::GameObject& root, const SlideVehicleConfig& con
     // The mass sits where the runners touch the ground: friction there then cannot tip the box
     // onto its nose, and a body held in x and z on the slingshot stays exactly at its seat.
     body.SetCenterOfMass(config.centerOfMass);
+
+    AddModel(root, config);
 
     engine::GameObject& checkerObject = engine::GameObject::Create("GroundChecker", &root.transform());
     checkerObject.SetLayer(LevelLayers::Player);

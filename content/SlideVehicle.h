@@ -28,6 +28,8 @@ struct SlideVehicle
     static void Register();
     /// Builds the vehicle on `root` with the given tunables.
     static void Build(engine::GameObject& root, const SlideVehicleConfig& config);
+    /// The boxes it is drawn with, under a child "Model".
+    static void AddModel(engine::GameObject& root, const SlideVehicleConfig& config);
 };
 
 }
