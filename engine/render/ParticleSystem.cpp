@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/IParticleSystemStoppedHandler.h"
 #include "engine/render/RenderSystem.h"
 
@@ -23,6 +25,43 @@ constexpr float kMinDuration = 0.05f;
 constexpr int kMaxCyclesPerStep = 1000;
 // Bounds the steps of one Simulate call; longer spans take coarser steps.
 constexpr int kMaxSimulateSteps = 10000;
+// The world's default gravity. Render does not link physics, and a scene that changes
+// physics' gravity is not known to want its sparks to follow.
+constexpr Vector3 kGravity{0.0f, -9.81f, 0.0f};
+constexpr int kUnseededSeed = 0x5A12C1E;
+// tan() of the cone's opening turns over at 90 degrees.
+constexpr float kMaxConeAngle = 89.0f;
+
+/// Draws from the engine's Random with a stream of its own: the process's sequence is put
+/// back afterwards, so effects never change what the game's own draws give.
+class OwnRandomStream
+{
+public:
+    explicit OwnRandomStream(Random::State& own) : _own(own), _saved(Random::GetState())
+    {
+        Random::SetState(_own);
+    }
+    ~OwnRandomStream()
+    {
+        _own = Random::GetState();
+        Random::SetState(_saved);
+    }
+    OwnRandomStream(const OwnRandomStream&) = delete;
+    OwnRandomStream& operator=(const OwnRandomStream&) = delete;
+
+private:
+    Random::State& _own;
+    Random::State _saved;
+};
+
+Random::State StateForSeed(int seed)
+{
+    const Random::State saved = Random::GetState();
+    Random::InitState(seed);
+    const Random::State state = Random::GetState();
+    Random::SetState(saved);
+    return state;
+}
 
 /// Adds `amount` to a fractional emission count and returns the whole particles it yields.
 int TakeWhole(float& remainder, float amount)
@@ -131,12 +170,93 @@ void ParticleSystem::SimulateSelf(float t, bool restart)
     _paused = IsAlive(false);
 }
 
+void ParticleSystem::SetRandomSeed(int seed)
+{
+    _random = StateForSeed(seed);
+    _randomSeeded = true;
+}
+
 void ParticleSystem::AddParticles(int count)
 {
     const int room = std::max(_main.maxParticles, 0) - particleCount();
     const int n = std::min(count, room);
+    if (n <= 0)
+        return;
+    if (!_randomSeeded)
+        SetRandomSeed(kUnseededSeed);
+    OwnRandomStream stream(_random);
     for (int i = 0; i < n; ++i)
-        _particles.push_back({0.0f, _main.startLifetime});
+        _particles.push_back(Born());
+}
+
+ParticleSystem::Particle ParticleSystem::Born()
+{
+    // Offset and direction in the object's axes (rotation only, as the simulation space).
+    Vector3 offset = Vector3::zero;
+    Vector3 direction = Vector3::forward;
+    const float radius = std::max(_shape.radius, 0.0f);
+    if (_shape.enabled && _shape.shapeType == ParticleSystemShapeType::Sphere)
+    {
+        const Vector3 p = Random::insideUnitSphere();
+        offset = p * radius;
+        if (p.sqrMagnitude() > 1e-12f)
+            direction = p.normalized();
+    }
+    else if (_shape.enabled && _shape.shapeType == ParticleSystemShapeType::Cone)
+    {
+        const Vector2 c = Random::insideUnitCircle();
+        offset = Vector3(c.x, c.y, 0.0f) * radius;
+        // Straight at the centre, tilted by the full angle at the rim.
+        const float spread = std::tan(std::clamp(_shape.angle, 0.0f, kMaxConeAngle) * Mathf::Deg2Rad);
+        direction = Vector3(c.x * spread, c.y * spread, 1.0f).normalized();
+    }
+    Particle particle;
+    particle.lifetime = _main.startLifetime;
+    particle.startSize = _main.startSize;
+    particle.startColor = _main.startColor;
+    if (_main.simulationSpace == ParticleSystemSimulationSpace::World)
+    {
+        const Quaternion rotation = transform().rotation();
+        particle.position = transform().position() + rotation * offset;
+        particle.velocity = rotation * direction * _main.startSpeed;
+    }
+    else
+    {
+        particle.position = offset;
+        particle.velocity = direction * _main.startSpeed;
+    }
+    return particle;
+}
+
+void ParticleSystem::Move(float seconds)
+{
+    Vector3 gravity = kGravity * _main.gravityModifier;
+    if (_main.simulationSpace == ParticleSystemSimulationSpace::Local)
+        gravity = Quaternion::Inverse(transform().rotation()) * gravity;
+    // Exact for a constant pull, so the path does not depend on the step length.
+    const Vector3 fall = gravity * (0.5f * seconds * seconds);
+    const Vector3 gain = gravity * seconds;
+    for (Particle& p : _particles)
+    {
+        p.age += seconds;
+        p.position = p.position + p.velocity * seconds + fall;
+        p.velocity = p.velocity + gain;
+    }
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& particle) const
+{
+    if (_main.simulationSpace == ParticleSystemSimulationSpace::World)
+        return particle.position;
+    return transform().position() + transform().rotation() * particle.position;
+}
+
+Color ParticleSystem::CurrentColor(const Particle& particle) const
+{
+    if (!_colorOverLifetime.enabled)
+        return particle.startColor;
+    const float t = particle.lifetime > 0.0f ? particle.age / particle.lifetime : 1.0f;
+    return particle.startColor * Color::Lerp(_colorOverLifetime.start, _colorOverLifetime.end, t);
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const
@@ -195,8 +315,7 @@ void ParticleSystem::Step(float seconds)
 {
     if (_paused || !(seconds > 0.0f))
         return;
-    for (Particle& p : _particles)
-        p.age += seconds;
+    Move(seconds);
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
     if (_playing && !_emissionDone)
         EmitOverTime(seconds);

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine
@@ -30,8 +32,33 @@ enum class ParticleSystemStopAction
     Callback
 };
 
-/// A particle emitter simulated as counts: every particle has an age and the lifetime it was
-/// born with, and dies when its age reaches it. No positions, no drawing.
+/// Where live particles are kept: relative to the system's object (they move and turn with
+/// it) or in the world (they stay where they were born when the object moves).
+enum class ParticleSystemSimulationSpace
+{
+    Local,
+    World
+};
+
+/// Where particles are born relative to the system's object and which way they start.
+enum class ParticleSystemShapeType
+{
+    /// At the object's origin, along its forward (+z) axis.
+    Point,
+    /// Anywhere inside the radius, straight outward from the centre.
+    Sphere,
+    /// On the base disc (local x-y plane) of the radius, along +z spread outward by up to
+    /// `angle` degrees at the rim, as the usual engines' cone does.
+    Cone
+};
+
+/// A particle emitter: every particle has an age and the lifetime it was born with, and dies
+/// when its age reaches it; it also has a position, velocity, size and colour for a renderer.
+/// A particle is born at the object's position plus the shape's offset (in the object's axes),
+/// moving at startSpeed along the shape's direction, with startSize and startColor; every step
+/// moves it by its velocity and pulls it by gravityModifier × (0, -9.81, 0), exactly for the
+/// step's length, so paths do not depend on the frame rate. In Local space particles follow
+/// the object's moves and turns; in World space they stay where they were born.
 ///
 /// Simulation runs at the render stage of every frame while the component is active, by the
 /// frame's game time (or real time with main().useUnscaledTime) times simulationSpeed, at
@@ -67,6 +94,41 @@ public:
         bool playOnAwake = true;
         int maxParticles = 1000;
         ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
+        /// Share of the world's gravity (0, -9.81, 0) that pulls the particles.
+        float gravityModifier = 0.0f;
+        ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+    };
+
+    /// Off acts as Point.
+    struct ShapeModule
+    {
+        bool enabled = true;
+        ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
+        /// World units; negative acts as 0.
+        float radius = 1.0f;
+        /// Degrees, 0..90 (clamped): the cone's opening at its rim.
+        float angle = 25.0f;
+    };
+
+    /// Multiplies each particle's start colour by a blend from `start` (at birth) to `end`
+    /// (at death) by its age over its lifetime; the default fades alpha out.
+    struct ColorOverLifetimeModule
+    {
+        bool enabled = false;
+        Color start = Color::white;
+        Color end = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    };
+
+    /// One live particle. Position and velocity are in the simulation space: world units,
+    /// relative to the object's position and rotation (its scale does not apply) in Local.
+    struct Particle
+    {
+        float age = 0.0f;
+        float lifetime = 0.0f;
+        Vector3 position;
+        Vector3 velocity;
+        float startSize = 1.0f;
+        Color startColor = Color::white;
     };
 
     struct Burst
@@ -93,6 +155,15 @@ public:
     const MainModule& main() const { return _main; }
     EmissionModule& emission() { return _emission; }
     const EmissionModule& emission() const { return _emission; }
+    ShapeModule& shape() { return _shape; }
+    const ShapeModule& shape() const { return _shape; }
+    ColorOverLifetimeModule& colorOverLifetime() { return _colorOverLifetime; }
+    const ColorOverLifetimeModule& colorOverLifetime() const { return _colorOverLifetime; }
+
+    /// Seeds the system's own random stream (shape offsets and directions) and starts it over.
+    /// The stream is the engine's Random generator with its own state, so particles never
+    /// shift the process's random sequence; a system that is never seeded uses a fixed seed.
+    void SetRandomSeed(int seed);
 
     /// Starts a stopped system from time 0 (keeping live particles) or resumes a paused one.
     void Play(bool withChildren = true);
@@ -126,6 +197,12 @@ public:
     int particleCount() const { return static_cast<int>(_particles.size()); }
     /// Seconds into the current cycle.
     float time() const { return _time; }
+    /// The live particles, oldest first, valid until the next simulation step or change.
+    const std::vector<Particle>& particles() const { return _particles; }
+    /// A particle's position in the world (its simulation space taken into account).
+    Vector3 WorldPosition(const Particle& particle) const;
+    /// A particle's colour now: its start colour, times colour over lifetime when enabled.
+    Color CurrentColor(const Particle& particle) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -133,15 +210,11 @@ public:
 private:
     friend struct RenderSystem;
 
-    struct Particle
-    {
-        float age = 0.0f;
-        float lifetime = 0.0f;
-    };
-
     std::vector<ParticleSystem*> Targets(bool withChildren) const;
     void Restart();
     void AddParticles(int count);
+    Particle Born();
+    void Move(float seconds);
     /// The render stage's step: simulate this frame, then the stop action when finished.
     void AdvanceFrame();
     void Step(float seconds);
@@ -155,6 +228,10 @@ private:
 
     MainModule _main;
     EmissionModule _emission;
+    ShapeModule _shape;
+    ColorOverLifetimeModule _colorOverLifetime;
+    Random::State _random{};
+    bool _randomSeeded = false;
     std::vector<Particle> _particles;
     std::vector<int> _burstsFired;
     float _time = 0.0f;

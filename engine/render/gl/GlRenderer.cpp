@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -25,6 +27,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -232,6 +236,13 @@ void SetMatrix(GLint location, const Matrix4x4& m)
     glUniformMatrix4fv(location, 1, GL_FALSE, values);
 }
 
+// Particle shaders that add light name themselves so ("Particles/Additive", "Legacy
+// Shaders/Particles/Additive"); every other material blends by alpha.
+bool IsAdditive(const Material& material)
+{
+    return material.shaderName().find("Additive") != std::string::npos;
+}
+
 // Snow: terrain layers carry no colour, and every terrain of this engine's games is a slope.
 constexpr Color kTerrainColor{0.93f, 0.95f, 1.0f, 1.0f};
 constexpr int kLightRescanFrames = 30;
@@ -249,6 +260,16 @@ struct GlRenderer::State
     GLuint uiVao = 0;
     GLuint uiVbo = 0;
     GpuMesh lines;
+    GpuMesh particleQuads;
+
+    // One system's particles under one material: a run of particleQuads' indices.
+    struct ParticleBatch
+    {
+        int indexStart = 0;
+        int indexCount = 0;
+        Color color = Color::white;
+        bool additive = false;
+    };
 
     std::unordered_map<const void*, GpuMesh> meshes;
     std::vector<Camera*> cameras;
@@ -256,6 +277,8 @@ struct GlRenderer::State
     std::vector<SceneVertex> scratchVertices;
     std::vector<unsigned> scratchIndices;
     std::vector<Vector3> linePoints;
+    std::vector<std::pair<float, int>> particleOrder;
+    std::vector<ParticleBatch> particleBatches;
     Ref<Light> light;
     int lightScanCountdown = 0;
     int meshDraws = 0;
@@ -273,6 +296,7 @@ struct GlRenderer::State
     GpuMesh* TerrainFor(const std::shared_ptr<TerrainData>& data);
     void DrawCamera(Camera& camera, int width, int height);
     void DrawLines(const Camera& camera);
+    void DrawParticles(const Camera& camera);
     void DrawUi(int width, int height);
     void DrawWorldSpaceUi(const Camera& camera, const Matrix4x4& viewProjection);
     /// Draws the batcher's triangles with `transform` taking the canvas plane to clip space;
@@ -332,6 +356,7 @@ GlRenderer::~GlRenderer()
     for (auto& [key, gpu] : s.meshes)
         DeleteGpuMesh(gpu);
     DeleteGpuMesh(s.lines);
+    DeleteGpuMesh(s.particleQuads);
     glDeleteTextures(1, &s.atlasTexture);
     glDeleteVertexArrays(1, &s.uiVao);
     glDeleteBuffers(1, &s.uiVbo);
@@ -646,6 +671,7 @@ void GlRenderer::State::DrawCamera(Camera& camera, int width, int height)
     }
 
     DrawLines(camera);
+    DrawParticles(camera);
     if (ui.id() != 0)
         DrawWorldSpaceUi(camera, viewProjection);
     glBindVertexArray(0);
@@ -740,6 +766,77 @@ void GlRenderer::State::DrawLines(const Camera& camera)
     glDisable(GL_BLEND);
     glUniform1i(su.lit, 1);
     ++drawCalls;
+}
+
+void GlRenderer::State::DrawParticles(const Camera& camera)
+{
+    scratchVertices.clear();
+    scratchIndices.clear();
+    particleBatches.clear();
+    const Transform& eye = camera.transform();
+    const Vector3 eyePosition = eye.position();
+    const Vector3 forward = eye.forward();
+    const Vector3 right = eye.right();
+    const Vector3 up = eye.up();
+    for (Renderer* renderer : RenderSystem::renderers())
+    {
+        // Not culled by isVisible: the render layer's particle bounds are a reach from the
+        // object, which world-space particles left behind and gravity can leave.
+        if (typeid(*renderer) != typeid(ParticleSystemRenderer) || !renderer->IsAlive() ||
+            !camera.DrawsLayer(renderer->gameObject().layer()))
+            continue;
+        const auto* system = renderer->gameObject().GetComponent<ParticleSystem>();
+        const std::vector<std::shared_ptr<Material>>& materials = renderer->sharedMaterials();
+        if (system == nullptr || system->particleCount() == 0 || materials.empty() || !materials.front())
+            continue;
+        const std::vector<ParticleSystem::Particle>& particles = system->particles();
+        particleOrder.clear();
+        for (std::size_t i = 0; i < particles.size(); ++i)
+            particleOrder.emplace_back(
+                Vector3::Dot(system->WorldPosition(particles[i]) - eyePosition, forward),
+                static_cast<int>(i));
+        // Back to front, so alpha-blended particles cover the ones behind them.
+        std::sort(particleOrder.begin(), particleOrder.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        const auto indexStart = static_cast<int>(scratchIndices.size());
+        for (const auto& [depth, index] : particleOrder)
+        {
+            const ParticleSystem::Particle& particle = particles[static_cast<std::size_t>(index)];
+            const Vector3 centre = system->WorldPosition(particle);
+            const Color c = system->CurrentColor(particle);
+            const Vector3 across = right * (particle.startSize * 0.5f);
+            const Vector3 along = up * (particle.startSize * 0.5f);
+            const auto base = static_cast<unsigned>(scratchVertices.size());
+            for (const Vector3& corner : {centre - across - along, centre + across - along,
+                                          centre + across + along, centre - across + along})
+                scratchVertices.push_back(
+                    {corner.x, corner.y, corner.z, 0.0f, 1.0f, 0.0f, c.r, c.g, c.b, c.a});
+            scratchIndices.insert(scratchIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        const Material& material = *materials.front();
+        particleBatches.push_back({indexStart, static_cast<int>(scratchIndices.size()) - indexStart,
+                                   MaterialColor(&material), IsAdditive(material)});
+    }
+    if (particleBatches.empty())
+        return;
+    UploadVertices(particleQuads, scratchVertices, scratchIndices);
+    glUniform1i(su.lit, 0);
+    SetMatrix(su.model, Matrix4x4::identity);
+    glEnable(GL_BLEND);
+    // Hidden by what stands in front, but they do not hide each other or what comes later.
+    glDepthMask(GL_FALSE);
+    for (const ParticleBatch& batch : particleBatches)
+    {
+        glBlendFunc(GL_SRC_ALPHA, batch.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glUniform4f(su.color, batch.color.r, batch.color.g, batch.color.b, batch.color.a);
+        glDrawElements(
+            GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.indexStart) * sizeof(unsigned)));
+        ++drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUniform1i(su.lit, 1);
 }
 
 void GlRenderer::State::DrawUi(int width, int height)

@@ -26,7 +26,9 @@ struct GlRendererSettings
 /// clears as its clear flags say and draws the visible mesh renderers of its layers (material
 /// colour "_Color", else "_BaseColor", else white, lit by the first enabled directional light
 /// with the scene's ambient light, fogged as RenderSettings says), the enabled terrains as
-/// height fields and the line renderers as camera-facing ribbons; then the screen-space UI's
+/// height fields, the line renderers as camera-facing ribbons and the particle systems as
+/// camera-facing quads (back to front, additive or alpha as the material's shader name says);
+/// then the screen-space UI's
 /// draw list on top. Mesh draws are sorted by material, so each material's values are set once.
 class GlRenderer
 {

@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/IParticleSystemStoppedHandler.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MathAssertions.h"
 
 namespace engine
 {
@@ -46,7 +52,21 @@ protected:
         ps.emission().bursts = {{0.0f, 5}};
         return ps;
     }
+
+    /// A system that emits only when told, from a point along the object's forward axis.
+    ParticleSystem& Emitter(GameObject& go, ParticleSystemSimulationSpace space, float speed)
+    {
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.main().startLifetime = 100.0f;
+        ps.main().startSpeed = speed;
+        ps.main().simulationSpace = space;
+        ps.emission().rateOverTime = 0.0f;
+        ps.shape().shapeType = ParticleSystemShapeType::Point;
+        return ps;
+    }
 };
+
+constexpr float kGravity = 9.81f;
 
 TEST_F(ParticleSystemTest, CallbackStopActionRunsOnceWhenEmissionAndParticlesHaveEnded)
 {
@@ -390,6 +410,176 @@ TEST_F(ParticleSystemTest, SimulateAgesParticlesAsPlayWouldAndEndsAOneShot)
     oneShot.Simulate(3.0f);
     EXPECT_TRUE(oneShot.isStopped());
     EXPECT_FALSE(oneShot.isPaused());
+}
+
+TEST_F(ParticleSystemTest, ParticlesMoveAtStartSpeedAlongTheShapeDirectionAndFallByTheirGravity)
+{
+    struct Case
+    {
+        ParticleSystemSimulationSpace space;
+        Vector3 euler;
+        float speed;
+        float gravityModifier;
+        Vector3 direction; // the object's forward in the world
+    };
+    const Case cases[] = {
+        {ParticleSystemSimulationSpace::World, {0, 0, 0}, 4.0f, 0.0f, Vector3::forward},
+        {ParticleSystemSimulationSpace::World, {0, 90, 0}, 2.0f, 1.0f, Vector3::right},
+        {ParticleSystemSimulationSpace::Local, {-90, 0, 0}, 3.0f, 0.5f, Vector3::up},
+        // Gravity pulls down in the world even when the local axes are rolled over.
+        {ParticleSystemSimulationSpace::Local, {0, 0, 90}, 0.0f, 1.0f, Vector3::forward},
+    };
+    const float t = 0.5f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+        auto& go = GameObject::Create("Spark");
+        go.transform().SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(c.euler));
+        auto& ps = Emitter(go, c.space, c.speed);
+        ps.main().gravityModifier = c.gravityModifier;
+        ps.Emit(1);
+        Frames(30);
+        ASSERT_EQ(ps.particles().size(), 1u);
+        const Vector3 expected = Vector3(1, 2, 3) + c.direction * (c.speed * t) +
+                                 Vector3::down * (0.5f * kGravity * c.gravityModifier * t * t);
+        EXPECT_TRUE(tests::Near(ps.WorldPosition(ps.particles()[0]), expected, 1e-3f));
+    }
+}
+
+TEST_F(ParticleSystemTest, LocalParticlesFollowTheObjectWhileWorldParticlesStayWhereTheyWereBorn)
+{
+    struct Case
+    {
+        ParticleSystemSimulationSpace space;
+        Vector3 expected;
+    };
+    // Born at the origin moving 1 unit/s along +z; after 0.5 s the object jumps to (10, 0, 0)
+    // and turns to face +x; another 0.5 s later:
+    const Case cases[] = {
+        {ParticleSystemSimulationSpace::World, {0, 0, 1}},
+        {ParticleSystemSimulationSpace::Local, {11, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "world " << (c.space == ParticleSystemSimulationSpace::World));
+        auto& go = GameObject::Create("Trail");
+        auto& ps = Emitter(go, c.space, 1.0f);
+        ps.Emit(1);
+        Frames(30);
+        go.transform().SetPositionAndRotation({10, 0, 0}, Quaternion::Euler(0, 90, 0));
+        Frames(30);
+        ASSERT_EQ(ps.particles().size(), 1u);
+        EXPECT_TRUE(tests::Near(ps.WorldPosition(ps.particles()[0]), c.expected, 1e-3f));
+    }
+}
+
+TEST_F(ParticleSystemTest, ParticlesKeepTheSizeAndColourTheyStartedWithAndFadeOverTheirLifetime)
+{
+    auto& go = GameObject::Create("Wind");
+    auto& ps = Emitter(go, ParticleSystemSimulationSpace::Local, 0.0f);
+    ps.main().startLifetime = 2.0f;
+    ps.main().startSize = 0.3f;
+    ps.main().startColor = Color(1.0f, 0.0f, 0.0f, 0.8f);
+    ps.Emit(1);
+    ps.main().startSize = 2.0f;
+    ps.main().startColor = Color::blue;
+    ps.Emit(1);
+    Frames(60);
+    ASSERT_EQ(ps.particles().size(), 2u);
+    const ParticleSystem::Particle& first = ps.particles()[0];
+    const ParticleSystem::Particle& second = ps.particles()[1];
+    EXPECT_FLOAT_EQ(first.startSize, 0.3f);
+    EXPECT_FLOAT_EQ(second.startSize, 2.0f);
+    EXPECT_TRUE(tests::Near(Vector4(ps.CurrentColor(first)), Vector4(1, 0, 0, 0.8f)));
+    EXPECT_TRUE(tests::Near(Vector4(ps.CurrentColor(second)), Vector4(0, 0, 1, 1)));
+
+    // Halfway through its life, the default fade has taken half the alpha.
+    ps.colorOverLifetime().enabled = true;
+    EXPECT_TRUE(tests::Near(Vector4(ps.CurrentColor(first)), Vector4(1, 0, 0, 0.4f), 1e-3f));
+}
+
+TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticlesAndDrawFromTheirOwnRandomStream)
+{
+    struct Case
+    {
+        ParticleSystemShapeType shape;
+        float radius;
+        float angle;
+    };
+    const Case cases[] = {
+        {ParticleSystemShapeType::Sphere, 2.0f, 0.0f},
+        {ParticleSystemShapeType::Cone, 1.5f, 30.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(c.shape));
+        auto& go = GameObject::Create("Puff");
+        auto& ps = Emitter(go, ParticleSystemSimulationSpace::Local, 1.0f);
+        ps.shape().shapeType = c.shape;
+        ps.shape().radius = c.radius;
+        ps.shape().angle = c.angle;
+        const Random::State before = Random::GetState();
+        ps.Emit(200);
+        EXPECT_EQ(Random::GetState(), before) << "the game's random sequence moved";
+        float widest = 0.0f;
+        for (const ParticleSystem::Particle& p : ps.particles())
+        {
+            EXPECT_LE(p.position.magnitude(), c.radius + 1e-4f);
+            EXPECT_NEAR(p.velocity.magnitude(), 1.0f, 1e-4f);
+            if (c.shape == ParticleSystemShapeType::Sphere)
+            {
+                if (p.position.magnitude() > 1e-3f)
+                {
+                    EXPECT_TRUE(tests::Near(p.velocity, p.position.normalized(), 1e-3f));
+                }
+            }
+            else
+            {
+                EXPECT_FLOAT_EQ(p.position.z, 0.0f);
+                const float tilt = Vector3::Angle(Vector3::forward, p.velocity);
+                EXPECT_LE(tilt, c.angle + 0.01f);
+                // The tilt grows with the distance from the axis: full at the rim.
+                EXPECT_NEAR(std::tan(tilt * Mathf::Deg2Rad),
+                            std::tan(c.angle * Mathf::Deg2Rad) * p.position.magnitude() / c.radius, 1e-3f);
+            }
+            widest = std::max(widest, p.position.magnitude());
+        }
+        EXPECT_GT(widest, 0.8f * c.radius) << "particles bunch at the centre";
+
+        // The same seed gives the same particles.
+        auto& twin = Emitter(GameObject::Create("Twin"), ParticleSystemSimulationSpace::Local, 1.0f);
+        twin.shape() = ps.shape();
+        ps.Clear();
+        ps.SetRandomSeed(7);
+        twin.SetRandomSeed(7);
+        ps.Emit(3);
+        twin.Emit(3);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(tests::Near(ps.particles()[i].position, twin.particles()[i].position, 0.0f));
+    }
+}
+
+TEST_F(ParticleSystemTest, BurstsBornWhereTheObjectIsAndClearingRemovesEveryParticle)
+{
+    auto& go = GameObject::Create("Landing");
+    go.transform().SetPosition({5, 0, 0});
+    auto& ps = Emitter(go, ParticleSystemSimulationSpace::World, 0.0f);
+    ps.main().duration = 1.0f;
+    ps.emission().bursts = {{0.0f, 4}, {0.5f, 3}};
+    Frames(1);
+    ASSERT_EQ(ps.particleCount(), 4);
+    go.transform().SetPosition({0, 7, 0});
+    Frames(30);
+    ASSERT_EQ(ps.particleCount(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(tests::Near(ps.particles()[static_cast<std::size_t>(i)].position,
+                                i < 4 ? Vector3(5, 0, 0) : Vector3(0, 7, 0)));
+
+    ps.Clear();
+    EXPECT_TRUE(ps.particles().empty());
+    ps.Emit(2);
+    ps.Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    EXPECT_TRUE(ps.particles().empty());
 }
 
 }

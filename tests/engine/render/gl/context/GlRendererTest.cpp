@@ -17,6 +17,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -260,6 +262,35 @@ TEST_F(GlRendererTest, LinesAndTrailsAreRibbonsOfTheirWidthAndColour)
         Object::Destroy(&object);
         Frames(1);
     }
+}
+
+TEST_F(GlRendererTest, ParticlesAreQuadsOfTheirColourAtTheirPositionsBlendedAsTheirMaterialSays)
+{
+    AddCamera();
+    // One still particle a unit wide on each side: alpha-blended red, additive green.
+    auto addEffect = [](Vector3 position, const Color& color, const char* shader) {
+        GameObject& object = GameObject::Create("Effect");
+        object.transform().SetPosition(position);
+        auto& system = object.AddComponent<ParticleSystem>();
+        system.main().startSpeed = 0.0f;
+        system.main().startColor = color;
+        system.emission().rateOverTime = 0.0f;
+        system.shape().shapeType = ParticleSystemShapeType::Point;
+        system.Emit(1);
+        object.AddComponent<ParticleSystemRenderer>().SetSharedMaterial(std::make_shared<Material>(shader));
+    };
+    addEffect({-1.0f, 0.0f, 5.0f}, Color(1.0f, 0.0f, 0.0f, 1.0f), "Particles/Standard Unlit");
+    addEffect({1.0f, 0.0f, 5.0f}, Color(0.0f, 1.0f, 0.0f, 1.0f), "Particles/Additive");
+    const RgbaImage image = Draw();
+    // One unit at 5 ahead is about 22 pixels aside in this view.
+    const Rgb left = At(image, kSize / 2 - 22, kSize / 2);
+    EXPECT_GT(left.r, 240);
+    EXPECT_LT(left.b, 10) << "alpha 1 covers the background";
+    const Rgb right = At(image, kSize / 2 + 22, kSize / 2);
+    EXPECT_GT(right.g, 240);
+    EXPECT_EQ(right.b, 255) << "additive keeps the background under it";
+    EXPECT_EQ(At(image, kSize / 2, kSize / 2).b, 255) << "nothing between the two";
+    EXPECT_EQ(At(image, kSize / 2, kSize / 2).r, 0);
 }
 
 TEST_F(GlRendererTest, TheInterfaceIsDrawnOnTopAndClippedByItsMasks)
