@@ -1,5 +1,6 @@
 #include "services/AudioManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -680,6 +681,32 @@ TEST_F(AudioManagerTest, ShippedAudioAssetsLoadWithoutComplaint)
         EXPECT_NE(asset->_clips[0]->length(), 0.0f) << path;
     }
     EXPECT_EQ(engine::Resources::Load<AudioClipAsset>("Audio/CoinPickup")->_clips.size(), 2u);
+    EXPECT_EQ(log->messages.size(), 0u) << (log->messages.empty() ? "" : log->messages[0].text);
+}
+
+TEST_F(AudioManagerTest, ShippedAudioAssetsDescribeSoundsWithSamplesOfTheirWrittenLengths)
+{
+    struct Case
+    {
+        const char* path;
+        float length;
+    };
+    for (const Case c : {Case{"Audio/Click", 0.08f}, Case{"Audio/CoinPickup", 0.25f},
+                         Case{"Audio/Crash", 1.2f}, Case{"Audio/SlingshotNoPass", 0.3f},
+                         Case{"Audio/SlingshotRelease", 0.35f}, Case{"Audio/SlingshotStretch", 1.0f}})
+    {
+        auto asset = engine::Resources::Load<AudioClipAsset>(c.path);
+        ASSERT_NE(asset, nullptr) << c.path;
+        for (const AudioClipAsset::Clip& clip : asset->_clips)
+        {
+            EXPECT_TRUE(clip->hasSamples()) << c.path;
+            EXPECT_NEAR(clip->length(), c.length, 1e-4f) << c.path;
+            float peak = 0.0f;
+            for (const float sample : clip->data())
+                peak = std::max(peak, std::abs(sample));
+            EXPECT_GT(peak, 0.05f) << c.path;
+        }
+    }
     EXPECT_EQ(log->messages.size(), 0u) << (log->messages.empty() ? "" : log->messages[0].text);
 }
 
