@@ -53,7 +53,8 @@ protected:
     /// A mono clip holding `level` throughout, so mixed levels read off exactly.
     static std::shared_ptr<const AudioClip> Level(float level, int frames, int rate = kRate)
     {
-        return AudioClip::Create("level", rate, 1, std::vector<float>(static_cast<std::size_t>(frames), level));
+        return AudioClip::Create("level", rate, 1,
+                                 std::vector<float>(static_cast<std::size_t>(frames), level));
     }
 
     AudioMixdown mixdown{kRate};
@@ -126,9 +127,10 @@ TEST_F(AudioMixdownTest, VolumeGroupsListenerAndPanScaleTheSides)
         float left;
         float right;
     };
-    for (const Case c : {Case{1.0f, 0.0f, 1.0f, 0.0f, 0.8f, 0.8f}, Case{0.5f, 0.0f, 1.0f, 0.0f, 0.4f, 0.4f},
-                         Case{1.0f, -20.0f, 1.0f, 0.0f, 0.08f, 0.08f}, Case{1.0f, 0.0f, 0.25f, 0.0f, 0.2f, 0.2f},
-                         Case{1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.8f}, Case{1.0f, 0.0f, 1.0f, -0.5f, 0.8f, 0.4f}})
+    for (const Case c :
+         {Case{1.0f, 0.0f, 1.0f, 0.0f, 0.8f, 0.8f}, Case{0.5f, 0.0f, 1.0f, 0.0f, 0.4f, 0.4f},
+          Case{1.0f, -20.0f, 1.0f, 0.0f, 0.08f, 0.08f}, Case{1.0f, 0.0f, 0.25f, 0.0f, 0.2f, 0.2f},
+          Case{1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.8f}, Case{1.0f, 0.0f, 1.0f, -0.5f, 0.8f, 0.4f}})
     {
         source->Stop();
         source->SetClip(Level(0.8f, kRate));
