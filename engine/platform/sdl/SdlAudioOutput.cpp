@@ -32,8 +32,8 @@ namespace
 void Callback(void* user, Uint8* stream, int length)
 {
     auto& mixdown = *static_cast<AudioMixdown*>(user);
-    mixdown.Render(std::span<float>(reinterpret_cast<float*>(stream),
-                                    static_cast<std::size_t>(length) / sizeof(float)));
+    mixdown.Render(
+        std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float)));
 }
 
 }
@@ -44,7 +44,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Install()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
-        Debug::LogWarning(Format("No sound: SDL audio did not start ({0}); playing silently", SDL_GetError()));
+        Debug::LogWarning(
+            Format("No sound: SDL audio did not start ({0}); playing silently", SDL_GetError()));
         return nullptr;
     }
     std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput());
