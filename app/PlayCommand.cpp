@@ -20,6 +20,7 @@
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainData.h"
 #include "engine/platform/sdl/DesktopInput.h"
+#include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -163,6 +164,7 @@ int RunPlay(const CommandLine& line, std::ostream& out, std::ostream& err)
         engine::GlRenderer renderer;
         if (!renderer.ready())
             err << "play: the renderer's shaders did not build; the window shows only the background\n";
+        const std::unique_ptr<engine::SdlAudioOutput> sound = engine::SdlAudioOutput::Install();
         const bool booted = boot.Boot();
         OverviewCamera overview;
         const long long frames =

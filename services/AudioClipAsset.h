@@ -28,9 +28,10 @@ enum class PlayType
 /// settings, each fixed or drawn from a range. Played through AudioManager / AudioExtension.
 ///
 /// Loaded with engine::Resources::Load<AudioClipAsset>("Audio/Click"); the JSON field names are
-/// the member names below. A clip is written {"name": "click", "length": 0.12} (seconds); the
-/// output group is the name of a mixer group ("SFX"). The fields are public so that code and
-/// tests can author assets too; `_previousIndex` is play state, not authored data.
+/// the member names below. A clip is written {"name": "click", "length": 0.12} (seconds), with
+/// its samples optionally from "sound" (a procedural sound) or "wav" (a file under the resources
+/// root; see the folder's README); the output group is the name of a mixer group ("SFX"). The fields are
+/// public so that code and tests can author assets too; `_previousIndex` is play state, not authored data.
 class AudioClipAsset
 {
 public:

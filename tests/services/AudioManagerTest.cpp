@@ -1,5 +1,6 @@
 #include "services/AudioManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -681,6 +682,75 @@ TEST_F(AudioManagerTest, ShippedAudioAssetsLoadWithoutComplaint)
     }
     EXPECT_EQ(engine::Resources::Load<AudioClipAsset>("Audio/CoinPickup")->_clips.size(), 2u);
     EXPECT_EQ(log->messages.size(), 0u) << (log->messages.empty() ? "" : log->messages[0].text);
+}
+
+TEST_F(AudioManagerTest, ShippedAudioAssetsDescribeSoundsWithSamplesOfTheirWrittenLengths)
+{
+    struct Case
+    {
+        const char* path;
+        float length;
+    };
+    for (const Case c : {Case{"Audio/Click", 0.08f}, Case{"Audio/CoinPickup", 0.25f},
+                         Case{"Audio/Crash", 1.2f}, Case{"Audio/SlingshotNoPass", 0.3f},
+                         Case{"Audio/SlingshotRelease", 0.35f}, Case{"Audio/SlingshotStretch", 1.0f}})
+    {
+        auto asset = engine::Resources::Load<AudioClipAsset>(c.path);
+        ASSERT_NE(asset, nullptr) << c.path;
+        for (const AudioClipAsset::Clip& clip : asset->_clips)
+        {
+            EXPECT_TRUE(clip->hasSamples()) << c.path;
+            EXPECT_NEAR(clip->length(), c.length, 1e-4f) << c.path;
+            float peak = 0.0f;
+            for (const float sample : clip->data())
+                peak = std::max(peak, std::abs(sample));
+            EXPECT_GT(peak, 0.05f) << c.path;
+        }
+    }
+    EXPECT_EQ(log->messages.size(), 0u) << (log->messages.empty() ? "" : log->messages[0].text);
+}
+
+TEST_F(AudioManagerTest, ClipsTakeTheirSamplesFromAWavFileOrASoundAndKeepTheirLengthWhenTheseFail)
+{
+    UseResources(false);
+    const auto root = engine::Resources::root();
+    std::filesystem::create_directories(root / "Audio" / "Samples");
+    // A mono 16-bit file of two frames at 8 kHz.
+    const unsigned char wav[] = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W', 'A',  'V', 'E',
+                                 'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,    1,   0,
+                                 0x40, 0x1F, 0,   0,   0x80, 0x3E, 0, 0, 2,   0,    16,  0,
+                                 'd',  'a',  't', 'a', 4,    0,    0, 0, 0,   0x40, 0,   0xC0};
+    std::ofstream(root / "Audio" / "Samples" / "two.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav), sizeof(wav));
+    std::ofstream(root / "Audio" / "Mixed.json") << R"({"_clips": [
+        {"name": "file", "length": 9, "wav": "Audio/Samples/two.wav"},
+        {"name": "outside", "length": 0.5, "wav": "../two.wav"},
+        {"name": "missing", "length": 0.5, "wav": "Audio/Samples/none.wav"},
+        {"name": "hum", "length": 0.5, "sound": {"waveform": "hum", "frequency": 100}},
+        {"name": "hiss", "length": 0.5, "sound": {"waveform": "noise", "volume": 0.5}},
+        {"name": "plain", "length": 0.5}]})";
+
+    auto asset = engine::Resources::Load<AudioClipAsset>("Audio/Mixed");
+    ASSERT_NE(asset, nullptr);
+    ASSERT_EQ(asset->_clips.size(), 6u);
+    const auto& clips = asset->_clips;
+    EXPECT_EQ(std::vector<float>(clips[0]->data().begin(), clips[0]->data().end()),
+              (std::vector<float>{0.5f, -0.5f}));
+    EXPECT_FLOAT_EQ(clips[0]->length(), 2.0f / 8000.0f); // the file's, not the written one
+    for (std::size_t i : {1u, 2u, 5u})
+    {
+        EXPECT_FALSE(clips[i]->hasSamples()) << clips[i]->name();
+        EXPECT_EQ(clips[i]->length(), 0.5f) << clips[i]->name();
+    }
+    EXPECT_TRUE(clips[3]->hasSamples()); // a sine instead
+    EXPECT_TRUE(clips[4]->hasSamples());
+    EXPECT_NEAR(clips[4]->length(), 0.5f, 1e-4f);
+    ASSERT_EQ(log->messages.size(), 3u);
+    EXPECT_EQ(log->messages[0].text,
+              "AudioClip outside: wav path ../two.wav leaves the resources folder; it plays without samples");
+    EXPECT_TRUE(log->messages[1].text.starts_with("AudioClip missing: cannot open "))
+        << log->messages[1].text;
+    EXPECT_EQ(log->messages[2].text, "AudioClip hum: unknown waveform hum; it plays a sine");
 }
 
 }
