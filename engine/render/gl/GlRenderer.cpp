@@ -13,7 +13,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
@@ -245,7 +244,6 @@ bool IsAdditive(const Material& material)
 
 // Snow: terrain layers carry no colour, and every terrain of this engine's games is a slope.
 constexpr Color kTerrainColor{0.93f, 0.95f, 1.0f, 1.0f};
-constexpr int kLightRescanFrames = 30;
 
 }
 
@@ -279,8 +277,9 @@ struct GlRenderer::State
     std::vector<Vector3> linePoints;
     std::vector<std::pair<float, int>> particleOrder;
     std::vector<ParticleBatch> particleBatches;
-    Ref<Light> light;
-    int lightScanCountdown = 0;
+    DrawList uiList;
+    std::vector<DrawList> worldUiLists;
+    std::vector<Canvas*> worldUiRoots;
     int meshDraws = 0;
     int drawCalls = 0;
 
@@ -379,21 +378,13 @@ int GlRenderer::drawCallsLastFrame() const
 
 const Light* GlRenderer::State::FindLight()
 {
-    const Light* current = light.TryGet();
-    if (current != nullptr && current->isActiveAndEnabled() && current->type() == LightType::Directional)
-        return current;
-    // Lights do not register anywhere, so they are looked for now and then, not every frame.
-    if (--lightScanCountdown > 0)
-        return nullptr;
-    lightScanCountdown = kLightRescanFrames;
-    light = nullptr;
-    for (Light* candidate : FindObjectsOfType<Light>())
+    // The registry is in enable order and small, so a walk each frame costs less than keeping
+    // a found light valid across disables and destruction.
+    for (const Light* candidate : RenderSystem::lights())
     {
-        if (candidate->isActiveAndEnabled() && candidate->type() == LightType::Directional)
-        {
-            light = candidate;
+        if (candidate->IsAlive() && candidate->isActiveAndEnabled() &&
+            candidate->type() == LightType::Directional)
             return candidate;
-        }
     }
     return nullptr;
 }
@@ -841,7 +832,8 @@ void GlRenderer::State::DrawParticles(const Camera& camera)
 
 void GlRenderer::State::DrawUi(int width, int height)
 {
-    batcher.Build(DrawList::BuildAll(), font);
+    DrawList::BuildAll(uiList);
+    batcher.Build(uiList, font);
     if (batcher.vertices().empty())
         return;
     // The draw list is in Screen pixels; the framebuffer may differ (a high-density display).
@@ -857,7 +849,8 @@ void GlRenderer::State::DrawWorldSpaceUi(const Camera& camera, const Matrix4x4& 
     // Boards in the world are hidden by what stands in front of them but hide nothing.
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    for (const DrawList& list : DrawList::BuildWorldSpace())
+    DrawList::BuildWorldSpace(worldUiLists, worldUiRoots);
+    for (const DrawList& list : worldUiLists)
     {
         const Canvas* canvas = list.canvas.TryGet();
         if (canvas == nullptr || !camera.DrawsLayer(canvas->gameObject().layer()))

@@ -1,0 +1,114 @@
+#include <filesystem>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/UiBatcher.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "bench/alloc/AllocationCounter.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine::tests
+{
+namespace
+{
+
+GameObject& Node(const char* name, Transform& parent, Rect r)
+{
+    GameObject& node = GameObject::Create(name, &parent);
+    RectTransform& rt = RectTransform::Of(node);
+    rt.SetAnchorMin(Vector2::zero);
+    rt.SetAnchorMax(Vector2::zero);
+    rt.SetPivot(Vector2::zero);
+    rt.SetAnchoredPosition(r.position());
+    rt.SetSizeDelta(r.size());
+    return node;
+}
+
+// The interface of a game screen: a HUD with a masked list, a popup layer sorted on top and a
+// board in the world, each with boxes, texts and a raw image.
+void BuildInterface()
+{
+    Canvas& hud = GameObject::Create("Hud").AddComponent<Canvas>();
+    Transform& root = hud.transform();
+    Node("Back", root, Rect(0, 0, 800, 600)).AddComponent<Image>().SetColor(Color(0, 0, 1, 1));
+    Text& score = Node("Score", root, Rect(10, 540, 300, 50)).AddComponent<Text>();
+    score.SetText("Distance 1234 m\nBest 5678 m");
+    GameObject& list = Node("List", root, Rect(100, 100, 200, 200));
+    list.AddComponent<RectMask2D>();
+    for (int row = 0; row < 4; ++row)
+    {
+        GameObject& item = Node("Row", list.transform(), Rect(0, 60.0f * static_cast<float>(row), 200, 50));
+        item.AddComponent<Image>().SetSprite("row");
+        Node("Label", item.transform(), Rect(0, 0, 200, 50)).AddComponent<Text>().SetText("A row of text");
+    }
+    Node("Map", root, Rect(600, 400, 150, 150)).AddComponent<RawImage>().SetTexture("MinimapRT");
+    GameObject& popup = Node("Popup", root, Rect(200, 150, 400, 300));
+    Canvas& layer = popup.AddComponent<Canvas>();
+    layer.SetOverrideSorting(true);
+    layer.SetSortingOrder(5);
+    popup.AddComponent<Image>();
+    Node("Title", popup.transform(), Rect(0, 250, 400, 50)).AddComponent<Text>().SetText("Paused");
+
+    Canvas& board = GameObject::Create("Board").AddComponent<Canvas>();
+    board.SetRenderMode(RenderMode::WorldSpace);
+    Node("Sign", board.transform(), Rect(0, 0, 4, 2)).AddComponent<Image>();
+    Node("Name", board.transform(), Rect(0, 0, 4, 1)).AddComponent<Text>().SetText("Finish");
+}
+
+using SteadyUiFrameTest = EngineTest;
+
+TEST_F(SteadyUiFrameTest, WarmFramesOfTheDrawListAndBatcherAllocateNothing)
+{
+    FontAtlas font;
+    if (!std::filesystem::exists(FontAtlas::kDefaultFontPath) || !font.Load(FontAtlas::kDefaultFontPath))
+        GTEST_SKIP() << "no font at " << FontAtlas::kDefaultFontPath;
+    BuildInterface();
+
+    // What the renderer keeps across frames.
+    DrawList screen;
+    std::vector<DrawList> world;
+    std::vector<Canvas*> worldRoots;
+    UiBatcher batcher;
+    std::size_t screenVertices = 0;
+    std::size_t worldVertices = 0;
+    auto frame = [&] {
+        DrawList::BuildAll(screen);
+        batcher.Build(screen, font);
+        screenVertices = batcher.vertices().size();
+        DrawList::BuildWorldSpace(world, worldRoots);
+        worldVertices = 0;
+        for (const DrawList& list : world)
+        {
+            batcher.Build(list, font);
+            worldVertices += batcher.vertices().size();
+        }
+    };
+
+    frame();
+    frame();
+    const std::size_t before = bench::AllocationCount();
+    for (int i = 0; i < 5; ++i)
+        frame();
+    const std::size_t allocations = bench::AllocationCount() - before;
+
+    EXPECT_EQ(allocations, 0u);
+    // The frames drew the whole interface, so the count covers every kind of item.
+    EXPECT_EQ(screen.items.size(), 13u);
+    ASSERT_EQ(world.size(), 1u);
+    EXPECT_EQ(world[0].items.size(), 2u);
+    EXPECT_GT(screenVertices, 13u * 6u);
+    EXPECT_GT(worldVertices, 6u);
+}
+
+}
+}
