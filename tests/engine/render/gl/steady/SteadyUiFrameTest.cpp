@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bench/alloc/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/gl/FontAtlas.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "bench/alloc/AllocationCounter.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine::tests
@@ -42,7 +42,7 @@ void BuildInterface()
     Transform& root = hud.transform();
     Node("Back", root, Rect(0, 0, 800, 600)).AddComponent<Image>().SetColor(Color(0, 0, 1, 1));
     Text& score = Node("Score", root, Rect(10, 540, 300, 50)).AddComponent<Text>();
-    score.SetText("Distance 1234 m\nBest 5678 m");
+    score.SetText("Distance travelled 1234 m\nBest distance 5678 m"); // past short-string storage
     GameObject& list = Node("List", root, Rect(100, 100, 200, 200));
     list.AddComponent<RectMask2D>();
     for (int row = 0; row < 4; ++row)
