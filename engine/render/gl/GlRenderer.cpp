@@ -30,6 +30,7 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/UiBatcher.h"
@@ -278,6 +279,7 @@ struct GlRenderer::State
     std::vector<std::pair<float, int>> particleOrder;
     std::vector<ParticleBatch> particleBatches;
     DrawList uiList;
+    DrawList textMeshList;
     std::vector<DrawList> worldUiLists;
     std::vector<Canvas*> worldUiRoots;
     int meshDraws = 0;
@@ -297,6 +299,7 @@ struct GlRenderer::State
     void DrawLines(const Camera& camera);
     void DrawParticles(const Camera& camera);
     void DrawUi(int width, int height);
+    void DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProjection);
     void DrawWorldSpaceUi(const Camera& camera, const Matrix4x4& viewProjection);
     /// Draws the batcher's triangles with `transform` taking the canvas plane to clip space;
     /// clipped batches are cut by a scissor with `toPixels` taking the plane to framebuffer
@@ -664,7 +667,10 @@ void GlRenderer::State::DrawCamera(Camera& camera, int width, int height)
     DrawLines(camera);
     DrawParticles(camera);
     if (ui.id() != 0)
+    {
+        DrawTextMeshes(camera, viewProjection);
         DrawWorldSpaceUi(camera, viewProjection);
+    }
     glBindVertexArray(0);
 }
 
@@ -842,6 +848,48 @@ void GlRenderer::State::DrawUi(int width, int height)
     glDisable(GL_DEPTH_TEST);
     DrawBatches(Matrix4x4::Ortho(0.0f, screenWidth, 0.0f, screenHeight, -1.0f, 1.0f),
                 Vector2(static_cast<float>(width) / screenWidth, static_cast<float>(height) / screenHeight));
+}
+
+void GlRenderer::State::DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProjection)
+{
+    if (!font.loaded())
+        return;
+    if (textMeshList.items.empty())
+        textMeshList.items.emplace_back();
+    DrawList::Item& item = textMeshList.items.front();
+    item.kind = DrawList::Kind::Text;
+    // Like boards in the world: hidden by what stands in front, hiding nothing.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (Renderer* renderer : RenderSystem::renderers())
+    {
+        if (typeid(*renderer) != typeid(TextMesh) || !renderer->IsAlive() ||
+            !renderer->isActiveAndEnabled() || !camera.DrawsLayer(renderer->gameObject().layer()))
+            continue;
+        const auto& textMesh = static_cast<const TextMesh&>(*renderer);
+        // A line is fontSize x kUnitsPerPoint local units high, as the render layer measures it;
+        // the batcher takes that as its pixel size in the object's plane.
+        const float size = textMesh.fontSize() * TextMesh::kUnitsPerPoint;
+        if (textMesh.text().empty() || size <= 0.0f || textMesh.color().a <= 0.0f)
+            continue;
+        // The anchor's point of the block (measured with the font) sits at the object's origin;
+        // the lines line up inside the block by the alignment.
+        const Vector2 block = batcher.MeasureText(textMesh.text(), size, font);
+        const int column = static_cast<int>(textMesh.anchor()) % 3;
+        const int row = static_cast<int>(textMesh.anchor()) / 3;
+        item.rect = Rect(-block.x * static_cast<float>(column) * 0.5f,
+                         -block.y * static_cast<float>(2 - row) * 0.5f, block.x, block.y);
+        item.text = textMesh.text();
+        item.fontSize = size;
+        item.color = textMesh.color();
+        item.alignment = textMesh.alignment() == TextAlignment::Left    ? TextAnchor::UpperLeft
+                         : textMesh.alignment() == TextAlignment::Right ? TextAnchor::UpperRight
+                                                                        : TextAnchor::UpperCenter;
+        batcher.Build(textMeshList, font);
+        if (!batcher.vertices().empty())
+            DrawBatches(viewProjection * textMesh.transform().localToWorldMatrix(), std::nullopt);
+    }
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::State::DrawWorldSpaceUi(const Camera& camera, const Matrix4x4& viewProjection)
