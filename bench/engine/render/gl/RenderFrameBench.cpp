@@ -4,7 +4,8 @@
 // the reset of the ride are not); `draw_calls` and `mesh_draws` are per frame. Opens its own
 // window (SDL, OpenGL 3.3 core); without a display it says so and exits 0.
 //
-// Run: LP_NUM_THREADS=0 xvfb-run -a -s '-screen 0 1280x1024x24' build/rel/bench/engine/render/gl/engine_render_gl_bench
+// Run: LP_NUM_THREADS=0 xvfb-run -a -s '-screen 0 1280x1024x24'
+// build/rel/bench/engine/render/gl/engine_render_gl_bench
 
 #include <cstdio>
 #include <memory>

@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/ui/UiNodes.h"
 
 namespace engine::tests
 {
@@ -110,14 +111,7 @@ protected:
 
     static GameObject& UiBox(const char* name, Transform& parent, Rect rect)
     {
-        GameObject& node = GameObject::Create(name, &parent);
-        RectTransform& rt = RectTransform::Of(node);
-        rt.SetAnchorMin(Vector2::zero);
-        rt.SetAnchorMax(Vector2::zero);
-        rt.SetPivot(Vector2::zero);
-        rt.SetAnchoredPosition(rect.position());
-        rt.SetSizeDelta(rect.size());
-        return node;
+        return PlacedNode(name, parent, rect);
     }
 
     // Runs a frame (culling is the render stage's) and draws it.

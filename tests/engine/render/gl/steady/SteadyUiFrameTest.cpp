@@ -13,26 +13,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/ui/UiNodes.h"
 
 namespace engine::tests
 {
 namespace
 {
-
-GameObject& Node(const char* name, Transform& parent, Rect r)
-{
-    GameObject& node = GameObject::Create(name, &parent);
-    RectTransform& rt = RectTransform::Of(node);
-    rt.SetAnchorMin(Vector2::zero);
-    rt.SetAnchorMax(Vector2::zero);
-    rt.SetPivot(Vector2::zero);
-    rt.SetAnchoredPosition(r.position());
-    rt.SetSizeDelta(r.size());
-    return node;
-}
 
 // The interface of a game screen: a HUD with a masked list, a popup layer sorted on top and a
 // board in the world, each with boxes, texts and a raw image.
@@ -40,29 +28,32 @@ void BuildInterface()
 {
     Canvas& hud = GameObject::Create("Hud").AddComponent<Canvas>();
     Transform& root = hud.transform();
-    Node("Back", root, Rect(0, 0, 800, 600)).AddComponent<Image>().SetColor(Color(0, 0, 1, 1));
-    Text& score = Node("Score", root, Rect(10, 540, 300, 50)).AddComponent<Text>();
+    PlacedNode("Back", root, Rect(0, 0, 800, 600)).AddComponent<Image>().SetColor(Color(0, 0, 1, 1));
+    Text& score = PlacedNode("Score", root, Rect(10, 540, 300, 50)).AddComponent<Text>();
     score.SetText("Distance travelled 1234 m\nBest distance 5678 m"); // past short-string storage
-    GameObject& list = Node("List", root, Rect(100, 100, 200, 200));
+    GameObject& list = PlacedNode("List", root, Rect(100, 100, 200, 200));
     list.AddComponent<RectMask2D>();
     for (int row = 0; row < 4; ++row)
     {
-        GameObject& item = Node("Row", list.transform(), Rect(0, 60.0f * static_cast<float>(row), 200, 50));
+        GameObject& item =
+            PlacedNode("Row", list.transform(), Rect(0, 60.0f * static_cast<float>(row), 200, 50));
         item.AddComponent<Image>().SetSprite("row");
-        Node("Label", item.transform(), Rect(0, 0, 200, 50)).AddComponent<Text>().SetText("A row of text");
+        PlacedNode("Label", item.transform(), Rect(0, 0, 200, 50))
+            .AddComponent<Text>()
+            .SetText("A row of text");
     }
-    Node("Map", root, Rect(600, 400, 150, 150)).AddComponent<RawImage>().SetTexture("MinimapRT");
-    GameObject& popup = Node("Popup", root, Rect(200, 150, 400, 300));
+    PlacedNode("Map", root, Rect(600, 400, 150, 150)).AddComponent<RawImage>().SetTexture("MinimapRT");
+    GameObject& popup = PlacedNode("Popup", root, Rect(200, 150, 400, 300));
     Canvas& layer = popup.AddComponent<Canvas>();
     layer.SetOverrideSorting(true);
     layer.SetSortingOrder(5);
     popup.AddComponent<Image>();
-    Node("Title", popup.transform(), Rect(0, 250, 400, 50)).AddComponent<Text>().SetText("Paused");
+    PlacedNode("Title", popup.transform(), Rect(0, 250, 400, 50)).AddComponent<Text>().SetText("Paused");
 
     Canvas& board = GameObject::Create("Board").AddComponent<Canvas>();
     board.SetRenderMode(RenderMode::WorldSpace);
-    Node("Sign", board.transform(), Rect(0, 0, 4, 2)).AddComponent<Image>();
-    Node("Name", board.transform(), Rect(0, 0, 4, 1)).AddComponent<Text>().SetText("Finish");
+    PlacedNode("Sign", board.transform(), Rect(0, 0, 4, 2)).AddComponent<Image>();
+    PlacedNode("Name", board.transform(), Rect(0, 0, 4, 1)).AddComponent<Text>().SetText("Finish");
 }
 
 using SteadyUiFrameTest = EngineTest;
