@@ -98,7 +98,7 @@ TEST_F(DrawListTest, AKeptListRebuiltAsTheTreeChangesMatchesAFreshBuild)
 
 TEST_F(DrawListTest, KeptWorldSpaceListsFollowTheCanvasesThatExist)
 {
-    auto board = [this](const char* name) -> Canvas& {
+    auto board = [](const char* name) -> Canvas& {
         Canvas& c = GameObject::Create(name).AddComponent<Canvas>();
         c.SetRenderMode(RenderMode::WorldSpace);
         Box("Panel", c.transform(), Rect(0, 0, 2, 1)).AddComponent<Image>().SetSprite(name);
