@@ -21,8 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
 #include "bench/BaselineRatio.h"
+#include "bench/alloc/AllocationCounter.h"
 #include "events/EventBus.h"
 
 namespace

@@ -8,27 +8,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/ProductIdentity.h"
 #include "bench/BaselineRatio.h"
-#include "content/SlideVehicle.h"
-#include "engine/async/Task.h"
+#include "bench/scenes/SlopeScene.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/PlayerPhysicsBody.h"
 #include "gameplay/player/modules/PlayerRigidbodyStateModule.h"
 #include "gameplay/vehicle/GroundChecker.h"
-#include "level/files/LevelFileBuilders.h"
-#include "level/files/LevelFileSource.h"
-#include "level/files/LevelLayers.h"
 
 namespace
 {
@@ -49,29 +40,12 @@ struct SlopeRide
 
     SlopeRide()
     {
-        engine::ResetAllStatics();
-        engine::Debug::SetConsoleOutput(false);
-        engine::Clock::Set(&clock);
-        snowsling::app::ApplyGameIdentity();
-        snowsling::RegisterLevelLayers();
-        snowsling::RegisterLevelFileBuilders();
-        engine::SceneManager::CreateScene("Bench");
-
-        snowsling::LevelFileSource source;
-        engine::Task<engine::Template> level = source.LoadAsync("Levels/level_1", {});
-        for (int frame = 0; frame < 10 && !level.IsCompleted(); ++frame)
-            engine::Loop::Frame(kStep);
-        engine::Instantiate(level.Result());
-
-        snowsling::SlideVehicle::Register();
-        engine::GameObject& vehicle =
-            engine::Instantiate(engine::Templates::Get(snowsling::SlideVehicle::kTemplateName));
+        engine::GameObject& vehicle = snowsling::bench::BuildSlopeWithVehicle(clock, kStep);
         controller = vehicle.GetComponent<snowsling::PlayerController>();
         body = vehicle.GetComponent<engine::Rigidbody>();
         playerParts = {controller, vehicle.GetComponent<snowsling::PlayerPhysicsBody>(),
                        vehicle.GetComponentInChildren<snowsling::GroundChecker>(),
                        vehicle.GetComponentInChildren<snowsling::PlayerRigidbodyStateModule>()};
-        engine::Loop::Frame(kStep);
         controller->Launch(engine::Vector3::zero);
         // Past the launch's grace second, so every step runs the stop probe.
         Reset();

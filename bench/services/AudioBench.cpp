@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/ProductIdentity.h"
-#include "bench/AllocationCounter.h"
 #include "bench/BenchDataFolder.h"
+#include "bench/alloc/AllocationCounter.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Loop.h"
 #include "engine/core/ObjectPool.h"

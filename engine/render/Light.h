@@ -43,6 +43,10 @@ public:
     float shadowStrength() const { return _shadowStrength; }
     void SetShadowStrength(float value) { _shadowStrength = value; }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     LightType _type = LightType::Point;
     Color _color = Color::white;

@@ -29,6 +29,7 @@ struct RenderState
     std::vector<ParticleSystem*> particleSystems;
     std::vector<TrailRenderer*> trails;
     std::vector<Renderer*> renderers;
+    std::vector<Light*> lights;
     /// The cameras drawn this frame, kept for its storage.
     std::vector<Camera*> drawnCameras;
     RenderStage stage;
@@ -44,6 +45,7 @@ ProcessState<RenderState> g_render{[](RenderState& render) {
     render.particleSystems.clear();
     render.trails.clear();
     render.renderers.clear();
+    render.lights.clear();
     render.drawnCameras.clear();
     Graphics::ResetForTests();
     render.framesRendered = 0;
@@ -205,6 +207,21 @@ void RenderSystem::Add(Renderer& renderer)
 void RenderSystem::Remove(Renderer& renderer)
 {
     RemoveFrom(g_render->renderers, renderer);
+}
+
+const std::vector<Light*>& RenderSystem::lights()
+{
+    return g_render->lights;
+}
+void RenderSystem::Add(Light& light)
+{
+    std::vector<Light*>& list = g_render->lights;
+    if (std::find(list.begin(), list.end(), &light) == list.end())
+        list.push_back(&light);
+}
+void RenderSystem::Remove(Light& light)
+{
+    RemoveFrom(g_render->lights, light);
 }
 
 void RenderSystem::ResetForTests()

@@ -6,6 +6,7 @@ namespace engine
 {
 
 class Camera;
+class Light;
 class ParticleSystem;
 class Renderer;
 class TrailRenderer;
@@ -39,6 +40,10 @@ struct RenderSystem
     /// renderer destroyed this frame stays listed until the end of the frame (check IsAlive).
     static const std::vector<Renderer*>& renderers();
 
+    /// Enabled lights in the order they were enabled, so a renderer finds its sun without a
+    /// search of the scenes; a light destroyed this frame stays listed until the end of it.
+    static const std::vector<Light*>& lights();
+
     // Registration by the components themselves (OnEnable / OnDisable).
     static void Add(Camera& camera);
     static void Remove(Camera& camera);
@@ -48,6 +53,9 @@ struct RenderSystem
     static void Remove(TrailRenderer& trail);
     static void Add(Renderer& renderer);
     static void Remove(Renderer& renderer);
+    /// Lights do not join the stage to the loop: they draw nothing by themselves.
+    static void Add(Light& light);
+    static void Remove(Light& light);
     /// Joins the render stage to the loop (once, and again after ResetAllStatics).
     static void EnsureInLoop();
 

@@ -161,30 +161,45 @@ void Canvas::ForceUpdateCanvases()
         LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->rectTransform());
 }
 
-std::vector<Canvas*> Canvas::RootsInDrawOrder(RenderMode mode)
+void Canvas::RootsInDrawOrder(RenderMode mode, std::vector<Canvas*>& out)
 {
-    std::vector<Canvas*> roots;
+    out.clear();
     for (Canvas* canvas : Registry().enabled)
     {
         if (canvas->isActiveAndEnabled() && canvas->_renderMode == mode && canvas->isRootCanvas())
-            roots.push_back(canvas);
+            out.push_back(canvas);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    // Enable serials are unique, so the order is total and a plain sort (which, unlike
+    // stable_sort, takes no buffer) gives the stable order.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->_sortingOrder != b->_sortingOrder)
             return a->_sortingOrder < b->_sortingOrder;
         return a->_enableSerial < b->_enableSerial;
     });
-    return roots;
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder()
 {
-    return RootsInDrawOrder(RenderMode::ScreenSpaceOverlay);
+    std::vector<Canvas*> roots;
+    RootsInDrawOrder(RenderMode::ScreenSpaceOverlay, roots);
+    return roots;
 }
 
 std::vector<Canvas*> Canvas::WorldSpaceRootCanvases()
 {
-    return RootsInDrawOrder(RenderMode::WorldSpace);
+    std::vector<Canvas*> roots;
+    RootsInDrawOrder(RenderMode::WorldSpace, roots);
+    return roots;
+}
+
+void Canvas::RootCanvasesInDrawOrder(std::vector<Canvas*>& out)
+{
+    RootsInDrawOrder(RenderMode::ScreenSpaceOverlay, out);
+}
+
+void Canvas::WorldSpaceRootCanvases(std::vector<Canvas*>& out)
+{
+    RootsInDrawOrder(RenderMode::WorldSpace, out);
 }
 
 }

@@ -83,9 +83,13 @@ public:
     /// Enabled world-space root canvases on active objects, in the same order (the 3D
     /// renderer sorts them by depth as it sees fit).
     static std::vector<Canvas*> WorldSpaceRootCanvases();
+    /// The same two lists into storage the caller keeps (replacing its contents), for a caller
+    /// that asks every frame and should not allocate once warm.
+    static void RootCanvasesInDrawOrder(std::vector<Canvas*>& out);
+    static void WorldSpaceRootCanvases(std::vector<Canvas*>& out);
 
 private:
-    static std::vector<Canvas*> RootsInDrawOrder(RenderMode mode);
+    static void RootsInDrawOrder(RenderMode mode, std::vector<Canvas*>& out);
 
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     float _scaleFactor = 1.0f;

@@ -34,14 +34,43 @@ void SetCorners(DrawList::Item& item, const RectTransform& rt, const Rect& local
     item.rect = Rect::MinMaxRect(min.x, min.y, max.x, max.y);
 }
 
-void Append(const std::vector<DrawOrder::Entry>& entries, DrawList& list)
+// Back to a default item, keeping the strings' capacity for the next build.
+void ResetItem(DrawList::Item& item)
 {
+    const DrawList::Item kDefault;
+    item.kind = kDefault.kind;
+    item.source = nullptr;
+    item.corners = kDefault.corners;
+    item.rect = kDefault.rect;
+    item.color = kDefault.color;
+    item.clip.reset();
+    item.sprite.clear();
+    item.imageType = kDefault.imageType;
+    item.fillMethod = kDefault.fillMethod;
+    item.fillOrigin = kDefault.fillOrigin;
+    item.fillAmount = kDefault.fillAmount;
+    item.fillClockwise = kDefault.fillClockwise;
+    item.text.clear();
+    item.fontSize = kDefault.fontSize;
+    item.alignment = kDefault.alignment;
+    item.texture.clear();
+    item.uvRect = kDefault.uvRect;
+}
+
+// Fills list.items from the entries, overwriting the kept items in place and dropping the ones
+// left over, so a list built again into the same storage allocates only when it grows.
+void Fill(const std::vector<DrawOrder::Entry>& entries, DrawList& list)
+{
+    std::size_t used = 0;
     for (const DrawOrder::Entry& entry : entries)
     {
         if (!entry.visible)
             continue;
         Graphic* graphic = entry.graphic;
-        DrawList::Item item;
+        if (used == list.items.size())
+            list.items.emplace_back();
+        DrawList::Item& item = list.items[used];
+        ResetItem(item);
         item.color = graphic->drawColor();
         if (item.color.a <= 0.0f)
             continue;
@@ -84,42 +113,61 @@ void Append(const std::vector<DrawOrder::Entry>& entries, DrawList& list)
         if (item.clip && !item.clip->Overlaps(item.rect))
             continue;
         item.source = graphic;
-        list.items.push_back(std::move(item));
+        ++used;
     }
+    list.items.resize(used);
 }
 }
 
 DrawList DrawList::Build(Canvas& canvas)
 {
-    std::vector<DrawOrder::Entry> entries;
-    DrawOrder::Collect(canvas, entries);
     DrawList list;
-    Canvas& root = canvas.rootCanvas();
-    list.canvas = &root;
-    if (root.renderMode() == RenderMode::WorldSpace)
-    {
-        list.worldSpace = true;
-        list.canvasToWorld = root.transform().localToWorldMatrix();
-    }
-    Append(entries, list);
+    Build(canvas, list);
     return list;
+}
+
+void DrawList::Build(Canvas& canvas, DrawList& into)
+{
+    into.storage.entries.clear();
+    DrawOrder::Collect(canvas, into.storage.entries, into.storage.order);
+    Canvas& root = canvas.rootCanvas();
+    into.canvas = &root;
+    into.worldSpace = root.renderMode() == RenderMode::WorldSpace;
+    into.canvasToWorld = into.worldSpace ? root.transform().localToWorldMatrix() : Matrix4x4::identity;
+    Fill(into.storage.entries, into);
 }
 
 std::vector<DrawList> DrawList::BuildWorldSpace()
 {
     std::vector<DrawList> lists;
-    for (Canvas* root : Canvas::WorldSpaceRootCanvases())
-        lists.push_back(Build(*root));
+    std::vector<Canvas*> roots;
+    BuildWorldSpace(lists, roots);
     return lists;
+}
+
+void DrawList::BuildWorldSpace(std::vector<DrawList>& into, std::vector<Canvas*>& roots)
+{
+    Canvas::WorldSpaceRootCanvases(roots);
+    into.resize(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        Build(*roots[i], into[i]);
 }
 
 DrawList DrawList::BuildAll()
 {
-    std::vector<DrawOrder::Entry> entries;
-    DrawOrder::CollectAll(entries);
     DrawList list;
-    Append(entries, list);
+    BuildAll(list);
     return list;
+}
+
+void DrawList::BuildAll(DrawList& into)
+{
+    into.storage.entries.clear();
+    DrawOrder::CollectAll(into.storage.entries, into.storage.order);
+    into.worldSpace = false;
+    into.canvasToWorld = Matrix4x4::identity;
+    into.canvas = nullptr;
+    Fill(into.storage.entries, into);
 }
 
 }

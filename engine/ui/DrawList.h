@@ -11,6 +11,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Image.h"
 
 namespace engine
@@ -20,7 +21,9 @@ class Canvas;
 class Graphic;
 
 /// What a renderer draws for the UI, in drawing order (the last item on top). Built on demand
-/// from the tree; it holds no state of its own.
+/// from the tree; it holds no state of its own beyond storage: a list the caller keeps and
+/// builds into every frame (the `into` overloads) reuses its items, their strings and its
+/// collection scratch, so a steady interface allocates nothing once warm.
 ///
 /// Positions are in the canvas plane: screen pixels for the screen-space overlay (BuildAll);
 /// for a world-space canvas (BuildWorldSpace) the root canvas's own units, which canvasToWorld
@@ -85,11 +88,23 @@ struct DrawList
     /// empty texts, Filled images at fillAmount 0, items wholly outside their clip rect, hidden
     /// mask graphics, and graphics of other kinds.
     static DrawList Build(Canvas& canvas);
+    static void Build(Canvas& canvas, DrawList& into);
     /// Every enabled screen-space root canvas into one list, in drawing order (see
     /// DrawOrder::CollectAll): the screen overlay, drawn after the 3D scene.
     static DrawList BuildAll();
+    static void BuildAll(DrawList& into);
     /// One list per enabled world-space root canvas (Canvas::WorldSpaceRootCanvases order).
+    /// The `into` form resizes the vector to the number of canvases and rebuilds each list in
+    /// place; `roots` is the caller's storage for the canvases.
     static std::vector<DrawList> BuildWorldSpace();
+    static void BuildWorldSpace(std::vector<DrawList>& into, std::vector<Canvas*>& roots);
+
+    /// Working storage of the `into` builds (not part of the list's value).
+    struct Storage
+    {
+        std::vector<DrawOrder::Entry> entries;
+        DrawOrder::Scratch order;
+    } storage;
 };
 
 }

@@ -19,11 +19,18 @@ namespace engine
 {
 namespace
 {
-struct Layer
+using Scratch = DrawOrder::Scratch;
+
+// A layer for the next subtree, reusing a kept one (and its entries' capacity) when there is one.
+std::size_t NewLayer(Scratch& scratch, int sortingOrder)
 {
-    int sortingOrder = 0;
-    std::vector<DrawOrder::Entry> entries;
-};
+    if (scratch.layerCount == scratch.layers.size())
+        scratch.layers.emplace_back();
+    Scratch::Layer& layer = scratch.layers[scratch.layerCount];
+    layer.sortingOrder = sortingOrder;
+    layer.entries.clear();
+    return scratch.layerCount++;
+}
 
 std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b)
 {
@@ -39,7 +46,7 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b)
 class Collector
 {
 public:
-    explicit Collector(std::vector<Layer>& layers) : _layers(layers) {}
+    explicit Collector(Scratch& scratch) : _scratch(scratch) {}
 
     void Visit(const GameObject& node, std::size_t layerIndex, const std::optional<Rect>& clip)
     {
@@ -63,7 +70,7 @@ public:
                         entry.rawImage = static_cast<RawImage*>(component.get());
                     if (flags & detail::kTextType)
                         entry.text = static_cast<Text*>(component.get());
-                    _pending.push_back(entry);
+                    _scratch.pending.push_back(entry);
                 }
             }
             else if (flags & detail::kRectMask2DType)
@@ -82,13 +89,13 @@ public:
                 }
             }
         }
-        for (DrawOrder::Entry& entry : _pending)
+        for (DrawOrder::Entry& entry : _scratch.pending)
         {
             entry.clip = clip;
             entry.visible = !maskHidesGraphic;
-            _layers[layerIndex].entries.push_back(entry);
+            _scratch.layers[layerIndex].entries.push_back(entry);
         }
-        _pending.clear();
+        _scratch.pending.clear();
 
         for (const auto& child : node.childObjects())
         {
@@ -100,54 +107,73 @@ public:
                 if (!nested->enabled())
                     continue;
                 if (nested->overrideSorting())
-                {
-                    _layers.push_back({nested->sortingOrder(), {}});
-                    childLayer = _layers.size() - 1;
-                }
+                    childLayer = NewLayer(_scratch, nested->sortingOrder());
             }
             Visit(*child, childLayer, childClip);
         }
     }
 
 private:
-    std::vector<Layer>& _layers;
-    std::vector<DrawOrder::Entry> _pending;
+    Scratch& _scratch;
 };
 
-void CollectLayers(Canvas& canvas, std::vector<Layer>& layers)
+void CollectLayers(Canvas& canvas, Scratch& scratch)
 {
     Canvas& root = canvas.rootCanvas();
     if (!root.isActiveAndEnabled())
         return;
-    const std::size_t rootLayer = layers.size();
-    layers.push_back({root.sortingOrder(), {}});
-    Collector collector(layers);
+    const std::size_t rootLayer = NewLayer(scratch, root.sortingOrder());
+    Collector collector(scratch);
     collector.Visit(root.gameObject(), rootLayer, std::nullopt);
 }
 
-void Flatten(std::vector<Layer>& layers, std::vector<DrawOrder::Entry>& out)
+void Flatten(Scratch& scratch, std::vector<DrawOrder::Entry>& out)
 {
-    // Stable: among equal orders, layers stay in the order they were collected.
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const Layer& a, const Layer& b) { return a.sortingOrder < b.sortingOrder; });
-    for (Layer& layer : layers)
-        out.insert(out.end(), layer.entries.begin(), layer.entries.end());
+    // Among equal orders, layers stay in the order they were collected: the index breaks ties,
+    // so a plain sort of indices gives the stable order without stable_sort's buffer.
+    std::vector<std::size_t>& order = scratch.layerOrder;
+    order.clear();
+    for (std::size_t i = 0; i < scratch.layerCount; ++i)
+        order.push_back(i);
+    std::sort(order.begin(), order.end(), [&scratch](std::size_t a, std::size_t b) {
+        const int orderA = scratch.layers[a].sortingOrder;
+        const int orderB = scratch.layers[b].sortingOrder;
+        return orderA != orderB ? orderA < orderB : a < b;
+    });
+    for (std::size_t index : order)
+    {
+        const std::vector<DrawOrder::Entry>& entries = scratch.layers[index].entries;
+        out.insert(out.end(), entries.begin(), entries.end());
+    }
 }
 }
 
 void DrawOrder::Collect(Canvas& canvas, std::vector<Entry>& out)
 {
-    std::vector<Layer> layers;
-    CollectLayers(canvas, layers);
-    Flatten(layers, out);
+    Scratch scratch;
+    Collect(canvas, out, scratch);
+}
+
+void DrawOrder::Collect(Canvas& canvas, std::vector<Entry>& out, Scratch& scratch)
+{
+    scratch.layerCount = 0;
+    CollectLayers(canvas, scratch);
+    Flatten(scratch, out);
 }
 
 void DrawOrder::CollectAll(std::vector<Entry>& out)
 {
-    std::vector<Layer> layers;
-    for (Canvas* root : Canvas::RootCanvasesInDrawOrder())
-        CollectLayers(*root, layers);
-    Flatten(layers, out);
+    Scratch scratch;
+    CollectAll(out, scratch);
+}
+
+void DrawOrder::CollectAll(std::vector<Entry>& out, Scratch& scratch)
+{
+    scratch.layerCount = 0;
+    Canvas::RootCanvasesInDrawOrder(scratch.roots);
+    for (Canvas* root : scratch.roots)
+        CollectLayers(*root, scratch);
+    Flatten(scratch, out);
 }
 
 bool DrawOrder::InsideClip(const Entry& entry, Vector2 screenPoint)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -41,12 +42,31 @@ struct DrawOrder
         bool visible = true;
     };
 
+    /// Working storage of a collection, kept by a caller that collects every frame so that a
+    /// steady tree allocates nothing once warm. Its contents mean nothing between calls.
+    struct Scratch
+    {
+        struct Layer
+        {
+            int sortingOrder = 0;
+            std::vector<Entry> entries;
+        };
+        /// The first layerCount are in use; the rest keep their capacity for the next call.
+        std::vector<Layer> layers;
+        std::size_t layerCount = 0;
+        std::vector<Entry> pending;
+        std::vector<Canvas*> roots;
+        std::vector<std::size_t> layerOrder;
+    };
+
     /// Appends the entries of this canvas's tree (from its root canvas).
     static void Collect(Canvas& canvas, std::vector<Entry>& out);
+    static void Collect(Canvas& canvas, std::vector<Entry>& out, Scratch& scratch);
     /// Appends the entries of every enabled screen-space root canvas
     /// (Canvas::RootCanvasesInDrawOrder), all layers sorted together: what the screen overlay
     /// shows, and what hit testing walks from the top. World-space canvases are left out.
     static void CollectAll(std::vector<Entry>& out);
+    static void CollectAll(std::vector<Entry>& out, Scratch& scratch);
     /// True when the point lies inside the entry's clip rect (always true when unclipped).
     static bool InsideClip(const Entry& entry, Vector2 screenPoint);
     /// Axis-aligned bounds of a node's world corners (x and y), in screen pixels under a

@@ -13,7 +13,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
@@ -31,6 +30,7 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/UiBatcher.h"
@@ -245,7 +245,6 @@ bool IsAdditive(const Material& material)
 
 // Snow: terrain layers carry no colour, and every terrain of this engine's games is a slope.
 constexpr Color kTerrainColor{0.93f, 0.95f, 1.0f, 1.0f};
-constexpr int kLightRescanFrames = 30;
 
 }
 
@@ -279,8 +278,10 @@ struct GlRenderer::State
     std::vector<Vector3> linePoints;
     std::vector<std::pair<float, int>> particleOrder;
     std::vector<ParticleBatch> particleBatches;
-    Ref<Light> light;
-    int lightScanCountdown = 0;
+    DrawList uiList;
+    DrawList textMeshList;
+    std::vector<DrawList> worldUiLists;
+    std::vector<Canvas*> worldUiRoots;
     int meshDraws = 0;
     int drawCalls = 0;
 
@@ -298,6 +299,7 @@ struct GlRenderer::State
     void DrawLines(const Camera& camera);
     void DrawParticles(const Camera& camera);
     void DrawUi(int width, int height);
+    void DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProjection);
     void DrawWorldSpaceUi(const Camera& camera, const Matrix4x4& viewProjection);
     /// Draws the batcher's triangles with `transform` taking the canvas plane to clip space;
     /// clipped batches are cut by a scissor with `toPixels` taking the plane to framebuffer
@@ -379,21 +381,13 @@ int GlRenderer::drawCallsLastFrame() const
 
 const Light* GlRenderer::State::FindLight()
 {
-    const Light* current = light.TryGet();
-    if (current != nullptr && current->isActiveAndEnabled() && current->type() == LightType::Directional)
-        return current;
-    // Lights do not register anywhere, so they are looked for now and then, not every frame.
-    if (--lightScanCountdown > 0)
-        return nullptr;
-    lightScanCountdown = kLightRescanFrames;
-    light = nullptr;
-    for (Light* candidate : FindObjectsOfType<Light>())
+    // The registry is in enable order and small, so a walk each frame costs less than keeping
+    // a found light valid across disables and destruction.
+    for (const Light* candidate : RenderSystem::lights())
     {
-        if (candidate->isActiveAndEnabled() && candidate->type() == LightType::Directional)
-        {
-            light = candidate;
+        if (candidate->IsAlive() && candidate->isActiveAndEnabled() &&
+            candidate->type() == LightType::Directional)
             return candidate;
-        }
     }
     return nullptr;
 }
@@ -673,7 +667,10 @@ void GlRenderer::State::DrawCamera(Camera& camera, int width, int height)
     DrawLines(camera);
     DrawParticles(camera);
     if (ui.id() != 0)
+    {
+        DrawTextMeshes(camera, viewProjection);
         DrawWorldSpaceUi(camera, viewProjection);
+    }
     glBindVertexArray(0);
 }
 
@@ -841,7 +838,8 @@ void GlRenderer::State::DrawParticles(const Camera& camera)
 
 void GlRenderer::State::DrawUi(int width, int height)
 {
-    batcher.Build(DrawList::BuildAll(), font);
+    DrawList::BuildAll(uiList);
+    batcher.Build(uiList, font);
     if (batcher.vertices().empty())
         return;
     // The draw list is in Screen pixels; the framebuffer may differ (a high-density display).
@@ -852,12 +850,55 @@ void GlRenderer::State::DrawUi(int width, int height)
                 Vector2(static_cast<float>(width) / screenWidth, static_cast<float>(height) / screenHeight));
 }
 
+void GlRenderer::State::DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProjection)
+{
+    if (!font.loaded())
+        return;
+    if (textMeshList.items.empty())
+        textMeshList.items.emplace_back();
+    DrawList::Item& item = textMeshList.items.front();
+    item.kind = DrawList::Kind::Text;
+    // Like boards in the world: hidden by what stands in front, hiding nothing.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (Renderer* renderer : RenderSystem::renderers())
+    {
+        if (typeid(*renderer) != typeid(TextMesh) || !renderer->IsAlive() ||
+            !renderer->isActiveAndEnabled() || !camera.DrawsLayer(renderer->gameObject().layer()))
+            continue;
+        const auto& textMesh = static_cast<const TextMesh&>(*renderer);
+        // A line is fontSize x kUnitsPerPoint local units high, as the render layer measures it;
+        // the batcher takes that as its pixel size in the object's plane.
+        const float size = textMesh.fontSize() * TextMesh::kUnitsPerPoint;
+        if (textMesh.text().empty() || size <= 0.0f || textMesh.color().a <= 0.0f)
+            continue;
+        // The anchor's point of the block (measured with the font) sits at the object's origin;
+        // the lines line up inside the block by the alignment.
+        const Vector2 block = batcher.MeasureText(textMesh.text(), size, font);
+        const int column = static_cast<int>(textMesh.anchor()) % 3;
+        const int row = static_cast<int>(textMesh.anchor()) / 3;
+        item.rect = Rect(-block.x * static_cast<float>(column) * 0.5f,
+                         -block.y * static_cast<float>(2 - row) * 0.5f, block.x, block.y);
+        item.text = textMesh.text();
+        item.fontSize = size;
+        item.color = textMesh.color();
+        item.alignment = textMesh.alignment() == TextAlignment::Left    ? TextAnchor::UpperLeft
+                         : textMesh.alignment() == TextAlignment::Right ? TextAnchor::UpperRight
+                                                                        : TextAnchor::UpperCenter;
+        batcher.Build(textMeshList, font);
+        if (!batcher.vertices().empty())
+            DrawBatches(viewProjection * textMesh.transform().localToWorldMatrix(), std::nullopt);
+    }
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::State::DrawWorldSpaceUi(const Camera& camera, const Matrix4x4& viewProjection)
 {
     // Boards in the world are hidden by what stands in front of them but hide nothing.
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    for (const DrawList& list : DrawList::BuildWorldSpace())
+    DrawList::BuildWorldSpace(worldUiLists, worldUiRoots);
+    for (const DrawList& list : worldUiLists)
     {
         const Canvas* canvas = list.canvas.TryGet();
         if (canvas == nullptr || !camera.DrawsLayer(canvas->gameObject().layer()))

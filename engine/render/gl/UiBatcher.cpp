@@ -1,5 +1,6 @@
 #include "engine/render/gl/UiBatcher.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -91,7 +92,7 @@ void UiBatcher::Build(const DrawList& list, const FontAtlas& font)
     _vertices.clear();
     _batches.clear();
     const Vector2 opaque = font.opaqueTexel();
-    std::string line;
+    std::string& line = _line;
     for (const DrawList::Item& item : list.items)
     {
         if (item.kind == DrawList::Kind::Text)
@@ -156,6 +157,20 @@ void UiBatcher::Build(const DrawList& list, const FontAtlas& font)
         AddQuad(At(corners[0], opaque, item.color), At(corners[1], opaque, item.color),
                 At(corners[2], opaque, item.color), At(corners[3], opaque, item.color));
     }
+}
+
+Vector2 UiBatcher::MeasureText(std::string_view text, float fontSize, const FontAtlas& font)
+{
+    if (!font.loaded() || fontSize <= 0.0f)
+        return Vector2::zero;
+    float width = 0.0f;
+    int lines = 0;
+    for (std::size_t i = 0; i <= text.size(); ++lines)
+    {
+        i = NextLine(text, i, _line);
+        width = std::max(width, font.MeasureLine(_line, fontSize));
+    }
+    return {width, static_cast<float>(lines) * font.lineHeight() * fontSize / FontAtlas::kBakePixels};
 }
 
 }

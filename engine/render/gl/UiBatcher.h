@@ -1,9 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 
 namespace engine
 {
@@ -48,6 +51,10 @@ public:
     /// tags are not drawn). Texts draw nothing without a loaded font.
     void Build(const DrawList& list, const FontAtlas& font);
 
+    /// The size a text takes as Build lays it out at `fontSize`: its widest line by the number
+    /// of lines times the line height (zero without a loaded font).
+    Vector2 MeasureText(std::string_view text, float fontSize, const FontAtlas& font);
+
     const std::vector<Vertex>& vertices() const { return _vertices; }
     const std::vector<Batch>& batches() const { return _batches; }
 
@@ -58,6 +65,8 @@ private:
 
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
+    /// The line being laid out or measured, kept so that long lines allocate once.
+    std::string _line;
 };
 
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/ui/UiNodes.h"
 
 namespace engine::tests
 {
@@ -24,14 +25,7 @@ protected:
     /// A node whose rect is `r` in its parent's rect, measured from the parent's bottom-left.
     static GameObject& Box(const char* name, Transform& parent, Rect r)
     {
-        GameObject& node = GameObject::Create(name, &parent);
-        RectTransform& rt = RectTransform::Of(node);
-        rt.SetAnchorMin(Vector2::zero);
-        rt.SetAnchorMax(Vector2::zero);
-        rt.SetPivot(Vector2::zero);
-        rt.SetAnchoredPosition(r.position());
-        rt.SetSizeDelta(r.size());
-        return node;
+        return PlacedNode(name, parent, r);
     }
 
     Canvas* canvas = nullptr;

@@ -20,6 +20,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/ui/UiNodes.h"
 
 namespace engine::tests
 {
@@ -109,14 +111,7 @@ protected:
 
     static GameObject& UiBox(const char* name, Transform& parent, Rect rect)
     {
-        GameObject& node = GameObject::Create(name, &parent);
-        RectTransform& rt = RectTransform::Of(node);
-        rt.SetAnchorMin(Vector2::zero);
-        rt.SetAnchorMax(Vector2::zero);
-        rt.SetPivot(Vector2::zero);
-        rt.SetAnchoredPosition(rect.position());
-        rt.SetSizeDelta(rect.size());
-        return node;
+        return PlacedNode(name, parent, rect);
     }
 
     // Runs a frame (culling is the render stage's) and draws it.
@@ -368,6 +363,61 @@ TEST_F(GlRendererTest, TextsAreDrawnWithTheFont)
     // Letters cover part of their rect, never all of it.
     EXPECT_GT(white, 200);
     EXPECT_GT(background, 2000);
+}
+
+TEST_F(GlRendererTest, ATextMeshIsDrawnInItsObjectsPlaneInItsColourPlacedByItsAnchor)
+{
+    AddCamera();
+    // Lines one unit high, 5 units ahead (about 22 pixels a unit).
+    GameObject& sign = GameObject::Create("Sign");
+    sign.transform().SetPosition({0.0f, 0.0f, 5.0f});
+    TextMesh& text = sign.AddComponent<TextMesh>();
+    text.SetText("HHHH");
+    text.SetFontSize(10.0f);
+    text.SetColor(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    struct RedPixels
+    {
+        int left = 0;
+        int right = 0;
+    };
+    auto redPixels = [this] {
+        const RgbaImage image = Draw();
+        RedPixels red;
+        for (int y = 0; y < kSize; ++y)
+        {
+            for (int x = 0; x < kSize; ++x)
+            {
+                const Rgb c = At(image, x, y);
+                if (c.r > 200 && c.b < 60)
+                    (x < kSize / 2 ? red.left : red.right) += 1;
+            }
+        }
+        return red;
+    };
+
+    struct Case
+    {
+        TextAnchor anchor;
+        bool left;
+        bool right;
+    };
+    for (const Case& c :
+         {Case{TextAnchor::MiddleLeft, false, true}, Case{TextAnchor::MiddleRight, true, false},
+          Case{TextAnchor::MiddleCenter, true, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "anchor " << static_cast<int>(c.anchor));
+        text.SetAnchor(c.anchor);
+        const RedPixels red = redPixels();
+        EXPECT_EQ(red.left > 40, c.left) << red.left;
+        EXPECT_EQ(red.right > 40, c.right) << red.right;
+        EXPECT_EQ(red.left == 0, !c.left) << "an anchor at the origin leaves the other side empty";
+        EXPECT_EQ(red.right == 0, !c.right);
+    }
+
+    // In its object's plane, not turned to the camera: seen edge on it all but vanishes.
+    sign.transform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    const RedPixels edgeOn = redPixels();
+    EXPECT_LT(edgeOn.left + edgeOn.right, 20);
 }
 
 }

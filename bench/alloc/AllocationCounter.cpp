@@ -1,4 +1,4 @@
-#include "bench/AllocationCounter.h"
+#include "bench/alloc/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
