@@ -110,7 +110,13 @@ public:
 private:
     void Follow(engine::Transform& eye)
     {
-        const PlayerController* player = engine::FindObjectOfType<PlayerController>();
+        // The scene is searched only until the vehicle is found (again, should it go).
+        const PlayerController* player = _player.TryGet();
+        if (player == nullptr)
+        {
+            _player = engine::Ref<PlayerController>(engine::FindObjectOfType<PlayerController>());
+            player = _player.TryGet();
+        }
         if (player == nullptr)
             return;
         const engine::Vector3 at = player->GetPosition();
@@ -122,6 +128,7 @@ private:
     }
 
     engine::Ref<engine::Camera> _camera;
+    engine::Ref<PlayerController> _player;
     bool _following = false;
 };
 

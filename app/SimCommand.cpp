@@ -22,6 +22,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Signal.h"
 #include "engine/core/StartupHooks.h"
@@ -386,13 +387,16 @@ private:
     // The game manager once the first level has loaded; its signals are followed from then on.
     GameManager* Manager()
     {
-        GameManager* manager = engine::FindObjectOfType<GameManager>();
+        // The scene is searched only until a game manager is found (again, should it go).
+        GameManager* manager = _followed.TryGet();
+        if (manager == nullptr)
+            manager = engine::FindObjectOfType<GameManager>();
         if (manager == nullptr || manager->LevelsManager() == nullptr ||
             manager->LevelsManager()->CurrentLevel() == nullptr)
             return nullptr;
-        if (manager != _followed)
+        if (manager != _followed.TryGet())
         {
-            _followed = manager;
+            _followed = engine::Ref<GameManager>(manager);
             _coinsThrown = manager->OnCoinsThrown.Connect([this](GameOverInfo info) { _coins = info; });
             _stopped = manager->OnStopped.Connect(
                 [this](bool finish, engine::Vector3, engine::Vector3) { _finished = finish; });
@@ -407,7 +411,7 @@ private:
     bool _crashed = false;
     bool _finished = false;
     std::optional<GameOverInfo> _coins;
-    const GameManager* _followed = nullptr;
+    engine::Ref<GameManager> _followed;
     engine::Connection _coinsThrown;
     engine::Connection _stopped;
     std::vector<std::string> _lines;

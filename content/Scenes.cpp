@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/Boxes.h"
 #include "content/DatabaseScene.h"
 #include "content/SceneLifetimeScope.h"
 #include "content/SlideVehicle.h"
@@ -22,8 +23,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "foundation/startup/LevelPreloadModule.h"
 #include "foundation/startup/PreloadManager.h"
@@ -127,24 +126,13 @@ TModule& AddModule(engine::GameObject& manager, std::string name, LoadType phase
     return module;
 }
 
-std::shared_ptr<engine::Material> ColouredMaterial(const engine::Color& colour)
-{
-    auto material = std::make_shared<engine::Material>("Unlit");
-    material->SetColor("_BaseColor", colour);
-    return material;
-}
-
 /// A pole: a thin box standing on its object's origin, drawn with `material`.
 engine::Transform& AddPole(std::string name, engine::Transform& parent, const engine::Vector3& localPosition,
                            float height, std::shared_ptr<engine::Material> material)
 {
     engine::GameObject& pole = engine::GameObject::Create(std::move(name), &parent);
     pole.transform().SetLocalPosition(localPosition);
-    engine::GameObject& body = engine::GameObject::Create("Body", &pole.transform());
-    body.transform().SetLocalPosition({0.0f, height * 0.5f, 0.0f});
-    body.AddComponent<engine::MeshFilter>().SetMesh(
-        std::make_shared<engine::Mesh>(engine::Mesh::Box({0.12f, height, 0.12f})));
-    body.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::move(material));
+    AddBox(pole, "Body", {0.12f, height, 0.12f}, {0.0f, height * 0.5f, 0.0f}, std::move(material));
     return pole.transform();
 }
 

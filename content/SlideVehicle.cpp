@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Boxes.h"
 #include "content/SlideVehicleConfig.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -12,10 +13,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/PlayerPhysicsBody.h"
 #include "gameplay/player/modules/PlayerRigidbodyStateModule.h"
@@ -37,17 +34,15 @@ void SlideVehicle::Register()
 namespace
 {
 
-/// A box drawn in `colour` under `parent`, centred at `centre`.
-void AddBox(engine::GameObject& parent, std::string name, const engine::Vector3& size,
-            const engine::Vector3& centre, const engine::Color& colour)
+// Where the colliders sit, shared by the colliders and the model drawn in their shapes.
+engine::Vector3 HullCentre(const SlideVehicleConfig& config)
 {
-    engine::GameObject& box = engine::GameObject::Create(std::move(name), &parent.transform());
-    box.SetLayer(LevelLayers::Player);
-    box.transform().SetLocalPosition(centre);
-    box.AddComponent<engine::MeshFilter>().SetMesh(std::make_shared<engine::Mesh>(engine::Mesh::Box(size)));
-    auto material = std::make_shared<engine::Material>("Lit");
-    material->SetColor("_BaseColor", colour);
-    box.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::move(material));
+    return {0.0f, 2.0f * config.runnerRadius + config.hullSize.y * 0.5f, 0.0f};
+}
+
+engine::Vector3 RunnerCentre(const SlideVehicleConfig& config, float side)
+{
+    return {side * config.runnerSpacing * 0.5f, config.runnerRadius, 0.0f};
 }
 
 }
@@ -59,14 +54,14 @@ void SlideVehicle::AddModel(engine::GameObject& root, const SlideVehicleConfig& 
     engine::GameObject& model = engine::GameObject::Create("Model", &root.transform());
     model.SetLayer(LevelLayers::Player);
     const float runnerRadius = config.runnerRadius;
-    AddBox(model, "Body", config.hullSize, {0.0f, 2.0f * runnerRadius + config.hullSize.y * 0.5f, 0.0f},
-           engine::Color(0.85f, 0.15f, 0.12f, 1.0f));
+    AddBox(model, "Body", config.hullSize, HullCentre(config),
+           ColouredMaterial(engine::Color(0.85f, 0.15f, 0.12f, 1.0f)));
+    const auto runnerMaterial = ColouredMaterial(engine::Color(0.15f, 0.15f, 0.18f, 1.0f));
     for (const float side : {-1.0f, 1.0f})
     {
         AddBox(model, side < 0.0f ? "RunnerLeft" : "RunnerRight",
-               {2.0f * runnerRadius, 2.0f * runnerRadius, config.hullSize.z},
-               {side * config.runnerSpacing * 0.5f, runnerRadius, 0.0f},
-               engine::Color(0.15f, 0.15f, 0.18f, 1.0f));
+               {2.0f * runnerRadius, 2.0f * runnerRadius, config.hullSize.z}, RunnerCentre(config, side),
+               runnerMaterial);
     }
 }
 
@@ -91,14 +86,14 @@ void SlideVehicle::Build(engine::GameObject& root, const SlideVehicleConfig& con
         runner.SetDirection(2);
         runner.SetRadius(runnerRadius);
         runner.SetHeight(config.hullSize.z);
-        runner.SetCenter({side * config.runnerSpacing * 0.5f, runnerRadius, 0.0f});
+        runner.SetCenter(RunnerCentre(config, side));
         runner.SetSharedMaterial(material);
         runner.SetDropPositiveSeparationContacts(true);
         colliders.push_back(&runner);
     }
     engine::BoxCollider& hull = root.AddComponent<engine::BoxCollider>();
     hull.SetSize(config.hullSize);
-    hull.SetCenter({0.0f, 2.0f * runnerRadius + config.hullSize.y * 0.5f, 0.0f});
+    hull.SetCenter(HullCentre(config));
     hull.SetSharedMaterial(material);
     hull.SetDropPositiveSeparationContacts(true);
     colliders.push_back(&hull);

@@ -47,6 +47,7 @@
 #include "services/HapticFeedback.h"
 #include "services/ServicesLoadTimeHooks.h"
 #include "services/VFXService.h"
+#include "tests/content/GameHooks.h"
 #include "tests/support/game/GameTest.h"
 #include "ui/root/ShadowScreen.h"
 #include "ui/root/TransitionManager.h"
@@ -66,10 +67,7 @@ protected:
     {
         LoggedGameTest::SetUp();
         LocalStorage::SetBool(Settings::DEV_MODE_KEY, true); // keeps log output on
-        RegisterFoundationLoadTimeHooks();
-        RegisterServicesLoadTimeHooks();
-        RegisterLevelLoadTimeHooks();
-        RegisterGameScenes();
+        tests::RegisterGameForBoot();
     }
 
     /// Runs frames until the game scene is active (at most `limit`); the frames it took.

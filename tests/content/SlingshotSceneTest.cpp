@@ -15,6 +15,7 @@
 #include "level/LevelLoadTimeHooks.h"
 #include "level/ropes/Rope.h"
 #include "services/ServicesLoadTimeHooks.h"
+#include "tests/content/GameHooks.h"
 #include "tests/support/game/EventRecorder.h"
 #include "tests/support/game/GameTest.h"
 
@@ -30,10 +31,7 @@ protected:
     void SetUp() override
     {
         LoggedGameTest::SetUp();
-        RegisterFoundationLoadTimeHooks();
-        RegisterServicesLoadTimeHooks();
-        RegisterLevelLoadTimeHooks();
-        RegisterGameScenes();
+        tests::RegisterGameForBoot();
         ASSERT_TRUE(engine::StartupHooks::Boot(kBootSceneBuildIndex));
         for (int frame = 0; frame < 30 && !InGameScene(); ++frame)
             Frames(1);

@@ -17,6 +17,7 @@
 #include "gameplay/player/PlayerController.h"
 #include "level/LevelLoadTimeHooks.h"
 #include "services/ServicesLoadTimeHooks.h"
+#include "tests/content/GameHooks.h"
 #include "tests/support/game/EventRecorder.h"
 #include "tests/support/game/GameTest.h"
 
@@ -31,10 +32,7 @@ protected:
     void SetUp() override
     {
         LoggedGameTest::SetUp();
-        RegisterFoundationLoadTimeHooks();
-        RegisterServicesLoadTimeHooks();
-        RegisterLevelLoadTimeHooks();
-        RegisterGameScenes();
+        tests::RegisterGameForBoot();
     }
 
     /// Frames until `done` holds (at most `limit`); whether it did.
